@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 namespace velmorin::engine {
@@ -22,15 +21,22 @@ class BoundedText {
     if (length_ != kSaturated) ++length_;
   }
 
+  // Appends `n` bytes at once, each passed through `transform` if it is kept.
+  template <typename Transform>
+  void AppendRun(const unsigned char* bytes, std::size_t n, Transform transform) {
+    const std::size_t length = length_;
+    const std::size_t keep = length < N ? std::min(n, N - length) : 0;
+    for (std::size_t i = 0; i < keep; ++i) kept_[length + i] = static_cast<char>(transform(bytes[i]));
+    length_ = n > kSaturated - length ? kSaturated : length + n;
+  }
+
   // Whole-text comparison with a word of at most N bytes.
   bool Equals(std::string_view word) const {
-    return word.size() <= N && length_ == word.size() &&
-           std::memcmp(kept_.data(), word.data(), word.size()) == 0;
+    return word.size() <= N && length_ == word.size() && SameStart(word);
   }
 
   bool StartsWith(std::string_view prefix) const {
-    return prefix.size() <= N && length_ >= prefix.size() &&
-           std::memcmp(kept_.data(), prefix.data(), prefix.size()) == 0;
+    return prefix.size() <= N && length_ >= prefix.size() && SameStart(prefix);
   }
 
   // The bytes kept: the whole text while it is at most N bytes long.
@@ -38,6 +44,14 @@ class BoundedText {
   std::size_t Length() const { return length_; }
 
  private:
+  // The words are a few bytes long: a plain loop beats a call of memcmp.
+  bool SameStart(std::string_view word) const {
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if (kept_[i] != word[i]) return false;
+    }
+    return true;
+  }
+
   static constexpr std::size_t kSaturated = static_cast<std::size_t>(-1);
   std::array<char, N> kept_{};
   std::size_t length_ = 0;

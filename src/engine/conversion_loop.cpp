@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/byte_search.h"
 #include "engine/entity_decoding.h"
 #include "engine/tag_interpretation.h"
 
@@ -18,34 +19,59 @@ unsigned char LowerAscii(unsigned char b) {
 // What ordinary text does with each byte: 0 drops it, 1 marks a byte with a meaning of its own
 // in text (line feed, "<", ">", "&"), anything else is the translated byte itself (a space or
 // a character from 0x21 up).
-class TextActions {
- public:
-  static constexpr unsigned char kDrop = 0;
-  static constexpr unsigned char kSpecial = 1;
+constexpr unsigned char kDrop = 0;
+constexpr unsigned char kSpecial = 1;
 
-  TextActions() {
+}  // namespace
+
+struct ByteTables {
+  // What ordinary text does with each byte.
+  unsigned char text[256];
+  // Text bytes that the translation leaves as they are (letters, digits, signs, the space):
+  // runs of them join the pending text in one piece.
+  bool unchanged[256];
+  ByteTables() : text{}, unchanged{} {
     const TranslationTable& translation = Translation();
-    for (int b = 0; b < 256; ++b) table_[b] = translation[static_cast<std::uint8_t>(b)];
-    for (unsigned char special : {kLineFeed, static_cast<unsigned char>('<'),
-                                  static_cast<unsigned char>('>'), static_cast<unsigned char>('&')}) {
-      table_[special] = kSpecial;
+    for (int b = 0; b < 256; ++b) {
+      text[b] = translation[static_cast<std::uint8_t>(b)];
+      unchanged[b] = text[b] == b && text[b] != kDrop;
     }
+    for (unsigned char b : {kLineFeed, static_cast<unsigned char>('<'), static_cast<unsigned char>('>')}) {
+      text[b] = kSpecial;
+    }
+    text[static_cast<unsigned char>('&')] = kSpecial;
+    unchanged[static_cast<unsigned char>('&')] = false;
   }
-  unsigned char operator[](unsigned char b) const { return table_[b]; }
-
- private:
-  unsigned char table_[256];
 };
 
-const TextActions& Actions() {
-  static const TextActions actions;
-  return actions;
+namespace {
+
+const ByteTables& Tables() {
+  static const ByteTables tables;
+  return tables;
+}
+
+const unsigned char* FindTagStop(const unsigned char* p, const unsigned char* end) {
+  return FindFirstOf<kLineFeed, '<', '>'>(p, end);
+}
+
+// The end of a run of text bytes that the translation leaves as they are: all printable ASCII
+// but the bytes with a meaning in text and the two it drops ("`", "|"). Byte 0x9C, unchanged
+// too, ends the run and is handled on its own.
+const unsigned char* FindUnchangedRunEnd(const unsigned char* p, const unsigned char* end) {
+  return FindFirstNotPrintableOr<'<', '>', '&', '`', '|'>(p, end);
+}
+
+const unsigned char* FindEntityStop(const unsigned char* p, const unsigned char* end) {
+  return FindFirstOf<kLineFeed, '<', '>', '&', ';'>(p, end);
 }
 
 }  // namespace
 
 Converter::Converter(ConversionState& state, const EngineSettings& settings, LineSink& sink)
-    : state_(state), lines_(state, LineWidth(settings.width), settings.centring_enabled, sink) {}
+    : state_(state),
+      lines_(state, LineWidth(settings.width), settings.centring_enabled, sink),
+      tables_(Tables()) {}
 
 void Converter::Feed(std::string_view bytes) {
   auto p = reinterpret_cast<Iterator>(bytes.data());
@@ -93,100 +119,107 @@ void Converter::CloseEntity() {
 }
 
 // Each Feed step handles bytes until one changes which step applies, and returns after it.
+// Runs of bytes that are handled alike go in one piece; that changes nothing in the result.
 
 Converter::Iterator Converter::FeedInTag(Iterator p, Iterator end) {
-  for (; p < end; ++p) {
-    switch (*p) {
+  while (p < end) {
+    const Iterator stop = FindTagStop(p, end);
+    state_.tag_text.AppendRun(p, static_cast<std::size_t>(stop - p), LowerAscii);
+    if (stop == end) return end;
+    switch (*stop) {
       case kLineFeed:
         lines_.LineFeed();
         break;
       case '<':
         state_.tag_text.Clear();
         break;
-      case '>':
+      default:  // ">"
         CloseTag();
-        return p + 1;
-      default:
-        state_.tag_text.Append(static_cast<char>(LowerAscii(*p)));
-        break;
+        return stop + 1;
     }
+    p = stop + 1;
   }
   return p;
 }
 
 Converter::Iterator Converter::FeedTextOff(Iterator p, Iterator end) {
-  for (; p < end; ++p) {
-    switch (*p) {
+  while (p < end) {
+    const Iterator stop = FindTagStop(p, end);
+    if (stop == end) return end;
+    switch (*stop) {
       case kLineFeed:
         lines_.LineFeed();
         break;
       case '<':
         OpenTag();
-        return p + 1;
-      case '>':
+        return stop + 1;
+      default:  // ">"
         CloseTag();
-        return p + 1;
-      default:
-        break;
+        return stop + 1;
     }
+    p = stop + 1;
   }
   return p;
 }
 
 Converter::Iterator Converter::FeedInEntity(Iterator p, Iterator end) {
-  for (; p < end; ++p) {
-    switch (*p) {
+  while (p < end) {
+    const Iterator stop = FindEntityStop(p, end);
+    state_.entity_text.AppendRun(p, static_cast<std::size_t>(stop - p), [](unsigned char b) { return b; });
+    if (stop == end) return end;
+    switch (*stop) {
       case kLineFeed:
         lines_.LineFeed();
         break;
       case '<':
         OpenTag();
-        return p + 1;
+        return stop + 1;
       case '>':
         CloseTag();
-        return p + 1;
+        return stop + 1;
       case '&':
         state_.entity_text.Clear();
         break;
-      case ';':
+      default:  // ";"
         CloseEntity();
-        return p + 1;
-      default:
-        state_.entity_text.Append(static_cast<char>(*p));
-        break;
+        return stop + 1;
     }
+    p = stop + 1;
   }
   return p;
 }
 
 Converter::Iterator Converter::FeedText(Iterator p, Iterator end) {
-  const TextActions& actions = Actions();
-  for (; p < end; ++p) {
-    const unsigned char action = actions[*p];
-    if (action > ' ') {
-      state_.line_ends_counter = 2;
-      lines_.AppendNonSpace(static_cast<char>(action));
+  const ByteTables& tables = tables_;
+  while (p < end) {
+    if (tables.unchanged[*p]) {
+      const Iterator run_end = FindUnchangedRunEnd(p + 1, end);
+      lines_.AppendUnchangedRun(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run_end - p));
+      p = run_end;
       continue;
     }
-    if (action == ' ') {
-      state_.line_ends_counter = 2;
-      lines_.AppendSpace();
-      continue;
-    }
-    if (action == TextActions::kDrop) continue;
-    switch (*p) {
-      case kLineFeed:
-        lines_.LineFeed();
-        break;
-      case '<':
-        OpenTag();
-        return p + 1;
-      case '>':
-        CloseTag();
-        return p + 1;
-      default:  // "&"
-        OpenEntity();
-        return p + 1;
+    const unsigned char action = tables.text[*p];
+    if (action > kSpecial) {
+      lines_.AppendTranslated(static_cast<char>(action));
+      ++p;
+    } else if (action == kDrop) {
+      ++p;
+    } else {
+      switch (*p) {
+        case kLineFeed:
+          lines_.LineFeed();
+          ++p;
+          break;
+        case '<':
+          OpenTag();
+          return p + 1;
+        case '>':
+          CloseTag();
+          return p + 1;
+        default:  // "&"
+          OpenEntity();
+          return p + 1;
+      }
     }
   }
   return p;

@@ -16,6 +16,9 @@ struct EngineSettings {
   bool centring_enabled = false;
 };
 
+// What each byte means in each mark-up state; built once.
+struct ByteTables;
+
 // Routes every byte of the HTML file, in order, by the fixed order of tests: line feed, "<",
 // ">", in a tag, text off, "&", ";" closing an entity, in an entity, ordinary text. The result
 // does not depend on how the input is split between calls of Feed.
@@ -42,6 +45,7 @@ class Converter {
 
   ConversionState& state_;
   LineBuilder lines_;
+  const ByteTables& tables_;
 };
 
 // Feeds the whole source through the converter, a buffer at a time, keeping

@@ -1,28 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "engine/bounded_text.h"
 #include "engine/entity_decoding.h"
+#include "engine/pending_text.h"
 
 namespace velmorin::engine {
 
 // The longest word a tag text is compared with ("/blockquote").
 inline constexpr std::size_t kLongestTagWord = 11;
-
-// The text of the current paragraph that has not been written yet, held without its leading
-// spaces (they are never written) and with its trailing spaces as a count (they are written
-// only when a non-space byte follows them). `head` is empty or begins and ends with a non-space
-// byte. Lines that no later byte can change are written early, so `head` stays within about
-// twice the line width.
-struct PendingText {
-  std::string head;
-  std::uint64_t trailing_spaces = 0;
-
-  // True when the pending text holds nothing but spaces.
-  bool Blank() const { return head.empty(); }
-};
 
 // The whole state of one conversion, shared by the loop, the line builder, tag interpretation
 // and entity decoding. It starts with every flag false, every text empty and every count 0.

@@ -1,73 +1,102 @@
 #include "engine/line_builder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace velmorin::engine {
+namespace {
+
+// How much of a run of text joins the pending text at once; bounds the pending text.
+constexpr std::size_t kRunPiece = 1024;
+
+}  // namespace
 
 LineBuilder::LineBuilder(ConversionState& state, LineWidth width, bool centring_enabled,
                          LineSink& sink)
     : state_(state), width_(width), centring_enabled_(centring_enabled), sink_(sink) {
-  // Room for a text that just stopped fitting plus the spaces that may be spelled out into it.
+  // Room for a text that just stopped fitting, a piece of a run and spelled-out spaces.
   const std::uint64_t room = width_.FitLimit();
-  if (room < (std::uint64_t{1} << 20)) state_.pending_text.head.reserve(2 * room + 32);
+  if (room < (std::uint64_t{1} << 20)) {
+    state_.pending_text.Reserve(static_cast<std::size_t>(2 * room) + kRunPiece + 32);
+  }
 }
 
 void LineBuilder::SpellOutSpaces() {
   PendingText& pending = state_.pending_text;
-  std::uint64_t count = pending.trailing_spaces;
-  pending.trailing_spaces = 0;
+  std::uint64_t count = pending.TrailingSpaces();
+  pending.SetTrailingSpaces(0);
   // When the text will not fit anyway, a run of spaces longer than the break window reaches
   // is cut at the window's highest position whatever its length, and the rest of it is leading
   // space of the next line, which is never written: its exact length changes nothing.
-  const std::uint64_t room_left = width_.FitLimit() - pending.head.size();
+  const std::uint64_t room_left = width_.FitLimit() - pending.Size();
   if (width_.WindowBegin() != width_.WindowEnd() && count >= room_left - 1) {
     count = std::min<std::uint64_t>(count, *width_.WindowBegin() + 1);
   }
-  pending.head.append(static_cast<std::size_t>(count), ' ');
+  pending.AppendSpaces(static_cast<std::size_t>(count));
+}
+
+void LineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
+  state_.line_ends_counter = 2;
+  PendingText& pending = state_.pending_text;
+  const char* const end = bytes + n;
+  while (bytes < end) {
+    const char* first = bytes;
+    while (first < end && *first == ' ') ++first;
+    if (first != bytes && !pending.Blank()) {
+      pending.AddTrailingSpaces(static_cast<std::uint64_t>(first - bytes));
+    }
+    if (first == end) return;
+    // A piece of bounded length, without its trailing spaces, which stay a count until a
+    // non-space byte follows them.
+    const char* piece_end = end - first > static_cast<std::ptrdiff_t>(kRunPiece) ? first + kRunPiece : end;
+    const char* last = piece_end;
+    while (last[-1] == ' ') --last;
+    if (pending.TrailingSpaces() != 0) SpellOutSpaces();
+    pending.Append(first, static_cast<std::size_t>(last - first));
+    pending.AddTrailingSpaces(static_cast<std::uint64_t>(piece_end - last));
+    WriteDecidedLines();
+    bytes = piece_end;
+  }
 }
 
 void LineBuilder::WriteDecidedLines() {
-  while (state_.pending_text.head.size() >= width_.FitLimit()) WriteFirstLine();
+  PendingText& pending = state_.pending_text;
+  if (pending.Size() < width_.FitLimit()) return;
+  while (pending.Size() >= width_.FitLimit()) WriteFirstLine();
+  pending.Compact();
 }
 
 // The pending text does not fit (and ends in a non-space byte): write its first line, cut at
 // the highest space of the break window, or with a hyphen when the window holds none.
 void LineBuilder::WriteFirstLine() {
-  std::string& head = state_.pending_text.head;
-  std::size_t line_length = 0;
-  std::size_t rest_begin = 0;
+  PendingText& pending = state_.pending_text;
+  const std::string_view text = pending.Text();
   for (const std::uint64_t* q = width_.WindowBegin(); q != width_.WindowEnd(); ++q) {
-    if (head[static_cast<std::size_t>(*q - 1)] == ' ') {
-      line_length = static_cast<std::size_t>(*q - 1);
-      rest_begin = static_cast<std::size_t>(*q);
-      break;
+    const std::size_t space = static_cast<std::size_t>(*q - 1);
+    if (text[space] == ' ') {
+      WriteLine(text.substr(0, space));
+      pending.DropFront(space + 1);
+      return;
     }
   }
-  if (rest_begin == 0) {
-    line_length = static_cast<std::size_t>(width_.HyphenCut());
-    rest_begin = line_length;
-    sink_.Write(std::string_view(head).substr(0, line_length));
-    sink_.Write("-");
-    sink_.EndLine();
-  } else {
-    WriteLine(std::string_view(head).substr(0, line_length));
-  }
-  // The rest begins at the next non-space byte; one exists, as the text ends in one.
-  rest_begin = head.find_first_not_of(' ', rest_begin);
-  head.erase(0, rest_begin);
+  const std::size_t cut = static_cast<std::size_t>(width_.HyphenCut());
+  sink_.Write(text.substr(0, cut));
+  sink_.Write("-");
+  sink_.EndLine();
+  pending.DropFront(cut);
 }
 
 void LineBuilder::Flush() {
   PendingText& pending = state_.pending_text;
-  pending.trailing_spaces = 0;
+  pending.SetTrailingSpaces(0);
   if (pending.Blank()) return;
   WriteDecidedLines();
   if (state_.centre_region && centring_enabled_) {
-    WritePadding(width_.CentringPadding(pending.head.size()));
+    WritePadding(width_.CentringPadding(pending.Size()));
   }
-  WriteLine(pending.head);
-  pending.head.clear();
+  WriteLine(pending.Text());
+  pending.Clear();
   state_.output_begun = true;
   state_.line_ends_counter = 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -22,13 +23,23 @@ class LineBuilder {
 
   // A byte from the translation table: joins the pending text; the counter becomes 2.
   void AppendTranslated(char b) {
-    state_.line_ends_counter = 2;
     if (b == ' ') {
-      AppendSpace();
+      AppendTranslatedSpaces(1);
     } else {
+      state_.line_ends_counter = 2;
       AppendNonSpace(b);
     }
   }
+
+  // `count` translated spaces.
+  void AppendTranslatedSpaces(std::size_t count) {
+    state_.line_ends_counter = 2;
+    if (!state_.pending_text.Blank()) state_.pending_text.AddTrailingSpaces(count);
+  }
+
+  // Translated bytes that the table leaves as they are: spaces and bytes above the space. Same
+  // as AppendTranslated for each byte, in pieces of bounded size.
+  void AppendUnchangedRun(const char* bytes, std::size_t n);
 
   // A letter from entity decoding (never a space): joins the pending text, counter unchanged.
   void AppendDecoded(char b) { AppendNonSpace(b); }
@@ -36,19 +47,7 @@ class LineBuilder {
   // A line feed of the input: trailing spaces become exactly one.
   void LineFeed() {
     PendingText& pending = state_.pending_text;
-    pending.trailing_spaces = pending.Blank() ? 0 : 1;
-  }
-
-  void AppendSpace() {
-    PendingText& pending = state_.pending_text;
-    if (!pending.Blank() && pending.trailing_spaces != kMaxSpaces) ++pending.trailing_spaces;
-  }
-
-  void AppendNonSpace(char b) {
-    PendingText& pending = state_.pending_text;
-    if (pending.trailing_spaces != 0) SpellOutSpaces();
-    pending.head.push_back(b);
-    if (pending.head.size() >= width_.FitLimit()) WriteDecidedLines();
+    pending.SetTrailingSpaces(pending.Blank() ? 0 : 1);
   }
 
   // Writes the whole pending text; only its last line may be centred.
@@ -56,10 +55,13 @@ class LineBuilder {
   // Ends a paragraph, or writes at most one blank line; nothing before output has begun.
   void ParagraphBreak();
 
-  const LineWidth& Width() const { return width_; }
-
  private:
-  static constexpr std::uint64_t kMaxSpaces = static_cast<std::uint64_t>(-1);
+  void AppendNonSpace(char b) {
+    PendingText& pending = state_.pending_text;
+    if (pending.TrailingSpaces() != 0) SpellOutSpaces();
+    pending.Push(b);
+    if (pending.Size() >= width_.FitLimit()) WriteDecidedLines();
+  }
 
   void SpellOutSpaces();
   void WriteDecidedLines();

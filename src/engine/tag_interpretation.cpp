@@ -1,52 +1,53 @@
 #include "engine/tag_interpretation.h"
 
-#include <array>
+#include <optional>
 #include <string_view>
 
 namespace velmorin::engine {
 namespace {
 
-enum class Match { kEquals, kBeginsWith };
-
 enum class TagAction { kEndTitle, kCloseDocument, kLineBreak, kParagraph, kOpenCentre, kCloseCentre };
 
-struct TagRule {
-  Match match;
-  std::string_view word;
-  TagAction action;
-};
+using TagText = BoundedText<kLongestTagWord>;
 
-// Tried in this order while text is on; the first match wins. "/html" must come before the
-// "/h" prefix of the paragraph rule.
-constexpr std::array<TagRule, 14> kTagRules{{
-    {Match::kEquals, "/title", TagAction::kEndTitle},
-    {Match::kEquals, "/html", TagAction::kCloseDocument},
-    {Match::kEquals, "/body", TagAction::kCloseDocument},
-    {Match::kBeginsWith, "br", TagAction::kLineBreak},
-    {Match::kEquals, "tr", TagAction::kParagraph},
-    {Match::kEquals, "/tr", TagAction::kParagraph},
-    {Match::kEquals, "p", TagAction::kParagraph},
-    {Match::kEquals, "/p", TagAction::kParagraph},
-    {Match::kEquals, "blockquote", TagAction::kParagraph},
-    {Match::kEquals, "/blockquote", TagAction::kParagraph},
-    {Match::kBeginsWith, "h", TagAction::kParagraph},
-    {Match::kBeginsWith, "/h", TagAction::kParagraph},
-    {Match::kEquals, "center", TagAction::kOpenCentre},
-    {Match::kEquals, "/center", TagAction::kCloseCentre},
-}};
-
-bool Matches(const TagRule& rule, const BoundedText<kLongestTagWord>& text) {
-  switch (rule.match) {
-    case Match::kEquals:
-      return text.Equals(rule.word);
-    case Match::kBeginsWith:
-      return text.StartsWith(rule.word);
+// The rule a tag matches while text is on, tried in this order: "/title"; "/html" or "/body";
+// begins with "br"; "tr", "/tr", "p", "/p", "blockquote", "/blockquote", or begins with "h" or
+// "/h"; "center"; "/center". Every word begins with one of six bytes, so the first byte picks
+// the few rules worth trying, in the same order; "/html" is taken before the "/h" prefix.
+std::optional<TagAction> RuleFor(const TagText& text) {
+  if (text.Length() == 0) return std::nullopt;
+  switch (text.Kept()[0]) {
+    case '/':
+      if (text.Equals("/title")) return TagAction::kEndTitle;
+      if (text.Equals("/html") || text.Equals("/body")) return TagAction::kCloseDocument;
+      if (text.Equals("/tr") || text.Equals("/p") || text.Equals("/blockquote") ||
+          text.StartsWith("/h")) {
+        return TagAction::kParagraph;
+      }
+      if (text.Equals("/center")) return TagAction::kCloseCentre;
+      return std::nullopt;
+    case 'b':
+      if (text.StartsWith("br")) return TagAction::kLineBreak;
+      if (text.Equals("blockquote")) return TagAction::kParagraph;
+      return std::nullopt;
+    case 't':
+      if (text.Equals("tr")) return TagAction::kParagraph;
+      return std::nullopt;
+    case 'p':
+      if (text.Equals("p")) return TagAction::kParagraph;
+      return std::nullopt;
+    case 'h':
+      return TagAction::kParagraph;
+    case 'c':
+      if (text.Equals("center")) return TagAction::kOpenCentre;
+      return std::nullopt;
+    default:
+      return std::nullopt;
   }
-  return false;
 }
 
 // While text is off only the openers of a document count.
-bool OpensDocument(const BoundedText<kLongestTagWord>& text) {
+bool OpensDocument(const TagText& text) {
   return text.Equals("html") || text.Equals("title") || text.StartsWith("body");
 }
 
@@ -86,12 +87,7 @@ void InterpretTag(ConversionState& state, LineBuilder& lines) {
     if (OpensDocument(state.tag_text)) state.text_on = true;
     return;
   }
-  for (const TagRule& rule : kTagRules) {
-    if (Matches(rule, state.tag_text)) {
-      Carry(rule.action, state, lines);
-      return;
-    }
-  }
+  if (const std::optional<TagAction> action = RuleFor(state.tag_text)) Carry(*action, state, lines);
 }
 
 }  // namespace velmorin::engine

@@ -149,9 +149,9 @@ TEST(ConversionLoopTest, MemoryStaysBoundedWhateverTheInput) {
     converter.Feed(row.opening);
     for (int i = 0; i < 20000; ++i) {
       converter.Feed(row.chunk);
-      ASSERT_LE(state.pending_text.head.size(), 2 * 72 + 2u);
+      ASSERT_LE(state.pending_text.Size(), 2 * 72 + 2u);
     }
-    EXPECT_LE(state.pending_text.head.capacity(), 1024u);
+    EXPECT_LE(state.pending_text.Capacity(), 4096u);
     converter.Finish();
   }
 }

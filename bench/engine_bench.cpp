@@ -1,0 +1,147 @@
+// Engine throughput and peak memory on three kinds of input, each generated as it is read so
+// that the memory figure is the engine's own:
+//   typical     realistic mark-up: headings, paragraphs, links, tables, entities, CR LF
+//   paragraph   one paragraph of words without a tag after the document opens
+//   entity      an "&" that no ";" ever ends, then the same words
+// Run: build/bench/bench/engine_bench   (preset "bench")
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/conversion_loop.h"
+
+namespace {
+
+using velmorin::engine::ByteSource;
+using velmorin::engine::ConversionState;
+using velmorin::engine::Converter;
+using velmorin::engine::LineSink;
+using velmorin::engine::ProgressListener;
+
+constexpr std::uint64_t kInputBytes = std::uint64_t{256} << 20;
+
+// An opening, then a body of `blocks` in random order, produced until `total` bytes. The body
+// repeats a tape of about a mebibyte, so producing it costs next to nothing beside the engine.
+class GeneratedSource : public ByteSource {
+ public:
+  GeneratedSource(std::string opening, const std::vector<std::string>& blocks, std::uint64_t total)
+      : opening_(std::move(opening)), left_(total) {
+    std::mt19937 random(42);
+    std::uniform_int_distribution<std::size_t> pick(0, blocks.size() - 1);
+    while (tape_.size() < (std::size_t{1} << 20)) tape_ += blocks[pick(random)];
+  }
+
+  std::size_t Read(std::span<char> buffer) override {
+    std::size_t filled = 0;
+    while (filled < buffer.size() && left_ > 0) {
+      const std::string& from = opened_ ? tape_ : opening_;
+      const std::size_t n = static_cast<std::size_t>(
+          std::min<std::uint64_t>({buffer.size() - filled, from.size() - at_, left_}));
+      std::memcpy(buffer.data() + filled, from.data() + at_, n);
+      filled += n;
+      at_ += n;
+      left_ -= n;
+      if (at_ == from.size()) {
+        opened_ = true;
+        at_ = 0;
+      }
+    }
+    return filled;
+  }
+
+ private:
+  std::string opening_;
+  std::string tape_;
+  bool opened_ = false;
+  std::size_t at_ = 0;
+  std::uint64_t left_;
+};
+
+class CountingSink : public LineSink {
+ public:
+  void Write(std::string_view bytes) override { written_ += bytes.size(); }
+  void EndLine() override { written_ += 2; }
+  std::uint64_t written_ = 0;
+};
+
+// Asks where a percentage of the input changes, as the progress display does.
+class PercentProgress : public ProgressListener {
+ public:
+  explicit PercentProgress(std::uint64_t size) : size_(size) {}
+  std::uint64_t OnProgress(std::uint64_t remaining) override {
+    const std::uint64_t done = size_ - remaining;
+    const std::uint64_t next_percent = done * 100 / size_ + 1;
+    const std::uint64_t next_done = (next_percent * size_ + 99) / 100;
+    return next_done >= size_ ? 0 : size_ - next_done;
+  }
+
+ private:
+  std::uint64_t size_;
+};
+
+std::vector<std::string> TypicalBlocks() {
+  return {
+      "<h2 class=\"section\">Getting started with the tools</h2>\r\n",
+      "<p>The quick brown fox jumps over the lazy dog. Sm&ouml;rg&aring;sbord and caf&eacute;\r\n"
+      "are words that <b>travel</b> well; see <a href=\"http://example.com/page.html\">the "
+      "page</a> for more.</p>\r\n",
+      "<table border=\"1\">\r\n<tr><td>Name</td><td>Value</td></tr>\r\n<tr><td>width</td>"
+      "<td>70</td></tr>\r\n</table>\r\n",
+      "<ul>\r\n<li>First item &amp; more</li>\r\n<li>Second item with <i>emphasis</i></li>\r\n"
+      "</ul>\r\n",
+      "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+      "incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "
+      "exercitation ullamco laboris nisi ut aliquip ex ea commodo consequat.<br>\r\n"
+      "Duis aute irure dolor in reprehenderit in voluptate velit esse cillum dolore.</p>\r\n",
+      "<center><h1>A centred heading</h1></center>\r\n",
+      "<div id=\"footer\"><!-- generated --><span style=\"font-size:small\">&copy; 2026 "
+      "\xC5ngstr\xF6m &lt;info&gt;</span></div>\r\n",
+  };
+}
+
+std::vector<std::string> Words() {
+  return {"lorem ", "ipsum ", "dolor ", "sit ", "amet, ", "consectetur ", "adipiscing ", "elit "};
+}
+
+double PeakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void Run(benchmark::State& state, const std::string& opening, const std::vector<std::string>& blocks) {
+  std::uint64_t written = 0;
+  for (auto _ : state) {
+    GeneratedSource source(opening, blocks, kInputBytes);
+    CountingSink sink;
+    ConversionState conversion;
+    conversion.remaining_bytes = kInputBytes;
+    Converter converter(conversion, {70.0f, true}, sink);
+    PercentProgress progress(kInputBytes);
+    velmorin::engine::RunConversionLoop(conversion, converter, source, progress);
+    written = sink.written_;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kInputBytes));
+  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+  state.counters["output_MB"] = static_cast<double>(written) / 1048576.0;
+}
+
+void BM_Typical(benchmark::State& state) {
+  Run(state, "<html><head><title>Benchmark page</title></head><body>\r\n", TypicalBlocks());
+}
+void BM_OneParagraph(benchmark::State& state) { Run(state, "<html>", Words()); }
+void BM_UnterminatedEntity(benchmark::State& state) { Run(state, "<html>x&", Words()); }
+
+BENCHMARK(BM_Typical)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OneParagraph)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_UnterminatedEntity)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

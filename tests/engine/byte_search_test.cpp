@@ -1,0 +1,44 @@
+#include "engine/byte_search.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace velmorin::engine {
+namespace {
+
+// Every byte value at every position of a buffer longer than one step of eight, against the
+// plain definition.
+TEST(ByteSearchTest, FindsTheFirstStopAtEveryPosition) {
+  const auto is_stop = [](unsigned char b) { return b == 10 || b == '<' || b == '>'; };
+  const auto is_text_stop = [](unsigned char b) {
+    return b < 0x20 || b > 0x7E || b == '<' || b == '>' || b == '&' || b == '`' || b == '|';
+  };
+  for (int value = 0; value < 256; ++value) {
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::vector<unsigned char> buffer(19, 'a');
+      buffer[at] = static_cast<unsigned char>(value);
+      const unsigned char* begin = buffer.data();
+      const unsigned char* end = begin + buffer.size();
+      const auto b = static_cast<unsigned char>(value);
+      EXPECT_EQ((FindFirstOf<10, '<', '>'>(begin, end) - begin),
+                static_cast<std::ptrdiff_t>(is_stop(b) ? at : buffer.size()))
+          << value << " at " << at;
+      EXPECT_EQ((FindFirstNotPrintableOr<'<', '>', '&', '`', '|'>(begin, end) - begin),
+                static_cast<std::ptrdiff_t>(is_text_stop(b) ? at : buffer.size()))
+          << value << " at " << at;
+    }
+  }
+}
+
+TEST(ByteSearchTest, TheFirstOfSeveralStopsWins) {
+  const unsigned char text[] = "abc>def<gh\x01\x80<";
+  const unsigned char* end = text + sizeof text - 1;
+  EXPECT_EQ((FindFirstOf<10, '<', '>'>(text, end) - text), 3);
+  EXPECT_EQ((FindFirstOf<10, '<'>(text, end) - text), 7);
+  EXPECT_EQ((FindFirstNotPrintableOr<'<'>(text + 8, end) - text), 10);
+  EXPECT_EQ((FindFirstNotPrintableOr<'<'>(text + 11, end) - text), 11);
+}
+
+}  // namespace
+}  // namespace velmorin::engine
