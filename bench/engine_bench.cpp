@@ -127,7 +127,7 @@ void Run(benchmark::State& state, const std::string& opening, const std::vector<
     velmorin::engine::RunConversionLoop(conversion, converter, source, progress);
     written = sink.written_;
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kInputBytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kInputBytes));
   state.counters["peak_rss_MB"] = PeakResidentMegabytes();
   state.counters["output_MB"] = static_cast<double>(written) / 1048576.0;
 }

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velmorin::platform {
+
+// Files named as on DOS: names are code page 437 byte strings; "\" and "/" both separate
+// directories; a component that does not exist as spelled matches an entry that differs only
+// in ASCII case (exact spelling first, then the byte-wise smallest variant). A file that is
+// created takes the name as given. Every operation throws FileError when it fails.
+
+// Identifies a file independently of its name (device and inode).
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The path to hand to the system for a DOS-style name.
+std::string ResolveDosName(std::string_view name);
+
+// The identity of the file a name leads to (through any link); empty when nothing can be found
+// under that name. Lets the run see that two names denote one file before touching either.
+std::optional<FileIdentity> IdentityOf(std::string_view name);
+
+// Opens a file for reading and closes it again: fails when it does not exist, cannot be read,
+// or is not a regular file (a directory, for instance).
+void CheckReadable(std::string_view name);
+
+// The length in bytes of an existing regular file.
+std::uint64_t FileLength(std::string_view name);
+
+// The HTML file, open for reading only (the program never needs to write it).
+class InputFile {
+ public:
+  explicit InputFile(std::string_view name);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Fills the front of `buffer`; 0 only at the end of the file.
+  std::size_t Read(std::span<char> buffer);
+  FileIdentity Identity() const;
+  void Close();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// The text file while its existence and length are looked at: opened for reading and writing
+// where allowed, else writing only, else reading only, never truncated; created empty when it
+// does not exist.
+class TextFileProbe {
+ public:
+  explicit TextFileProbe(std::string_view name);
+  ~TextFileProbe();
+  TextFileProbe(const TextFileProbe&) = delete;
+  TextFileProbe& operator=(const TextFileProbe&) = delete;
+
+  std::uint64_t Length() const;
+  FileIdentity Identity() const;
+  void Close();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// The text file opened for writing, which empties it. Writes are buffered; every write to the
+// system and the close are checked, so a full disk is reported, not lost.
+class OutputFile {
+ public:
+  explicit OutputFile(std::string_view name);
+  // Writes what is buffered and closes, reporting nothing; call Close to learn of a failure.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void Write(std::string_view bytes);
+  // Writes what is buffered and closes the file.
+  void Close();
+
+ private:
+  void Drain();
+
+  int fd_ = -1;
+  std::string path_;
+  std::string buffer_;
+};
+
+}  // namespace velmorin::platform

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace velmorin::platform {
+
+// Ctrl+C, the keyboard break. The handler only records the request; the run sequence looks at
+// it before every step and during the conversion. Installing it also catches SIGTERM and SIGHUP
+// the same way, as a termination request of their own. The handlers do not restart
+// interrupted calls, so a blocking read or poll returns with EINTR and the run gets to look.
+void InstallKeyboardBreak();
+bool BreakRequested();
+// For tests, and for anything else that must stop the run as Ctrl+C does.
+void RequestBreak();
+// Forgets both the break and a termination request.
+void ClearBreak();
+
+// SIGTERM or SIGHUP arrived: the run stops as for a break, but ends with status 128 + signal.
+bool TerminationRequested();
+// The signal number of the termination request, or 0 when there is none.
+int TerminationSignal();
+
+}  // namespace velmorin::platform

@@ -1,0 +1,65 @@
+#include "platform/system_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/dos_files.h"
+#include "platform/file_error.h"
+#include "platform/keyboard_break.h"
+
+namespace velmorin::platform {
+
+std::string SystemPath(std::string_view dos_name) {
+  std::string path = ResolveDosName(dos_name);
+  if (path.find('\0') != std::string::npos) {
+    throw FileError("invalid file name: it contains a NUL byte");
+  }
+  return path;
+}
+
+void ThrowFileError(std::string_view action, const std::string& path, int error) {
+  std::string message(action);
+  message += " '" + path + "': " + std::system_category().message(error);
+  throw FileError(message);
+}
+
+int TryOpen(const std::string& path, int flags) {
+  constexpr mode_t kCreateMode = 0666;  // the umask decides the rest, as for any program
+  return ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, kCreateMode);
+}
+
+int OpenOrThrow(const std::string& path, int flags) {
+  const int fd = TryOpen(path, flags);
+  if (fd < 0) ThrowFileError("cannot open", path, errno);
+  return fd;
+}
+
+struct stat StatOf(int fd, const std::string& path) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) ThrowFileError("cannot query", path, errno);
+  return status;
+}
+
+void RequireRegularFile(int fd, const std::string& path) {
+  const struct stat status = StatOf(fd, path);
+  if (S_ISREG(status.st_mode)) return;
+  ThrowFileError("not a regular file", path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+}
+
+void CloseOrThrow(int fd, const std::string& path) {
+  // On Linux the descriptor is released even when close reports EINTR, so it is never
+  // retried; any other error (EIO on a network file system) means lost data.
+  if (::close(fd) != 0 && errno != EINTR) ThrowFileError("cannot close", path, errno);
+}
+
+void CloseQuietly(int fd) noexcept { ::close(fd); }
+
+bool ShouldRetry(int error) {
+  // Without this check a blocking write to a stalled pipe would outlast Ctrl+C for ever.
+  return error == EINTR && !BreakRequested() && !TerminationRequested();
+}
+
+}  // namespace velmorin::platform

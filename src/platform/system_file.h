@@ -1,0 +1,37 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+namespace velmorin::platform {
+
+// Small wrappers over file descriptors shared by the file classes. Each throws FileError with
+// the system's reason when the call fails.
+
+// The resolved system path for a DOS-style name. A name holding a NUL byte is refused: the
+// system would silently read it as a shorter name and open some other file.
+std::string SystemPath(std::string_view dos_name);
+
+[[noreturn]] void ThrowFileError(std::string_view action, const std::string& path, int error);
+
+// open(2) with close-on-exec and without becoming the controlling terminal; -1 and errno on
+// failure, so that callers can fall back to another mode.
+int TryOpen(const std::string& path, int flags);
+int OpenOrThrow(const std::string& path, int flags);
+
+struct stat StatOf(int fd, const std::string& path);
+// Fails unless `fd` is a regular file (not a directory, device or FIFO).
+void RequireRegularFile(int fd, const std::string& path);
+
+// Closes and reports a failure of close(2); the descriptor is gone either way.
+void CloseOrThrow(int fd, const std::string& path);
+// For destructors and error paths, where a second failure has nobody to go to.
+void CloseQuietly(int fd) noexcept;
+
+// True when a call that failed with `error` should simply be made again: it was interrupted
+// by a signal, and the signal did not ask the program to stop.
+bool ShouldRetry(int error);
+
+}  // namespace velmorin::platform
