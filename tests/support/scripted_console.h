@@ -23,7 +23,7 @@ class ScriptedConsole : public console::Console {
     Kind kind;
     int frequency_hz = 0;
     double ticks = 0;
-    std::string tune;
+    std::string tune = {};
     bool operator==(const Sound&) const = default;
   };
 

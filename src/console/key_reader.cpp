@@ -1,0 +1,39 @@
+#include "console/key_reader.h"
+
+#include <optional>
+#include <utility>
+
+namespace velmorin::console {
+
+namespace {
+const std::string kEscKey = "\x1b";
+}  // namespace
+
+KeyReader::KeyReader(std::unique_ptr<KeySource> source, TextEncoding encoding)
+    : source_(std::move(source)), decoder_(encoding) {}
+
+std::string KeyReader::PollKey() {
+  if (std::optional<std::string> key = decoder_.TakeKey()) return std::move(*key);
+  if (ended_) return kEscKey;
+  InputChunk chunk = source_->Read(kKeyWait);
+  switch (chunk.status) {
+    case InputStatus::kBytes:
+      decoder_.Feed(chunk.bytes);
+      break;
+    case InputStatus::kTimeout:
+      decoder_.Expire();
+      break;
+    case InputStatus::kInterrupted:
+      // The caller looks at the break flag before it polls again.
+      return "";
+    case InputStatus::kEnded:
+      // Nothing more can finish a held sequence.
+      decoder_.Expire();
+      ended_ = true;
+      break;
+  }
+  if (std::optional<std::string> key = decoder_.TakeKey()) return std::move(*key);
+  return ended_ ? kEscKey : "";
+}
+
+}  // namespace velmorin::console

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/byte_writer.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/key_reader.h"
+#include "console/key_source.h"
+#include "console/screen_row.h"
+
+namespace velmorin::console {
+
+// The console when standard output is no terminal: a transcript without control sequences.
+// It models the cursor's screen row; each row goes out once, when it is ended (a line end, or
+// text running on past column 80) and at Finish() when it holds something, as the text it
+// finally shows without trailing blanks, then "\n". So a question answered on one row, or a
+// percentage redrawn in place, leaves only its last state. The bell, tones and tunes are
+// silent and take no time. Keys come from the key source (standard input).
+class PlainConsole final : public Console {
+ public:
+  static constexpr int kRows = 25;
+
+  // `encoding` is how text goes out: UTF-8, or the code page 437 bytes as they are.
+  PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<KeySource> keys,
+               TextEncoding encoding);
+  ~PlainConsole() override;
+
+  // Writes out the cursor's row if it holds anything. Called by the destructor; later output
+  // starts a new row.
+  void Finish();
+
+  // The rows ended so far plus one, no more than 25: the screen scrolls at the bottom.
+  int CurrentRow() override { return row_number_; }
+  // Only the column counts: the row is always the current one.
+  void SetCursor(int row, int column, bool make_visible = false) override;
+  void Print(std::string_view text, bool end_line) override;
+  void Beep() override {}
+  std::string PollKey() override { return keys_.PollKey(); }
+  void Tone(int, Ticks) override {}
+  void Tune(std::string_view) override {}
+
+ private:
+  void EndRow();
+
+  std::unique_ptr<ByteWriter> output_;
+  KeyReader keys_;
+  TextEncoding encoding_;
+  ScreenRow row_;
+  int row_number_ = 1;
+};
+
+}  // namespace velmorin::console

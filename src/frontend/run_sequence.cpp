@@ -1,0 +1,195 @@
+#include "frontend/run_sequence.h"
+
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "engine/conversion_loop.h"
+#include "frontend/FILEEXT.h"
+#include "frontend/banner.h"
+#include "frontend/clear_line.h"
+#include "frontend/command_tail_form.h"
+#include "frontend/failure_region.h"
+#include "frontend/naming_rules.h"
+#include "frontend/parameter_loop.h"
+#include "frontend/progress_display.h"
+#include "frontend/questions.h"
+#include "frontend/reports.h"
+#include "frontend/run_settings.h"
+#include "frontend/summary.h"
+#include "platform/dos_files.h"
+#include "platform/file_error.h"
+#include "platform/keyboard_break.h"
+
+namespace velmorin::frontend {
+namespace {
+
+constexpr std::string_view kFinishingTune = "O2C8D16E16F16O3C8O1C16P4";
+
+void CheckBreak() {
+  if (platform::BreakRequested() || platform::TerminationSignal() != 0) throw BreakRequest{};
+}
+
+// The HTML file as the engine reads it; a keyboard break is noticed between buffers.
+class HtmlSource : public engine::ByteSource {
+ public:
+  explicit HtmlSource(platform::InputFile& file) : file_(file) {}
+  std::size_t Read(std::span<char> buffer) override {
+    CheckBreak();
+    return file_.Read(buffer);
+  }
+
+ private:
+  platform::InputFile& file_;
+};
+
+class TextFileSink : public engine::LineSink {
+ public:
+  explicit TextFileSink(platform::OutputFile& file) : file_(file) {}
+  void Write(std::string_view bytes) override { file_.Write(bytes); }
+  void EndLine() override { file_.Write("\r\n"); }
+
+ private:
+  platform::OutputFile& file_;
+};
+
+// Both files of the run; whatever is open is closed when the run ends, however it ends.
+struct RunFiles {
+  std::optional<platform::InputFile> html;
+  std::optional<platform::OutputFile> text;
+
+  void CloseAll() {
+    html.reset();
+    text.reset();
+  }
+};
+
+// Opened, closed and opened again: the first opening tests that the file exists and can be
+// read, the length is taken by name, and the last opening stays for the conversion.
+void OpenHtmlFile(RunSettings& settings, RunFiles& files) {
+  FailureRegionScope region(FailureRegion::kHtmlFile);
+  CheckBreak();
+  platform::CheckReadable(settings.html_file_name);
+  settings.html_file_size = platform::FileLength(settings.html_file_name);
+  files.html.emplace(settings.html_file_name);
+}
+
+// Asks for the text file name when there is none, proposing the one derived from the HTML
+// file name.
+void SettleTextFileName(console::Console& console, RunSettings& settings) {
+  FailureRegionScope region(FailureRegion::kHtmlFile);
+  CheckBreak();
+  if (!settings.text_file_name.empty()) return;
+  std::string proposal = DefaultTextFileName(settings.html_file_name);
+  if (FILEEXT(proposal).empty()) proposal += ".TXT";
+  AskTextFileName(console, settings, proposal);
+}
+
+// Looks at the text file without emptying it; an existing file with content is only emptied
+// after a yes. Returns false when the user declined, so another name is asked for.
+bool OpenTextFile(console::Console& console, RunSettings& settings, RunFiles& files) {
+  FailureRegionScope region(FailureRegion::kTextFile);
+  CheckBreak();
+  platform::TextFileProbe probe(settings.text_file_name);
+  // Emptying the HTML file itself would destroy the input before it is read.
+  if (probe.Identity() == files.html->Identity()) {
+    throw platform::FileError("the text file is the HTML file");
+  }
+  if (probe.Length() > 0 && !AskOverwrite(console)) {
+    probe.Close();
+    settings.text_file_name.clear();
+    return false;
+  }
+  probe.Close();
+  files.text.emplace(settings.text_file_name);
+  return true;
+}
+
+void AskRemainingSettings(console::Console& console, RunSettings& settings) {
+  FailureRegionScope region(FailureRegion::kSettings);
+  CheckBreak();
+  if (!std::isfinite(settings.max_chars_per_line)) settings.max_chars_per_line = 0.0f;
+  if (!(settings.max_chars_per_line >= 30.0f)) AskLineWidth(console, settings);
+  CheckBreak();
+  AskCentring(console, settings);
+  CheckBreak();
+  ShowRunSummary(console, settings);
+}
+
+void Convert(console::Console& console, const RunSettings& settings, RunFiles& files) {
+  engine::ConversionState state;
+  state.remaining_bytes = settings.html_file_size;
+  TextFileSink sink(*files.text);
+  engine::Converter converter(
+      state, {settings.max_chars_per_line, settings.centred == CentredSetting::kEnabled}, sink);
+  HtmlSource source(*files.html);
+  ProgressDisplay progress(console, settings.html_file_size);
+  engine::RunConversionLoop(state, converter, source, progress);
+}
+
+void Finish(console::Console& console, RunFiles& files) {
+  CheckBreak();
+  files.html->Close();
+  files.text->Close();
+  CheckBreak();
+  console.SetCursor(console.CurrentRow(), 1);
+  console.Print("Finished!       ", true);
+  console.Tune(kFinishingTune);
+}
+
+void Run(std::string_view command_tail, console::Console& console, RunFiles& files) {
+  RunSettings settings;
+  engine::Translation();
+  CheckBreak();
+  PrintBanner(console);
+  CheckBreak();
+  ReadParameters(NormaliseCommandTail(command_tail), settings, console);
+  CheckBreak();
+  AskHtmlFileName(console, settings);
+  ApplyHtmExtension(settings.html_file_name);
+  OpenHtmlFile(settings, files);
+  do {
+    SettleTextFileName(console, settings);
+  } while (!OpenTextFile(console, settings, files));
+  AskRemainingSettings(console, settings);
+  Convert(console, settings, files);
+  Finish(console, files);
+}
+
+int EndByBreak(console::Console& console, RunFiles& files) {
+  files.CloseAll();
+  if (const int signal = platform::TerminationSignal(); signal != 0) return 128 + signal;
+  console.SetCursor(console.CurrentRow(), 1);
+  ClearLine(console);
+  console.Print("*Break*", true);
+  return static_cast<int>(ExitStatus::kBreak);
+}
+
+}  // namespace
+
+int RunProgram(std::string_view command_tail, console::Console& console) {
+  FailureRegionScope::Forget();
+  RunFiles files;
+  try {
+    try {
+      Run(command_tail, console, files);
+      return static_cast<int>(ExitStatus::kSuccess);
+    } catch (const BreakRequest&) {
+      return EndByBreak(console, files);
+    } catch (const std::exception&) {
+      // An operation that a break interrupted fails too; the break is what happened.
+      if (platform::BreakRequested() || platform::TerminationSignal() != 0) {
+        return EndByBreak(console, files);
+      }
+      const FailureRegion region = FailureRegionScope::OfFailure();
+      files.CloseAll();
+      ReportFailure(console, region);
+    }
+  } catch (const ProgramEnd& end) {
+    return static_cast<int>(end.status);
+  }
+  return static_cast<int>(ExitStatus::kFailure);
+}
+
+}  // namespace velmorin::frontend

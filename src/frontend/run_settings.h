@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmorin::frontend {
+
+// The centring choice: undecided until a switch or the question settles it.
+enum class CentredSetting { kUndecided = 0, kEnabled = -1, kDisabled = 1 };
+
+// The settings of the one run. Names are code page 437 byte strings.
+struct RunSettings {
+  std::string html_file_name;
+  std::string text_file_name;
+  // 0 while not given; below 30 means "ask".
+  float max_chars_per_line = 0.0f;
+  CentredSetting centred = CentredSetting::kUndecided;
+  std::uint64_t html_file_size = 0;
+};
+
+}  // namespace velmorin::frontend

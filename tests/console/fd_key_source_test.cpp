@@ -1,0 +1,81 @@
+#include "console/fd_key_source.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "test_pipe.h"
+
+namespace velmorin::console {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::TestPipe;
+
+TEST(FdKeySourceTest, ReadsWhatArrivesAndTimesOutWhenIdle) {
+  TestPipe pipe;
+  FdKeySource source(pipe.ReadEnd());
+  EXPECT_EQ(source.Read(milliseconds(10)).status, InputStatus::kTimeout);
+  pipe.Send("ab\x1b");
+  const InputChunk chunk = source.Read(milliseconds(10));
+  EXPECT_EQ(chunk.status, InputStatus::kBytes);
+  EXPECT_EQ(chunk.bytes, "ab\x1b");
+  EXPECT_EQ(source.Read(milliseconds(10)).status, InputStatus::kTimeout);
+}
+
+TEST(FdKeySourceTest, LongInputArrivesWholeOverSeveralReads) {
+  TestPipe pipe;
+  std::string sent;
+  for (int i = 0; i < 3000; ++i) sent.push_back(static_cast<char>('a' + i % 26));
+  pipe.Send(sent);
+  pipe.CloseWriteEnd();
+  FdKeySource source(pipe.ReadEnd());
+  std::string received;
+  for (InputChunk chunk = source.Read(milliseconds(10)); chunk.status == InputStatus::kBytes;
+       chunk = source.Read(milliseconds(10))) {
+    received += chunk.bytes;
+  }
+  EXPECT_EQ(received, sent);
+}
+
+TEST(FdKeySourceTest, EndOfInputAndBadDescriptorsEnd) {
+  TestPipe pipe;
+  pipe.CloseWriteEnd();
+  FdKeySource ended(pipe.ReadEnd());
+  EXPECT_EQ(ended.Read(milliseconds(10)).status, InputStatus::kEnded);
+  EXPECT_EQ(ended.Read(milliseconds(10)).status, InputStatus::kEnded);
+
+  const int closed_fd = pipe.ReadEnd();
+  pipe.CloseReadEnd();
+  EXPECT_EQ(FdKeySource(closed_fd).Read(milliseconds(10)).status, InputStatus::kEnded);
+  EXPECT_EQ(FdKeySource(-1).Read(milliseconds(10)).status, InputStatus::kEnded);
+}
+
+TEST(FdKeySourceTest, SignalInterruptsTheWait) {
+  testing::InterruptingSignal signal(SIGUSR1);
+  TestPipe pipe;
+  FdKeySource source(pipe.ReadEnd());
+  std::atomic<bool> done = false;
+  InputStatus status = InputStatus::kBytes;
+  std::thread reader([&] {
+    // Long enough that only the signal can end it in a passing run.
+    status = source.Read(milliseconds(20000)).status;
+    done = true;
+  });
+  // Repeated, as the first signal may come before the reader waits.
+  while (!done) {
+    pthread_kill(reader.native_handle(), SIGUSR1);
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  reader.join();
+  EXPECT_EQ(status, InputStatus::kInterrupted);
+}
+
+}  // namespace
+}  // namespace velmorin::console

@@ -1,0 +1,225 @@
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+namespace velmorin::console {
+namespace {
+
+using namespace std::string_literals;
+using Keys = std::vector<std::string>;
+
+std::string Ext(char scan) {
+  return std::string{'\0', scan};
+}
+std::string F(int n) {
+  return Ext(static_cast<char>(kScanF1 + n - 1));
+}
+const std::string kEsc = "\x1b";
+const std::string kEnter = "\r";
+const std::string kBackspace = "\b";
+
+Keys TakeAll(KeyDecoder& decoder) {
+  Keys keys;
+  while (auto key = decoder.TakeKey()) keys.push_back(*key);
+  return keys;
+}
+
+// Feeds `input` in pieces of `piece` bytes, then lets the time run out.
+Keys Decode(std::string_view input, std::size_t piece,
+            TextEncoding encoding = TextEncoding::kUtf8) {
+  KeyDecoder decoder(encoding);
+  for (std::size_t at = 0; at < input.size(); at += piece) decoder.Feed(input.substr(at, piece));
+  decoder.Expire();
+  return TakeAll(decoder);
+}
+
+struct DecodeRow {
+  const char* name;
+  std::string input;
+  Keys expected;
+  TextEncoding encoding = TextEncoding::kUtf8;
+};
+
+void ExpectDecodedWholeAndInPieces(const DecodeRow& row) {
+  SCOPED_TRACE(row.name);
+  for (std::size_t piece = 1; piece <= 7; ++piece) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(Decode(row.input, piece, row.encoding), row.expected);
+  }
+  EXPECT_EQ(Decode(row.input, row.input.size() + 1, row.encoding), row.expected);
+}
+
+TEST(KeyDecoderTest, ExtendedKeys) {
+  const DecodeRow rows[] = {
+      {"CSI arrows",
+       "\x1b[A\x1b[B\x1b[C\x1b[D",
+       {Ext(kScanUp), Ext(kScanDown), Ext(kScanRight), Ext(kScanLeft)}},
+      {"SS3 arrows",
+       "\x1bOA\x1bOB\x1bOC\x1bOD",
+       {Ext(kScanUp), Ext(kScanDown), Ext(kScanRight), Ext(kScanLeft)}},
+      {"Home", "\x1b[H\x1b[1~\x1b[7~\x1bOH", Keys(4, Ext(kScanHome))},
+      {"End", "\x1b[F\x1b[4~\x1b[8~\x1bOF", Keys(4, Ext(kScanEnd))},
+      {"editing and page keys",
+       "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+       {Ext(kScanInsert), Ext(kScanDelete), Ext(kScanPageUp), Ext(kScanPageDown)}},
+      {"F1-F4 as SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {F(1), F(2), F(3), F(4)}},
+      {"F1-F5 with numbers",
+       "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
+       {F(1), F(2), F(3), F(4), F(5)}},
+      {"F1-F5 of the Linux console",
+       "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+       {F(1), F(2), F(3), F(4), F(5)}},
+      {"F6-F12",
+       "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+       {F(6), F(7), F(8), F(9), F(10), Ext(kScanF11), Ext(kScanF12)}},
+      {"modified keys decode as plain keys",
+       "\x1b[1;5C\x1b[3;2~\x1b[1;2P\x1b[15;3~",
+       {Ext(kScanRight), Ext(kScanDelete), F(1), F(5)}},
+      {"Alt in front of a sequence", "\x1b\x1b[A\x1b\x1bOH", {Ext(kScanUp), Ext(kScanHome)}},
+  };
+  for (const DecodeRow& row : rows) ExpectDecodedWholeAndInPieces(row);
+}
+
+TEST(KeyDecoderTest, SequencesWithoutAKeyLeaveNoTrace) {
+  const DecodeRow rows[] = {
+      {"bracketed paste markers", "\x1b[200~x\x1b[201~", {"x"}},
+      {"cursor position report", "\x1b[12;40Ra", {"a"}},
+      {"private parameters", "\x1b[?1;2cb", {"b"}},
+      {"unused key numbers", "\x1b[9~\x1b[16~\x1b[99999999999~\x1b[~c", {"c"}},
+      {"Shift+Tab and unknown letters", "\x1b[Z\x1b[1;5E\x1bOx\x1bO5zd", {"d"}},
+      {"Linux console form of no key", "\x1b[[Ze", {"e"}},
+      {"a control byte breaks a sequence off", "\x1b[5\r\x1b[[\tf", {kEnter, "\t", "f"}},
+  };
+  for (const DecodeRow& row : rows) ExpectDecodedWholeAndInPieces(row);
+}
+
+TEST(KeyDecoderTest, SingleBytes) {
+  const DecodeRow rows[] = {
+      {"letters and Tab", "aZ\t~", {"a", "Z", "\t", "~"}},
+      {"Backspace as DEL or BS", "\x7f\b", {kBackspace, kBackspace}},
+      {"CR, CR LF and LF are one Enter each", "\r\r\n\n", {kEnter, kEnter, kEnter}},
+      {"LF LF is two Enters", "\n\n", {kEnter, kEnter}},
+      {"NUL is the extended Ctrl+@", "\0"s, {Ext(kScanNul)}},
+      {"other control bytes are themselves", "\x01\x1a", {"\x01", "\x1a"}},
+      {"ESC before a typed character", "\x1bx", {kEsc, "x"}},
+      {"ESC before ESC", "\x1b\x1b"s + "a", {kEsc, kEsc, "a"}},
+      {"UTF-8 letter as its code page 437 byte", "é█\u00a0", {"\x82", "\xdb", "\xff"}},
+      {"character code page 437 lacks", "€a", {"a"}},
+      {"broken UTF-8",
+       "\xc3"
+       "a\x80\xff"
+       "b",
+       {"a", "b"}},
+      {"single-byte locale passes high bytes",
+       "\xc3\xa9\xff",
+       {"\xc3", "\xa9", "\xff"},
+       TextEncoding::kCp437},
+  };
+  for (const DecodeRow& row : rows) ExpectDecodedWholeAndInPieces(row);
+}
+
+TEST(KeyDecoderTest, WhatIsHeldWhenTheTimeRunsOut) {
+  const DecodeRow rows[] = {
+      {"lone ESC", "\x1b", {kEsc}},
+      {"two ESCs", "\x1b\x1b", {kEsc, kEsc}},
+      {"unfinished CSI", "\x1b[1;5", {kEsc, "[", "1", ";", "5"}},
+      {"unfinished SS3", "\x1bO", {kEsc, "O"}},
+      {"unfinished Linux form", "\x1b[[", {kEsc, "[", "["}},
+      {"unfinished Alt sequence", "\x1b\x1b[", {kEsc, kEsc, "["}},
+      {"unfinished UTF-8", "a\xe2\x96", {"a"}},
+  };
+  for (const DecodeRow& row : rows) ExpectDecodedWholeAndInPieces(row);
+}
+
+// The moments at which the time runs out change what the same bytes mean.
+TEST(KeyDecoderTest, ExpiryBetweenPieces) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> pieces;  // the time runs out after each
+    Keys expected;
+  } const rows[] = {
+      {"ESC, then a typed character", {"\x1b", "x"}, {kEsc, "x"}},
+      {"ESC, then the rest of a sequence too late", {"\x1b", "[A"}, {kEsc, "[", "A"}},
+      {"sequence completed in time", {"\x1b[1;5C"}, {Ext(kScanRight)}},
+      {"LF long after CR is another Enter", {"\r", "\n"}, {kEnter, kEnter}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    KeyDecoder decoder(TextEncoding::kUtf8);
+    Keys keys;
+    for (const std::string& piece : row.pieces) {
+      decoder.Feed(piece);
+      decoder.Expire();
+      for (std::string& key : TakeAll(decoder)) keys.push_back(key);
+    }
+    EXPECT_EQ(keys, row.expected);
+  }
+}
+
+TEST(KeyDecoderTest, PrefixWaitsForMoreBytes) {
+  KeyDecoder decoder(TextEncoding::kUtf8);
+  decoder.Feed("\x1b");
+  EXPECT_EQ(decoder.TakeKey(), std::nullopt);
+  decoder.Feed("[1;");
+  EXPECT_EQ(decoder.TakeKey(), std::nullopt);
+  EXPECT_EQ(decoder.HeldBytes(), 4u);
+  decoder.Feed("5D");
+  EXPECT_EQ(TakeAll(decoder), Keys{Ext(kScanLeft)});
+  EXPECT_EQ(decoder.HeldBytes(), 0u);
+}
+
+TEST(KeyDecoderTest, OverlongSequenceIsSkippedWithoutGrowing) {
+  KeyDecoder decoder(TextEncoding::kUtf8);
+  decoder.Feed("\x1b[");
+  for (int i = 0; i < 10000; ++i) {
+    decoder.Feed("1;");
+    ASSERT_LE(decoder.HeldBytes(), KeyDecoder::kMaxHeldBytes);
+  }
+  decoder.Feed("~x");
+  EXPECT_EQ(TakeAll(decoder), Keys{"x"});
+
+  // The time running out ends the skipping: later digits are typed ones.
+  decoder.Feed("\x1b[" + std::string(100, '2'));
+  decoder.Expire();
+  decoder.Feed("34");
+  EXPECT_EQ(TakeAll(decoder), (Keys{"3", "4"}));
+}
+
+// Random bytes rich in sequence material: however split, the same keys, all well formed, a
+// bounded hold, and nothing left once the time runs out.
+TEST(KeyDecoderTest, GarbageNeverStallsOrLeaks) {
+  const std::string alphabet =
+      "\x1b\x1b\x1b[[O~;1234567890ABCDHFPSZ\r\n\x7f\xc3\xa9\xe2\x96\x88\xff\0 a"s;
+  std::mt19937 random(20240601);
+  for (int round = 0; round < 50; ++round) {
+    std::string input;
+    for (int i = 0; i < 2000; ++i) input.push_back(alphabet[random() % alphabet.size()]);
+    KeyDecoder decoder(TextEncoding::kUtf8);
+    for (std::size_t at = 0; at < input.size();) {
+      const std::size_t piece = 1 + random() % 9;
+      decoder.Feed(std::string_view(input).substr(at, piece));
+      ASSERT_LE(decoder.HeldBytes(), KeyDecoder::kMaxHeldBytes);
+      at += piece;
+    }
+    decoder.Expire();
+    EXPECT_EQ(decoder.HeldBytes(), 0u);
+    const Keys keys = TakeAll(decoder);
+    EXPECT_EQ(keys, Decode(input, input.size())) << "round " << round;
+    for (const std::string& key : keys) {
+      const bool well_formed = key.size() == 1 || (key.size() == 2 && key[0] == '\0');
+      ASSERT_TRUE(well_formed) << "round " << round;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmorin::console

@@ -1,0 +1,150 @@
+// Whole runs of the built program with standard output a pipe: the text file, the transcript
+// and the exit status, including the failure paths with real faults.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+#include "engine_harness.h"
+#include "temp_directory.h"
+
+namespace velmorin {
+namespace {
+
+using testing::ChildProcess;
+using testing::ReadFile;
+using testing::WriteFile;
+using namespace std::chrono_literals;
+
+const std::string kSample = VELMORIN_SOURCE_DIR "/examples/sample.htm";
+
+ChildProcess::Result RunVelmorin(const std::vector<std::string>& arguments, const std::string& input = "") {
+  ChildProcess child(VELMORIN_BINARY, arguments, input);
+  return child.Finish();
+}
+
+class WholeRunTest : public ::testing::Test {
+ protected:
+  testing::TempDirectory directory_;
+};
+
+TEST_F(WholeRunTest, ConvertsTheSamplePageAsTheEngineDoes) {
+  std::filesystem::copy_file(kSample, "sample.htm");
+  const ChildProcess::Result result = RunVelmorin({"sample.htm", "out.txt", "70", "/c"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::string page = ReadFile("sample.htm");
+  EXPECT_EQ(ReadFile("OUT.TXT"), testing::ConvertWithEngine(page, 70, true));
+  const std::string summary = "HTML File: SAMPLE.HTM (" + std::to_string(page.size()) +
+                              " bytes)\nText File: OUT.TXT\n"
+                              "Maximal number of characters for each line: 70\n"
+                              "Centred text enabled.\nFinished!\n";
+  ASSERT_GE(result.output.size(), summary.size());
+  EXPECT_EQ(result.output.substr(result.output.size() - summary.size()), summary);
+  EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "no control sequences in a pipe";
+}
+
+TEST_F(WholeRunTest, ExitStatusTellsHowTheRunEnded) {
+  WriteFile("page.htm", "<html>x");
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string last_line;
+  };
+  const Row rows[] = {
+      {"help", {"/?"}, 0, ""},
+      {"invalid switch", {"page.htm", "/x"}, 2, "Invalid command switch - /X"},
+      {"missing HTML file", {"none.htm", "out.txt", "70", "/c"}, 1,
+       "Check that you entered the correct file name."},
+      {"input ends at the first question", {}, 3, "Program stopped by user!"},
+      {"input ends at the width question", {"page.htm", "out.txt"}, 3, "Program stopped by user!"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ChildProcess::Result result = RunVelmorin(row.arguments);
+    EXPECT_EQ(result.status, row.status) << result.output;
+    std::string output = result.output;
+    while (!output.empty() && output.back() == '\n') output.pop_back();
+    const std::size_t last = output.rfind('\n');
+    const std::string last_line = last == std::string::npos ? output : output.substr(last + 1);
+    if (!row.last_line.empty()) {
+      EXPECT_EQ(last_line, row.last_line);
+    }
+  }
+}
+
+TEST_F(WholeRunTest, RealFaultsAreReported) {
+  WriteFile("page.htm", "<html><p>one</p><p>two</p>");
+  std::filesystem::create_directory("folder.htm");
+  std::filesystem::create_symlink("/dev/full", "full.txt");
+  std::filesystem::create_symlink("/proc/sys/kernel/ostype", "readonly.txt");
+  std::filesystem::create_hard_link("page.htm", "same.htm");
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string first_line;
+  };
+  const Row rows[] = {
+      {"directory as HTML file", {"folder", "out.txt", "70", "/c"}, "Couldn't load HTML file!"},
+      {"text file in a missing directory", {"page.htm", "missing\\out.txt", "70", "/c"},
+       "Couldn't create text file!"},
+      {"text file that may only be read", {"page.htm", "readonly.txt", "70", "/c"},
+       "Couldn't create text file!"},
+      {"text file is the HTML file by another name", {"page.htm", "same.htm", "70", "/c"},
+       "Couldn't create text file!"},
+      {"disk full", {"page.htm", "full.txt", "70", "/c"}, "Unknown error!!!!!!"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ChildProcess::Result result = RunVelmorin(row.arguments);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("\n" + row.first_line + "\n"), std::string::npos) << result.output;
+    EXPECT_EQ(ReadFile("page.htm"), "<html><p>one</p><p>two</p>");
+  }
+  EXPECT_FALSE(std::filesystem::exists("OUT.TXT"));
+}
+
+TEST_F(WholeRunTest, KeyboardBreakDuringAQuestion) {
+  ChildProcess child(VELMORIN_BINARY, {}, "", /*keep_input_open=*/true);
+  std::this_thread::sleep_for(300ms);
+  child.Signal(SIGINT);
+  const ChildProcess::Result result = child.Finish(10s);
+  EXPECT_EQ(result.status, 130) << result.output;
+  EXPECT_NE(result.output.find("*Break*\n"), std::string::npos) << result.output;
+}
+
+TEST_F(WholeRunTest, KeyboardBreakDuringALongConversion) {
+  {
+    // Sparse: a long file that takes no room, of bytes the conversion drops one by one.
+    WriteFile("big.htm", "<html>");
+    std::filesystem::resize_file("big.htm", std::uintmax_t{64} << 30);
+  }
+  ChildProcess child(VELMORIN_BINARY, {"big.htm", "out.txt", "70", "/c"});
+  std::this_thread::sleep_for(500ms);
+  child.Signal(SIGINT);
+  const ChildProcess::Result result = child.Finish(20s);
+  EXPECT_EQ(result.status, 130) << result.output;
+  EXPECT_NE(result.output.find("*Break*\n"), std::string::npos) << result.output;
+  EXPECT_TRUE(std::filesystem::exists("OUT.TXT"));
+}
+
+TEST_F(WholeRunTest, TheReadmeCommandWorksTwice) {
+  std::filesystem::create_directory("examples");
+  std::filesystem::create_directory("build");
+  std::filesystem::copy_file(kSample, "examples/sample.htm");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    std::filesystem::remove("build/SAMPLE.TXT");
+    const ChildProcess::Result result = RunVelmorin({"examples\\sample.htm", "build\\SAMPLE.TXT", "70", "/C"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_GT(std::filesystem::file_size("build/SAMPLE.TXT"), 100u);
+  }
+}
+
+}  // namespace
+}  // namespace velmorin
