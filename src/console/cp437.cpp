@@ -13,7 +13,8 @@
 namespace velmorin::console {
 namespace {
 
-// What each byte shows on the PC text screen.
+// What each byte shows on the PC text screen; byte 0, blank there, stays NUL so that every
+// byte has a character of its own.
 constexpr std::array<char32_t, 256> kCp437 = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
