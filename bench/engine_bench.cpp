@@ -3,7 +3,8 @@
 //   typical     realistic mark-up: headings, paragraphs, links, tables, entities, CR LF
 //   paragraph   one paragraph of words without a tag after the document opens
 //   entity      an "&" that no ";" ever ends, then the same words
-// Run: build/bench/bench/engine_bench   (preset "bench")
+//   and inputs built to be slow, one step per byte or nearly.
+// Run: cmake --preset bench && cmake --build --preset bench && build/bench/bench/engine_bench
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -138,7 +139,25 @@ void BM_Typical(benchmark::State& state) {
 void BM_OneParagraph(benchmark::State& state) { Run(state, "<html>", Words()); }
 void BM_UnterminatedEntity(benchmark::State& state) { Run(state, "<html>x&", Words()); }
 
+// Inputs built to be slow: every byte a step of its own.
+void BM_OneLetterWords(benchmark::State& state) { Run(state, "<html>", {"a "}); }
+void BM_DroppedBytes(benchmark::State& state) { Run(state, "<html>", {"\r\t\x01\xA0"}); }
+void BM_TinyTags(benchmark::State& state) { Run(state, "<html><title>t</title>", {"<p>x", "<br>", "<b>"}); }
+void BM_Entities(benchmark::State& state) { Run(state, "<html>", {"&auml;", "&amp;", "&;"}); }
+void BM_LineFeeds(benchmark::State& state) { Run(state, "<html>", {"\n", " \n", "x\n"}); }
+void BM_WordPerLine(benchmark::State& state) { Run(state, "<html>", {"x\n"}); }
+void BM_TextOff(benchmark::State& state) { Run(state, "", {"text that is never taken ", "\n"}); }
+void BM_LongWords(benchmark::State& state) { Run(state, "<html><center>", {"abcdefghijklmnopqrstuvwxyz"}); }
+
 BENCHMARK(BM_Typical)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OneLetterWords)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DroppedBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TinyTags)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Entities)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LineFeeds)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WordPerLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TextOff)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongWords)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OneParagraph)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_UnterminatedEntity)->Unit(benchmark::kMillisecond)->Iterations(2);
 

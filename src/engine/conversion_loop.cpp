@@ -16,31 +16,37 @@ unsigned char LowerAscii(unsigned char b) {
   return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + 32) : b;
 }
 
-// What ordinary text does with each byte: 0 drops it, 1 marks a byte with a meaning of its own
-// in text (line feed, "<", ">", "&"), anything else is the translated byte itself (a space or
-// a character from 0x21 up).
-constexpr unsigned char kDrop = 0;
-constexpr unsigned char kSpecial = 1;
-
 }  // namespace
 
+// What a byte of ordinary text is (text on, outside tags and entities).
+enum class TextByte : unsigned char {
+  kUnchanged,   // the translation leaves it as it is: letters, digits, signs, the space
+  kTranslated,  // a Latin-1 letter that becomes another byte
+  kDropped,     // not in the translation: control bytes, "`", "|", most bytes from 0x80 up
+  kLineFeed,
+  kTagOpen,
+  kTagClose,
+  kEntityOpen,
+};
+
 struct ByteTables {
-  // What ordinary text does with each byte.
-  unsigned char text[256];
-  // Text bytes that the translation leaves as they are (letters, digits, signs, the space):
-  // runs of them join the pending text in one piece.
-  bool unchanged[256];
-  ByteTables() : text{}, unchanged{} {
+  TextByte text_class[256];
+  // The byte each kUnchanged or kTranslated byte becomes.
+  unsigned char translated[256];
+
+  ByteTables() : text_class{}, translated{} {
     const TranslationTable& translation = Translation();
     for (int b = 0; b < 256; ++b) {
-      text[b] = translation[static_cast<std::uint8_t>(b)];
-      unchanged[b] = text[b] == b && text[b] != kDrop;
+      const std::uint8_t to = translation[static_cast<std::uint8_t>(b)];
+      translated[b] = to;
+      text_class[b] = to == TranslationTable::kDropped ? TextByte::kDropped
+                      : to == b                        ? TextByte::kUnchanged
+                                                       : TextByte::kTranslated;
     }
-    for (unsigned char b : {kLineFeed, static_cast<unsigned char>('<'), static_cast<unsigned char>('>')}) {
-      text[b] = kSpecial;
-    }
-    text[static_cast<unsigned char>('&')] = kSpecial;
-    unchanged[static_cast<unsigned char>('&')] = false;
+    text_class[kLineFeed] = TextByte::kLineFeed;
+    text_class[static_cast<unsigned char>('<')] = TextByte::kTagOpen;
+    text_class[static_cast<unsigned char>('>')] = TextByte::kTagClose;
+    text_class[static_cast<unsigned char>('&')] = TextByte::kEntityOpen;
   }
 };
 
@@ -192,34 +198,37 @@ Converter::Iterator Converter::FeedInEntity(Iterator p, Iterator end) {
 Converter::Iterator Converter::FeedText(Iterator p, Iterator end) {
   const ByteTables& tables = tables_;
   while (p < end) {
-    if (tables.unchanged[*p]) {
-      const Iterator run_end = FindUnchangedRunEnd(p + 1, end);
-      lines_.AppendUnchangedRun(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run_end - p));
-      p = run_end;
-      continue;
-    }
-    const unsigned char action = tables.text[*p];
-    if (action > kSpecial) {
-      lines_.AppendTranslated(static_cast<char>(action));
-      ++p;
-    } else if (action == kDrop) {
-      ++p;
-    } else {
-      switch (*p) {
-        case kLineFeed:
-          lines_.LineFeed();
+    switch (tables.text_class[*p]) {
+      case TextByte::kUnchanged:
+        if (p + 1 == end || tables.text_class[p[1]] != TextByte::kUnchanged) {
+          lines_.AppendTranslated(static_cast<char>(*p));
           ++p;
-          break;
-        case '<':
-          OpenTag();
-          return p + 1;
-        case '>':
-          CloseTag();
-          return p + 1;
-        default:  // "&"
-          OpenEntity();
-          return p + 1;
-      }
+        } else {
+          const Iterator run_end = FindUnchangedRunEnd(p + 2, end);
+          lines_.AppendUnchangedRun(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run_end - p));
+          p = run_end;
+        }
+        break;
+      case TextByte::kTranslated:
+        lines_.AppendTranslated(static_cast<char>(tables.translated[*p]));
+        ++p;
+        break;
+      case TextByte::kDropped:
+        ++p;
+        break;
+      case TextByte::kLineFeed:
+        lines_.LineFeed();
+        ++p;
+        break;
+      case TextByte::kTagOpen:
+        OpenTag();
+        return p + 1;
+      case TextByte::kTagClose:
+        CloseTag();
+        return p + 1;
+      case TextByte::kEntityOpen:
+        OpenEntity();
+        return p + 1;
     }
   }
   return p;

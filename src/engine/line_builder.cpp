@@ -22,7 +22,7 @@ LineBuilder::LineBuilder(ConversionState& state, LineWidth width, bool centring_
   }
 }
 
-void LineBuilder::SpellOutSpaces() {
+void LineBuilder::SpellOutManySpaces() {
   PendingText& pending = state_.pending_text;
   std::uint64_t count = pending.TrailingSpaces();
   pending.SetTrailingSpaces(0);
@@ -55,14 +55,13 @@ void LineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
     if (pending.TrailingSpaces() != 0) SpellOutSpaces();
     pending.Append(first, static_cast<std::size_t>(last - first));
     pending.AddTrailingSpaces(static_cast<std::uint64_t>(piece_end - last));
-    WriteDecidedLines();
+    if (pending.Size() >= width_.FitLimit()) WriteDecidedLines();
     bytes = piece_end;
   }
 }
 
 void LineBuilder::WriteDecidedLines() {
   PendingText& pending = state_.pending_text;
-  if (pending.Size() < width_.FitLimit()) return;
   while (pending.Size() >= width_.FitLimit()) WriteFirstLine();
   pending.Compact();
 }

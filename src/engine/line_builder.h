@@ -63,7 +63,18 @@ class LineBuilder {
     if (pending.Size() >= width_.FitLimit()) WriteDecidedLines();
   }
 
-  void SpellOutSpaces();
+  // The trailing spaces become part of the text, as a non-space byte follows them.
+  void SpellOutSpaces() {
+    PendingText& pending = state_.pending_text;
+    const std::uint64_t count = pending.TrailingSpaces();
+    if (count == 1) {
+      pending.SetTrailingSpaces(0);
+      pending.Push(' ');
+    } else {
+      SpellOutManySpaces();
+    }
+  }
+  void SpellOutManySpaces();
   void WriteDecidedLines();
   void WriteFirstLine();
   void WriteLine(std::string_view text);
