@@ -10,6 +10,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -62,6 +64,29 @@ class GeneratedSource : public ByteSource {
   bool opened_ = false;
   std::size_t at_ = 0;
   std::uint64_t left_;
+};
+
+// A file on disk, read a buffer at a time (VELMORIN_BENCH_FILE names it), so the engine can be
+// timed on the same bytes as a whole run of the program.
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(const char* path) : in_(std::fopen(path, "rb")) {}
+  ~FileSource() override {
+    if (in_ != nullptr) std::fclose(in_);
+  }
+  std::size_t Read(std::span<char> buffer) override {
+    return in_ == nullptr ? 0 : std::fread(buffer.data(), 1, buffer.size(), in_);
+  }
+  std::uint64_t Size() const {
+    if (in_ == nullptr) return 0;
+    std::fseek(in_, 0, SEEK_END);
+    const long size = std::ftell(in_);
+    std::fseek(in_, 0, SEEK_SET);
+    return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+  }
+
+ private:
+  std::FILE* in_;
 };
 
 class CountingSink : public LineSink {
@@ -133,6 +158,27 @@ void Run(benchmark::State& state, const std::string& opening, const std::vector<
   state.counters["output_MB"] = static_cast<double>(written) / 1048576.0;
 }
 
+void BM_File(benchmark::State& state) {
+  const char* path = std::getenv("VELMORIN_BENCH_FILE");
+  if (path == nullptr) {
+    state.SkipWithError("set VELMORIN_BENCH_FILE to the HTML file to convert");
+    return;
+  }
+  std::uint64_t size = 0;
+  for (auto _ : state) {
+    FileSource source(path);
+    size = source.Size();
+    CountingSink sink;
+    ConversionState conversion;
+    conversion.remaining_bytes = size;
+    Converter converter(conversion, {70.0f, true}, sink);
+    PercentProgress progress(size == 0 ? 1 : size);
+    velmorin::engine::RunConversionLoop(conversion, converter, source, progress);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+
 void BM_Typical(benchmark::State& state) {
   Run(state, "<html><head><title>Benchmark page</title></head><body>\r\n", TypicalBlocks());
 }
@@ -149,6 +195,7 @@ void BM_WordPerLine(benchmark::State& state) { Run(state, "<html>", {"x\n"}); }
 void BM_TextOff(benchmark::State& state) { Run(state, "", {"text that is never taken ", "\n"}); }
 void BM_LongWords(benchmark::State& state) { Run(state, "<html><center>", {"abcdefghijklmnopqrstuvwxyz"}); }
 
+BENCHMARK(BM_File)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Typical)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OneLetterWords)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DroppedBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
