@@ -1,0 +1,144 @@
+#include "console/tone_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+#include <vector>
+
+#include "console/console.h"
+#include "console/speaker.h"
+#include "recording_speaker.h"
+
+namespace velmorin::console {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+using testing::FakeClock;
+using testing::RecordingSpeaker;
+using testing::SilenceAt;
+using testing::SoundAt;
+using Events = std::vector<RecordingSpeaker::Event>;
+
+constexpr nanoseconds kOneTick{54945055};  // 1/18.2 s, to the nearest nanosecond
+
+class ToneQueueTest : public ::testing::Test {
+ protected:
+  FakeClock clock_;
+  RecordingSpeaker speaker_{clock_};
+  ToneQueue queue_{speaker_, clock_};
+};
+
+TEST_F(ToneQueueTest, ToneReturnsBeforeItsOwnEnd) {
+  queue_.Tone(440, Ticks(1));
+  EXPECT_EQ(speaker_.Events(), Events{SoundAt({}, 440, kOneTick)});
+  EXPECT_TRUE(clock_.Sleeps().empty());
+}
+
+TEST_F(ToneQueueTest, ToneWaitsForTheSoundingOneThenReturnsAtItsOwnStart) {
+  queue_.Tone(800, Ticks(1));
+  clock_.Advance(milliseconds(20));
+  queue_.Tone(1000, Ticks(2));
+  EXPECT_EQ(speaker_.Events(),
+            (Events{SoundAt({}, 800, kOneTick), SoundAt(kOneTick, 1000, 2 * kOneTick)}));
+  EXPECT_EQ(clock_.Sleeps(), std::vector<nanoseconds>{kOneTick});
+  EXPECT_EQ(clock_.Elapsed(), kOneTick);
+}
+
+TEST_F(ToneQueueTest, ToneAfterTheLastHasEndedStartsAtOnce) {
+  queue_.Tone(800, Ticks(1));
+  clock_.Advance(milliseconds(100));
+  queue_.Tone(1000, Ticks(1));
+  EXPECT_EQ(speaker_.Events(),
+            (Events{SoundAt({}, 800, kOneTick), SoundAt(milliseconds(100), 1000, kOneTick)}));
+  EXPECT_TRUE(clock_.Sleeps().empty());
+}
+
+TEST_F(ToneQueueTest, WaitUntilQuietLastsUntilTheLastToneHasEnded) {
+  queue_.WaitUntilQuiet();
+  EXPECT_TRUE(clock_.Sleeps().empty()) << "nothing sounds yet";
+
+  queue_.Tone(1000, Ticks(1));
+  queue_.Tone(1500, Ticks(1));
+  queue_.WaitUntilQuiet();  // as the bell does before it rings
+  EXPECT_EQ(clock_.Elapsed(), 2 * kOneTick);
+  queue_.WaitUntilQuiet();
+  EXPECT_EQ(clock_.Sleeps().size(), 2u) << "a second wait finds it quiet";
+}
+
+TEST_F(ToneQueueTest, PauseIsSilenceForItsLength) {
+  queue_.Tone(700, Ticks(1));
+  queue_.Tone(0, Ticks(18.2));
+  queue_.Tone(1000, Ticks(1));
+  const nanoseconds second = std::chrono::seconds(1);
+  EXPECT_EQ(speaker_.Events(), (Events{SoundAt({}, 700, kOneTick), SilenceAt(kOneTick),
+                                       SoundAt(kOneTick + second, 1000, kOneTick)}));
+}
+
+TEST_F(ToneQueueTest, StepsInClockUnitsQueueLikeTones) {
+  queue_.Step(262, milliseconds(250));
+  queue_.Tone(440, Ticks(1));
+  queue_.Step(330, milliseconds(125));
+  EXPECT_EQ(speaker_.Events(),
+            (Events{SoundAt({}, 262, milliseconds(250)), SoundAt(milliseconds(250), 440, kOneTick),
+                    SoundAt(milliseconds(250) + kOneTick, 330, milliseconds(125))}));
+}
+
+TEST(ToneQueueDurationTest, TicksBecomeClockTimeRoundedToTheNanosecond) {
+  struct Row {
+    const char* name;
+    Ticks ticks;
+    nanoseconds expected;
+  };
+  const Row rows[] = {
+      {"one tick", Ticks(1), kOneTick},
+      {"shortest the program uses", Ticks(0.05), nanoseconds(2747253)},
+      {"fraction", Ticks(0.09), nanoseconds(4945055)},
+      {"a second", Ticks(18.2), std::chrono::seconds(1)},
+      {"five seconds", Ticks(91), std::chrono::seconds(5)},
+      {"beyond a day is a day", Ticks(std::numeric_limits<double>::infinity()),
+       std::chrono::hours(24)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FakeClock clock;
+    RecordingSpeaker speaker(clock);
+    ToneQueue queue(speaker, clock);
+    queue.Tone(500, row.ticks);
+    queue.WaitUntilQuiet();
+    EXPECT_EQ(speaker.Events(), Events{SoundAt({}, 500, row.expected)});
+    EXPECT_EQ(clock.Elapsed(), row.expected);
+  }
+}
+
+TEST(ToneQueueDurationTest, NoLengthMeansNoSoundAndNoWait) {
+  const Ticks no_lengths[] = {Ticks(0), Ticks(-1), Ticks(std::numeric_limits<double>::quiet_NaN()),
+                              Ticks(-std::numeric_limits<double>::infinity())};
+  for (const Ticks ticks : no_lengths) {
+    SCOPED_TRACE(ticks.count());
+    FakeClock clock;
+    RecordingSpeaker speaker(clock);
+    ToneQueue queue(speaker, clock);
+    queue.Tone(500, ticks);
+    queue.Tone(0, ticks);
+    queue.WaitUntilQuiet();
+    EXPECT_TRUE(speaker.Events().empty());
+    EXPECT_TRUE(clock.Sleeps().empty());
+  }
+}
+
+TEST(ToneQueueSilentTest, SilentSpeakerTakesNoTime) {
+  FakeClock clock;
+  SilentSpeaker speaker;
+  ToneQueue queue(speaker, clock);
+  queue.Tone(200, Ticks(1));
+  queue.Tone(0, Ticks(5));
+  queue.Tone(1000, Ticks(1));
+  queue.WaitUntilQuiet();
+  EXPECT_TRUE(clock.Sleeps().empty());
+  EXPECT_EQ(clock.Elapsed(), nanoseconds::zero());
+}
+
+}  // namespace
+}  // namespace velmorin::console
