@@ -236,7 +236,9 @@ Converter::Iterator Converter::FeedText(Iterator p, Iterator end) {
 
 void RunConversionLoop(ConversionState& state, Converter& converter, ByteSource& source,
                        ProgressListener& progress) {
-  std::vector<char> buffer(std::size_t{1} << 18);
+  // 64 KiB: large enough that reading costs little, small enough to stay in the cache while
+  // the engine goes through it (measured faster than 256 KiB and 1 MiB).
+  std::vector<char> buffer(std::size_t{1} << 16);
   std::uint64_t& remaining = state.remaining_bytes;
   // The listener hears of the first byte, then of the bytes it asks for.
   std::uint64_t tell_at = remaining > 0 ? remaining - 1 : 0;
