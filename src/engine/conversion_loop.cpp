@@ -111,6 +111,20 @@ void Converter::CloseTag() {
   InterpretTag(state_, lines_);
 }
 
+// At a "<": a tag that ends within [p, end), with no line feed or "<" inside, is taken whole;
+// otherwise the tag is opened and collected by FeedInTag. Returns where to go on.
+Converter::Iterator Converter::TakeTag(Iterator p, Iterator end) {
+  const Iterator stop = FindTagStop(p + 1, end);
+  if (stop == end || *stop != '>') {
+    OpenTag();
+    return p + 1;
+  }
+  state_.tag_text.Clear();
+  state_.tag_text.AppendRun(p + 1, static_cast<std::size_t>(stop - (p + 1)), LowerAscii);
+  InterpretTag(state_, lines_);
+  return stop + 1;
+}
+
 void Converter::OpenEntity() {
   state_.in_entity = true;
   state_.entity_text.Clear();
@@ -221,8 +235,9 @@ Converter::Iterator Converter::FeedText(Iterator p, Iterator end) {
         ++p;
         break;
       case TextByte::kTagOpen:
-        OpenTag();
-        return p + 1;
+        p = TakeTag(p, end);
+        if (state_.in_tag || !state_.text_on) return p;
+        break;
       case TextByte::kTagClose:
         CloseTag();
         return p + 1;

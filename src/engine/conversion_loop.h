@@ -38,6 +38,7 @@ class Converter {
   Iterator FeedInEntity(Iterator p, Iterator end);
   Iterator FeedText(Iterator p, Iterator end);
 
+  Iterator TakeTag(Iterator p, Iterator end);
   void OpenTag();
   void CloseTag();
   void OpenEntity();
