@@ -5,6 +5,7 @@
 #include "console/fd_writer.h"
 #include "console/plain_console.h"
 #include "console/standard_streams.h"
+#include "console/terminal_console.h"
 
 namespace velmorin::console {
 
@@ -13,8 +14,9 @@ bool StdoutIsTerminal() {
 }
 
 std::unique_ptr<Console> MakeConsole() {
-  // The terminal console is to be chosen here when StdoutIsTerminal(); until it exists a
-  // terminal gets the plain console too.
+  if (StdoutIsTerminal()) {
+    return MakeTerminalConsole(kStandardInput, kStandardOutput, LocaleEncoding());
+  }
   return std::make_unique<PlainConsole>(std::make_unique<FdWriter>(kStandardOutput),
                                         std::make_unique<FdKeySource>(kStandardInput),
                                         LocaleEncoding());

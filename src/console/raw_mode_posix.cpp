@@ -1,0 +1,143 @@
+#include "console/raw_mode_posix.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <string_view>
+
+namespace velmorin::console {
+namespace {
+
+constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+
+// What the handlers need; set before they are installed and left alone while they are.
+volatile sig_atomic_t active_fd = -1;
+int screen = -1;
+termios saved{};
+termios raw{};
+volatile sig_atomic_t resumed = 0;
+std::array<struct sigaction, kCrashSignals.size()> previous_crash{};
+struct sigaction previous_stop {};
+struct sigaction previous_continue {};
+
+// Only async-signal-safe calls from here to the handlers' end.
+void SetModes(const termios& modes, int when) {
+  const int saved_errno = errno;
+  while (tcsetattr(active_fd, when, &modes) != 0 && errno == EINTR) {
+  }
+  errno = saved_errno;
+}
+
+std::size_t CrashIndex(int signal) {
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    if (kCrashSignals[i] == signal) return i;
+  }
+  return 0;
+}
+
+extern "C" void OnCrash(int signal) {
+  SetModes(saved, TCSANOW);
+  if (write(screen, kShowCursor.data(), kShowCursor.size()) < 0) {
+    // Nothing can be done about a screen that takes nothing.
+  }
+  // The signal is blocked in here: raised again, it is taken the former way once this returns.
+  sigaction(signal, &previous_crash[CrashIndex(signal)], nullptr);
+  raise(signal);
+}
+
+void Install(int signal, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, previous);
+}
+
+extern "C" void OnStop(int);
+
+// Stops as the default action does; returns once the program is continued.
+void StopHere() {
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, nullptr);
+  sigset_t only_stop;
+  sigemptyset(&only_stop);
+  sigaddset(&only_stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &only_stop, nullptr);
+  raise(SIGTSTP);
+  Install(SIGTSTP, &OnStop, nullptr);
+}
+
+extern "C" void OnStop(int) {
+  SetModes(saved, TCSADRAIN);
+  StopHere();
+  // Also when the stop was discarded (an orphaned process group) and no SIGCONT comes.
+  SetModes(raw, TCSADRAIN);
+  resumed = 1;
+}
+
+extern "C" void OnContinue(int) {
+  SetModes(raw, TCSADRAIN);
+  resumed = 1;
+}
+
+termios RawModes(const termios& found) {
+  termios modes = found;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+void InstallHandlers() {
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    Install(kCrashSignals[i], &OnCrash, &previous_crash[i]);
+  }
+  // A shell without job control has Ctrl+Z ignored: it stays so.
+  sigaction(SIGTSTP, nullptr, &previous_stop);
+  if (previous_stop.sa_handler != SIG_IGN) Install(SIGTSTP, &OnStop, &previous_stop);
+  Install(SIGCONT, &OnContinue, &previous_continue);
+}
+
+void RemoveHandlers() {
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    sigaction(kCrashSignals[i], &previous_crash[i], nullptr);
+  }
+  sigaction(SIGTSTP, &previous_stop, nullptr);
+  sigaction(SIGCONT, &previous_continue, nullptr);
+}
+
+}  // namespace
+
+RawModeGuard::RawModeGuard(int terminal_fd, int screen_fd) {
+  if (active_fd >= 0 || tcgetattr(terminal_fd, &saved) != 0) return;
+  raw = RawModes(saved);
+  screen = screen_fd;
+  resumed = 0;
+  active_fd = terminal_fd;
+  active_ = true;
+  InstallHandlers();
+  SetModes(raw, TCSADRAIN);
+}
+
+RawModeGuard::~RawModeGuard() {
+  if (!active_) return;
+  RemoveHandlers();
+  SetModes(saved, TCSAFLUSH);
+  active_fd = -1;
+}
+
+bool RawModeGuard::TakeResumed() {
+  if (resumed == 0) return false;
+  resumed = 0;
+  return true;
+}
+
+}  // namespace velmorin::console

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "console/terminal_mode.h"
+
+namespace velmorin::console {
+
+// Holds the terminal open on `terminal_fd` in raw input mode for its lifetime: non-canonical
+// input without echo (ICANON, ECHO and IEXTEN off), no flow control (IXON) and no CR/LF
+// translation of input, reads that wait for one byte (VMIN 1, VTIME 0; the key source polls
+// first). ISIG stays on, so Ctrl+C is still the keyboard break; output processing is left as
+// it was. The settings found are restored exactly, dropping keys typed but not read so that
+// they do not fall to the shell:
+// - by the destructor: the normal end and every early end, Ctrl+C, SIGTERM and SIGHUP too,
+//   whose handlers only set a flag so that the run unwinds;
+// - on a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the handler restores them, switches
+//   the cursor on (CSI ? 25 h to `screen_fd`) and lets the signal take its former course;
+// - on Ctrl+Z (SIGTSTP): restored before the program stops; raw mode is set again on SIGCONT.
+// Descriptors are borrowed. Nothing happens when `terminal_fd` is no terminal, nor while
+// another guard is active (the handlers serve one terminal).
+class RawModeGuard final : public TerminalMode {
+ public:
+  RawModeGuard(int terminal_fd, int screen_fd);
+  ~RawModeGuard() override;
+  RawModeGuard(const RawModeGuard&) = delete;
+  RawModeGuard& operator=(const RawModeGuard&) = delete;
+
+  // False when the terminal was left alone.
+  bool Active() const { return active_; }
+  bool TakeResumed() override;
+
+ private:
+  bool active_ = false;
+};
+
+}  // namespace velmorin::console

@@ -1,0 +1,74 @@
+#include "console/terminal_console.h"
+
+#include <utility>
+
+#include "console/tune_player.h"
+
+namespace velmorin::console {
+
+TerminalConsole::TerminalConsole(Parts parts, TextEncoding encoding, int height,
+                                 std::optional<CursorPosition> start)
+    : mode_(std::move(parts.mode)),
+      output_(std::move(parts.output)),
+      keys_(std::move(parts.keys), encoding),
+      speaker_(std::move(parts.speaker)),
+      clock_(std::move(parts.clock)),
+      tones_(*speaker_, *clock_),
+      screen_(encoding, height > 0 ? height : kDefaultHeight, start ? &*start : nullptr) {}
+
+TerminalConsole::~TerminalConsole() {
+  // The shell goes on where the cursor is.
+  screen_.PlaceCursor();
+  Send();
+}
+
+void TerminalConsole::SetCursor(int, int column, bool make_visible) {
+  CatchUpAfterResume();
+  screen_.MoveTo(column);
+  if (make_visible) screen_.ShowCursor();
+  Send();
+}
+
+void TerminalConsole::Print(std::string_view text, bool end_line) {
+  CatchUpAfterResume();
+  screen_.Print(text, end_line);
+  Send();
+}
+
+void TerminalConsole::Beep() {
+  CatchUpAfterResume();
+  tones_.WaitUntilQuiet();
+  screen_.Bell();
+  Send();
+}
+
+std::string TerminalConsole::PollKey() {
+  CatchUpAfterResume();
+  screen_.PlaceCursor();
+  Send();
+  return keys_.PollKey();
+}
+
+void TerminalConsole::Tone(int frequency_hz, Ticks duration) {
+  tones_.Tone(frequency_hz, duration);
+}
+
+void TerminalConsole::Tune(std::string_view tune) {
+  CatchUpAfterResume();
+  screen_.PlaceCursor();
+  Send();
+  PlayTune(tune, tones_);
+}
+
+void TerminalConsole::CatchUpAfterResume() {
+  if (mode_ == nullptr || !mode_->TakeResumed()) return;
+  screen_.Forget();
+  screen_.PlaceCursor();
+}
+
+void TerminalConsole::Send() {
+  const std::string bytes = screen_.TakeOutput();
+  if (!bytes.empty()) output_->Write(bytes);
+}
+
+}  // namespace velmorin::console

@@ -1,0 +1,38 @@
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/cursor_report.h"
+#include "console/fd_key_source.h"
+#include "console/fd_writer.h"
+#include "console/pc_speaker_posix.h"
+#include "console/prefixed_key_source.h"
+#include "console/raw_mode_posix.h"
+#include "console/standard_streams.h"
+#include "console/terminal_console.h"
+#include "console/terminal_size.h"
+
+namespace velmorin::console {
+
+std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, TextEncoding encoding) {
+  TerminalConsole::Parts parts;
+  const bool keyboard_is_terminal = IsTerminal(input_fd);
+  // Raw mode first: the terminal's answer must be neither echoed nor held back for a line end.
+  if (keyboard_is_terminal) parts.mode = std::make_unique<RawModeGuard>(input_fd, output_fd);
+  parts.output = std::make_unique<FdWriter>(output_fd);
+  auto keys = std::make_unique<FdKeySource>(input_fd);
+  std::optional<CursorPosition> start;
+  std::string typed_ahead;
+  // Only a keyboard that is the terminal carries its answer; asked otherwise, the answer would
+  // reach the shell after the program.
+  if (keyboard_is_terminal) {
+    start = AskCursorPosition(*parts.output, *keys, kCursorReportWait, typed_ahead);
+  }
+  parts.keys = std::make_unique<PrefixedKeySource>(std::move(typed_ahead), std::move(keys));
+  parts.speaker = OpenSpeaker(output_fd);
+  parts.clock = std::make_unique<SteadyClock>();
+  return std::make_unique<TerminalConsole>(std::move(parts), encoding, TerminalHeight(output_fd),
+                                           start);
+}
+
+}  // namespace velmorin::console

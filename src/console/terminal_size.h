@@ -1,0 +1,8 @@
+#pragma once
+
+namespace velmorin::console {
+
+// The rows of the terminal open on `fd`, as the terminal tells; 0 when it does not.
+int TerminalHeight(int fd);
+
+}  // namespace velmorin::console

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/vterm_screen.h"
+
+namespace velmorin::testing {
+
+// The built program run in a pseudo-terminal of 25 rows and 80 columns, its output fed into a
+// terminal emulator's screen, which answers the program's questions (the cursor position
+// report) as a terminal does. The terminal's settings are taken before the start, so a test
+// can tell whether the program left them as it found them.
+class PtyRun {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  using Position = VtermScreen::Position;
+
+  // `start_row`: where the terminal's cursor stands when the program starts.
+  explicit PtyRun(const std::vector<std::string>& arguments, int start_row = 1)
+      : screen_(kRows, kColumns) {
+    winsize size{};
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+      throw std::runtime_error("openpty failed");
+    }
+    tcgetattr(slave_, &before_);
+    screen_.Feed("\x1b[" + std::to_string(start_row) + ";1H");
+    Start(arguments);
+  }
+  ~PtyRun() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+  }
+  PtyRun(const PtyRun&) = delete;
+  PtyRun& operator=(const PtyRun&) = delete;
+
+  // Keys as the terminal sends them.
+  void Type(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written = write(master_, bytes.data(), bytes.size());
+      if (written <= 0) return;
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+
+  // Reads the program's output until the screen satisfies `done`; false if it did not within
+  // `timeout`.
+  bool WaitFor(const std::function<bool(const VtermScreen&)>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done(screen_)) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      Pump(20);
+    }
+    return true;
+  }
+  // Row `row` shows exactly `text` (trailing blanks aside) and the cursor is at `cursor`.
+  bool WaitForRow(int row, const std::string& text, Position cursor) {
+    return WaitFor(
+        [&](const VtermScreen& s) { return s.Text(row) == text && s.Cursor() == cursor; });
+  }
+  bool WaitForText(int row, const std::string& part) {
+    return WaitFor(
+        [&](const VtermScreen& s) { return s.Text(row).find(part) != std::string::npos; });
+  }
+
+  // Waits for the program's end and reads the rest of its output; its exit status, 128 +
+  // signal when a signal ended it, or -1 when it did not end in time (it is killed then).
+  int Finish(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        ended_ = true;
+        return -1;
+      }
+      Pump(20);
+    }
+    ended_ = true;
+    while (Pump(50)) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  const VtermScreen& Screen() const { return screen_; }
+  // Everything the program sent the terminal.
+  std::size_t BytesReceived() const { return bytes_received_; }
+  // The terminal's modes now are those it had before the program started.
+  bool SettingsUnchanged() const {
+    termios now{};
+    tcgetattr(slave_, &now);
+    return now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag &&
+           now.c_lflag == before_.c_lflag &&
+           std::memcmp(now.c_cc, before_.c_cc, sizeof now.c_cc) == 0;
+  }
+
+ private:
+  void Start(std::vector<std::string> arguments) {
+    std::string program = VELMORIN_BINARY;
+    std::vector<char*> argv{program.data()};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ > 0) return;
+    // The terminal becomes the child's controlling terminal, so Ctrl+C reaches it as SIGINT.
+    setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
+    for (int fd = 0; fd <= 2; ++fd) dup2(slave_, fd);
+    close(master_);
+    close(slave_);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("TERM", "xterm", 1);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+
+  // False when nothing came within `wait_ms`.
+  bool Pump(int wait_ms) {
+    pollfd entry{master_, POLLIN, 0};
+    if (poll(&entry, 1, wait_ms) <= 0 || (entry.revents & POLLIN) == 0) return false;
+    char buffer[65536];
+    const ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    bytes_received_ += static_cast<std::size_t>(got);
+    screen_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    Type(screen_.TakeReplies());
+    return true;
+  }
+
+  VtermScreen screen_;
+  int master_ = -1;
+  int slave_ = -1;
+  termios before_{};
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  std::size_t bytes_received_ = 0;
+};
+
+}  // namespace velmorin::testing
