@@ -63,7 +63,7 @@ class TerminalDialogueTest : public ::testing::Test {
     return status;
   }
 
-  testing::TempDirectory directory_;
+  testing::TempWorkingDirectory directory_;
 };
 
 TEST_F(TerminalDialogueTest, AsksForEverythingOnOneRowThenConverts) {

@@ -21,7 +21,7 @@ constexpr char kCtrlC = '\x03';
 
 class TerminalSessionTest : public ::testing::Test {
  protected:
-  testing::TempDirectory directory_;
+  testing::TempWorkingDirectory directory_;
 };
 
 TEST_F(TerminalSessionTest, CtrlCAtAQuestionIsTheKeyboardBreak) {

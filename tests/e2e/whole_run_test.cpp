@@ -30,7 +30,7 @@ ChildProcess::Result RunVelmorin(const std::vector<std::string>& arguments, cons
 
 class WholeRunTest : public ::testing::Test {
  protected:
-  testing::TempDirectory directory_;
+  testing::TempWorkingDirectory directory_;
 };
 
 TEST_F(WholeRunTest, ConvertsTheSamplePageAsTheEngineDoes) {

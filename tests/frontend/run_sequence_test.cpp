@@ -51,7 +51,7 @@ class RunSequenceTest : public ::testing::Test {
     return beeps;
   }
 
-  testing::TempDirectory directory_;
+  testing::TempWorkingDirectory directory_;
   ScriptedConsole console_{3};
 };
 
@@ -109,7 +109,7 @@ TEST_F(RunSequenceTest, EscapeAtEachQuestionLeavesTheFilesAsTheyWere) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    testing::TempDirectory directory;
+    testing::TempWorkingDirectory directory;
     WriteFile("page.htm", kPage);
     ScriptedConsole console(3);
     console.AddKeys(row.keys);
@@ -163,7 +163,7 @@ TEST_F(RunSequenceTest, FailureReportsByRegion) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    testing::TempDirectory directory;
+    testing::TempWorkingDirectory directory;
     WriteFile("page.htm", kPage);
     std::filesystem::create_directory("folder.htm");
     ScriptedConsole console(3);
@@ -206,7 +206,7 @@ TEST_F(RunSequenceTest, UnusableWidthsAreAskedFor) {
                       {"1000", "1000"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.width);
-    testing::TempDirectory directory;
+    testing::TempWorkingDirectory directory;
     WriteFile("page.htm", kPage);
     ScriptedConsole console(3);
     console.AddKeys({"\r"});

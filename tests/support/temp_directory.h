@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,38 +10,63 @@
 
 namespace velmorin::testing {
 
-// A fresh directory that is the working directory for the object's lifetime, removed after.
+// A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDirectory {
  public:
-  TempDirectory() : previous_(std::filesystem::current_path()) {
+  TempDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "velmorin-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
-    std::filesystem::current_path(path_);
   }
   ~TempDirectory() {
     std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
     std::filesystem::remove_all(path_, ignored);
   }
   TempDirectory(const TempDirectory&) = delete;
   TempDirectory& operator=(const TempDirectory&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+ private:
+  std::string path_;
+};
+
+// Makes `path` the working directory for the life of the guard.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::string& path) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~WorkingDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
 
  private:
   std::filesystem::path previous_;
-  std::filesystem::path path_;
+};
+
+// A fresh directory that is the working directory while the object lives.
+class TempWorkingDirectory {
+ public:
+  TempWorkingDirectory() : enter_(directory_.path()) {}
+  const std::string& path() const { return directory_.path(); }
+
+ private:
+  TempDirectory directory_;
+  WorkingDirectory enter_;
 };
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace velmorin::testing
