@@ -5,10 +5,13 @@
 #include <string>
 
 #include "frontend/failure_region.h"
+#include "region_console.h"
 #include "scripted_console.h"
 
 namespace velmorin::frontend {
 namespace {
+
+using testing::RegionConsole;
 
 using testing::ScriptedConsole;
 
@@ -23,20 +26,11 @@ TEST(ClearLineTest, BlanksColumns1To79AndReturnsToColumn1) {
   EXPECT_EQ(console.CursorColumn(), 1);
 }
 
-class RegionConsole : public ScriptedConsole {
- public:
-  void Print(std::string_view text, bool end_line) override {
-    region = FailureRegionScope::Current();
-    ScriptedConsole::Print(text, end_line);
-  }
-  FailureRegion region = FailureRegion::kNone;
-};
-
 TEST(ClearLineTest, RunsInTheSettingsRegion) {
   RegionConsole console;
   FailureRegionScope caller(FailureRegion::kTextFile);
   ClearLine(console);
-  EXPECT_EQ(console.region, FailureRegion::kSettings);
+  EXPECT_EQ(console.regions.back(), FailureRegion::kSettings);
   EXPECT_EQ(FailureRegionScope::Current(), FailureRegion::kTextFile);
 }
 

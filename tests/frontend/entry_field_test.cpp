@@ -9,10 +9,13 @@
 #include "frontend/failure_region.h"
 #include "frontend/program_end.h"
 #include "platform/keyboard_break.h"
+#include "region_console.h"
 #include "scripted_console.h"
 
 namespace velmorin::frontend {
 namespace {
+
+using testing::RegionConsole;
 
 using testing::ExtendedKey;
 using testing::ScriptedConsole;
@@ -462,21 +465,6 @@ TEST(EntryFieldTest, NeverDrawsPastColumn80) {
   EXPECT_EQ(console.CursorRow(), kRow);
   EXPECT_EQ(console.CursorColumn(), 80);
 }
-
-// Records the failure region in force whenever the field polls or draws.
-class RegionConsole : public ScriptedConsole {
- public:
-  using ScriptedConsole::ScriptedConsole;
-  std::string PollKey() override {
-    regions.push_back(FailureRegionScope::Current());
-    return ScriptedConsole::PollKey();
-  }
-  void Print(std::string_view text, bool end_line) override {
-    regions.push_back(FailureRegionScope::Current());
-    ScriptedConsole::Print(text, end_line);
-  }
-  std::vector<FailureRegion> regions;
-};
 
 TEST(EntryFieldTest, RunsInTheSettingsRegionAndRestoresTheCallers) {
   RegionConsole console(kRow);

@@ -10,10 +10,13 @@
 #include "frontend/failure_region.h"
 #include "frontend/program_end.h"
 #include "platform/keyboard_break.h"
+#include "region_console.h"
 #include "scripted_console.h"
 
 namespace velmorin::frontend {
 namespace {
+
+using testing::RegionConsole;
 
 using testing::ScriptedConsole;
 using Percentages = std::vector<std::uint64_t>;
@@ -122,20 +125,11 @@ TEST(ProgressDisplayTest, AKeyboardBreakEndsTheConversionAfterDrawing) {
   EXPECT_EQ(console.TrimmedRow(kRow), " 50% completed.");
 }
 
-class RegionConsole : public ScriptedConsole {
- public:
-  void Print(std::string_view text, bool end_line) override {
-    region = FailureRegionScope::Current();
-    ScriptedConsole::Print(text, end_line);
-  }
-  FailureRegion region = FailureRegion::kNone;
-};
-
 TEST(ProgressDisplayTest, DrawsInTheSettingsRegion) {
   RegionConsole console;
   ProgressDisplay display(console, 10);
   display.OnProgress(9);
-  EXPECT_EQ(console.region, FailureRegion::kSettings);
+  EXPECT_EQ(console.regions.back(), FailureRegion::kSettings);
   EXPECT_EQ(FailureRegionScope::Current(), FailureRegion::kNone);
 }
 

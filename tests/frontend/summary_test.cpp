@@ -5,10 +5,13 @@
 #include <string>
 
 #include "frontend/failure_region.h"
+#include "region_console.h"
 #include "scripted_console.h"
 
 namespace velmorin::frontend {
 namespace {
+
+using testing::RegionConsole;
 
 using testing::ScriptedConsole;
 
@@ -64,15 +67,6 @@ TEST(RunSummaryTest, LeavesTheStoredNamesAlone) {
   EXPECT_EQ(settings.html_file_name, "index.htm");
   EXPECT_EQ(settings.text_file_name, "out.txt");
 }
-
-class RegionConsole : public ScriptedConsole {
- public:
-  void Print(std::string_view text, bool end_line) override {
-    regions.push_back(FailureRegionScope::Current());
-    ScriptedConsole::Print(text, end_line);
-  }
-  std::vector<FailureRegion> regions;
-};
 
 TEST(RunSummaryTest, RunsInTheSettingsRegion) {
   RegionConsole console;
