@@ -170,7 +170,11 @@ Step ScanUtf8(std::string_view bytes, bool expired) {
     if ((ByteAt(bytes, i) & 0xC0) != 0x80) return Swallow(i);
   }
   std::string byte = Utf8ToCp437(bytes.substr(0, length));
-  if (byte.empty()) return Swallow(length);
+  // A glyph that code page 437 keeps among its control codes (the arrows, the house) is a
+  // character the user typed, not Esc or Backspace: it gives no key.
+  if (byte.empty() || static_cast<unsigned char>(byte[0]) < 0x20 || byte[0] == '') {
+    return Swallow(length);
+  }
   return KeyStep(length, std::move(byte));
 }
 

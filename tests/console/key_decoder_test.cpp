@@ -113,6 +113,7 @@ TEST(KeyDecoderTest, SingleBytes) {
       {"ESC before a typed character", "\x1bx", {kEsc, "x"}},
       {"ESC before ESC", "\x1b\x1b"s + "a", {kEsc, kEsc, "a"}},
       {"UTF-8 letter as its code page 437 byte", "é█\u00a0", {"\x82", "\xdb", "\xff"}},
+      {"glyphs of control codes are no keys", "a←⌂☺b", {"a", "b"}},
       {"character code page 437 lacks", "€a", {"a"}},
       {"broken UTF-8",
        "\xc3"
