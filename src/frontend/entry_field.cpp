@@ -225,7 +225,8 @@ Field::Outcome Field::TypeCharacter(char c) {
     started_ = true;
     text_.assign(1, c);
     p_ = 2;
-    v_ = 0;
+    // A field one column wide shows the cursor after the character by scrolling past it.
+    v_ = p_ > params_.width ? p_ - params_.width : 0;
     Redraw();
     return Outcome::kChanged;
   }

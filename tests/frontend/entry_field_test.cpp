@@ -452,6 +452,25 @@ TEST(EntryFieldTest, LeavesByTheExitKeysOfItsMode) {
   }
 }
 
+// A field of one column: the cursor never leaves it, also right after the first character.
+TEST(EntryFieldTest, OneColumnFieldKeepsTheCursorInside) {
+  struct CursorCheck : ScriptedConsole {
+    using ScriptedConsole::ScriptedConsole;
+    std::string PollKey() override {
+      columns.push_back(CursorColumn());
+      return ScriptedConsole::PollKey();
+    }
+    std::vector<int> columns;
+  } console(kRow);
+  console.Type("ab\r");
+  EntryFieldParams params = TestField();
+  params.column = 10;
+  params.width = 1;
+  const EntryFieldResult result = RunEntryField(console, params);
+  EXPECT_EQ(result.text, "ab");
+  EXPECT_EQ(console.columns, (std::vector<int>{11, 11, 11}));
+}
+
 TEST(EntryFieldTest, NeverDrawsPastColumn80) {
   ScriptedConsole console(kRow);
   console.Type("abcdefghijkl\r");
