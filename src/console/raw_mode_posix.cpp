@@ -12,7 +12,13 @@
 namespace velmorin::console {
 namespace {
 
-constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal that ends the process by default and that the program does not handle itself
+// (Ctrl+C, SIGTERM and SIGHUP end the run in order; SIGPIPE is ignored): the terminal is
+// restored before the signal takes its course. Ctrl+\ (SIGQUIT) is one of them, as the raw
+// mode keeps the terminal's signal keys.
+constexpr std::array<int, 16> kCrashSignals = {
+    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,   SIGQUIT,  SIGTRAP, SIGSYS,
+    SIGXCPU, SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO};
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 
 // What the handlers need; set before they are installed and left alone while they are.

@@ -47,7 +47,12 @@ class HtmlSource : public engine::ByteSource {
 class TextFileSink : public engine::LineSink {
  public:
   explicit TextFileSink(platform::OutputFile& file) : file_(file) {}
-  void Write(std::string_view bytes) override { file_.Write(bytes); }
+  // Also between the pieces of one line: the padding of a line centred in a huge width is
+  // written a piece at a time, and a keyboard break must be able to end it.
+  void Write(std::string_view bytes) override {
+    CheckBreak();
+    file_.Write(bytes);
+  }
   void EndLine() override { file_.Write("\r\n"); }
 
  private:

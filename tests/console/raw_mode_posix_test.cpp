@@ -128,8 +128,9 @@ bool WaitForRaw(const PseudoTerminal& terminal) {
   return IsRaw(terminal.Settings());
 }
 
+// A crash, Ctrl+\ (SIGQUIT), a file too large for its limit, a stray user signal.
 TEST(RawModeGuardTest, ACrashRestoresTheTerminalAndStillEndsTheProgram) {
-  for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+  for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGXFSZ, SIGUSR1}) {
     SCOPED_TRACE(strsignal(signal_number));
     PseudoTerminal terminal;
     const pid_t pid = fork();
