@@ -1,0 +1,255 @@
+"""One random run: the files it starts with, its command line, its keys and how it is run.
+
+A case is drawn from a seed alone, so a run can be drawn again; it is also saved as JSON (with
+the HTML page beside it) when it fails, and read back for a replay.
+"""
+
+import json
+import random
+from dataclasses import asdict, dataclass, field
+
+# The HTML page; the program must never change it.
+HTML_FILE = "page.htm"
+# Text files that exist before the run: one with content, one empty; sometimes also the name
+# that the program proposes for the HTML page.
+NOTES_FILE = "notes.txt"
+EMPTY_FILE = "empty.txt"
+PROPOSED_FILE = "page.txt"
+DIRECTORIES = ["folder", "folder.htm"]
+FULL_LINK = "full.txt"  # a symbolic link to /dev/full
+
+# Command-line names: "\" separates directories there, "/" starts a switch.
+HTML_ARGUMENTS = ["page.htm", "PAGE.HTM", "Page.Htm", "page"]
+NAME_ARGUMENTS = HTML_ARGUMENTS + [  # the HTML file also stands for the text file
+    "absent.htm", "absent", "out.txt", "New.Txt",  # missing files
+    "folder", "folder.htm",  # directories
+    "notes.txt", "NOTES.TXT",  # a text file with content
+    "empty.txt",  # an empty one
+    "missing\\out.txt", "nowhere\\page.htm",  # in a directory that does not exist
+    "full.txt",  # a link to /dev/full
+]
+WIDTH_ARGUMENTS = ["29", "30", "45.5", "70", "1E2", "abc", "1E39", "250", "300"]
+SWITCH_ARGUMENTS = ["/c", "/nc", "/C", "/NoCenter", "/h", "/?", "?", "/x", "/"]
+
+# Names typed into the name fields. Random typing leaves out "/" and "\", so that no name
+# typed at random leaves the run's directory; these few reach into its directories.
+TYPED_NAMES = [
+    "page.htm", "page", "notes.txt", "empty.txt", "page.txt", "out.txt", "folder",
+    "folder\\inside.txt", "folder/inside.txt", "missing\\x.txt", "full.txt", "NOTES.TXT",
+]
+PRINTABLE = [chr(c) for c in range(32, 127) if chr(c) not in "/\\"]
+SEQUENCES = [
+    "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1bOA", "\x1bOB", "\x1bOC", "\x1bOD",  # arrows
+    "\x1b[H", "\x1b[1~", "\x1bOH", "\x1b[F", "\x1b[4~", "\x1bOF",  # Home, End
+    "\x1b[3~", "\x1b[2~", "\x1b[5~", "\x1b[6~", "\x1bOP", "\x1b[15~", "\x1b[24~",  # others
+]
+BROKEN_SEQUENCES = [
+    "\x1b[", "\x1bO", "\x1b[1;5", "\x1b[1;5C", "\x1b[99999999999999999999A", "\x1b[" + "9" * 300,
+    "\x1b[?25h", "\x1b\x1b", "\x1b[6n", "\x1b[12;40R", "\x1b[200~", "\x1b]0;title\x07",
+]
+# Tab, NUL, and what a terminal makes signals or flow control of: Ctrl+C, Ctrl+\, Ctrl+Z,
+# Ctrl+S, Ctrl+Q, Ctrl+D.
+CONTROL_KEYS = ["\t", "\x00", "\x03", "\x1c", "\x1a", "\x13", "\x11", "\x04"]
+UNICODE_KEYS = ["\u00e5", "\u00f6", "\u00c4", "\u00e9", "\u00fc", "\u2190", "\u2302", "\u266a",
+                "\u00a0", "\u20ac", "\U0001f600"]
+
+MARKUP_TAGS = [
+    "<html>", "<HTML>", "</html>", "<head>", "</head>", "<title>", "</title>", "<TITLE>",
+    "<body>", "<body bgcolor=white>", "</body>", "<p>", "</p>", "<P>", "<br>", "<BR/>",
+    "<br clear=all>", "<center>", "</center>", "<CENTER>", "<h1>", "</h2>", "<tr>", "</tr>",
+    "<td>", "<blockquote>", "</blockquote>", "<a href=\"x.htm\">", "</a>", "<!-- note -->",
+    "<>", "<p\r\n>", "<br\n>", "<b\n>", "<hr>", "</HTML>",
+]
+ENTITIES = ["&aring;", "&Aring;", "&auml;", "&Auml;", "&ouml;", "&Ouml;", "&eacute;",
+            "&Eacute;", "&amp;", "&nbsp;", "&#229;", "&AUML;", "&", ";"]
+WHITE = [" ", "  ", "\t", "\r\n", "\n", "\r", "   \n  "]
+LATIN1_LETTERS = bytes([0xE5, 0xE4, 0xF6, 0xFC, 0xC5, 0xC4, 0xD6, 0xDC, 0xE9, 0xA0, 0x9C])
+
+MAX_HTML_SIZE = 200 * 1024
+
+
+@dataclass
+class Case:
+    seed: int
+    mode: str  # "pipe" or "pty"
+    arguments: list
+    keys: list  # key strings; each character stands for the byte of the same code
+    locale: str
+    proposed_file_exists: bool
+    signal: str = ""  # "", "SIGTERM", "SIGHUP" or "SIGINT": sent on purpose
+    signal_delay: float = 0.0  # seconds after the start
+    pty_rows: int = 25
+    pty_columns: int = 80
+    start_row: int = 1
+    position_answer: str = "right"  # "right", "none" or "wrong"
+    start_modes: str = "cooked"  # "cooked", "noecho" or "raw"
+    key_pauses: list = field(default_factory=list)  # seconds to wait before each key
+    html: bytes = b""
+
+    def key_bytes(self):
+        return b"".join(key.encode("latin-1") for key in self.keys)
+
+    def save(self, directory):
+        fields = asdict(self)
+        del fields["html"]
+        with open(f"{directory}/case.json", "w") as out:
+            json.dump(fields, out, indent=1)
+        with open(f"{directory}/{HTML_FILE}", "wb") as out:
+            out.write(self.html)
+
+    @staticmethod
+    def load(directory):
+        with open(f"{directory}/case.json") as source:
+            fields = json.load(source)
+        with open(f"{directory}/{HTML_FILE}", "rb") as source:
+            fields["html"] = source.read()
+        return Case(**fields)
+
+
+def draw_case(seed, pty_share):
+    rng = random.Random(seed)
+    mode = "pty" if rng.random() < pty_share else "pipe"
+    case = Case(seed=seed, mode=mode, arguments=draw_arguments(rng), keys=draw_keys(rng),
+                locale=rng.choice(["C.UTF-8", "C.UTF-8", "C.UTF-8", "C"]),
+                proposed_file_exists=rng.random() < 0.5)
+    draw_signal(rng, case)
+    if mode == "pty":
+        draw_terminal(rng, case)
+    case.html = draw_html(rng)
+    return case
+
+
+def draw_arguments(rng):
+    # Half the command lines start with the HTML file, so that more runs convert.
+    arguments = [rng.choice(HTML_ARGUMENTS)] if rng.random() < 0.5 else []
+    for _ in range(rng.randint(0, 5 - len(arguments))):
+        pool = rng.choices([NAME_ARGUMENTS, WIDTH_ARGUMENTS, SWITCH_ARGUMENTS], [5, 3, 2])[0]
+        argument = rng.choice(pool)
+        if arguments and pool is SWITCH_ARGUMENTS and rng.random() < 0.15:
+            arguments[-1] += argument  # "page/nc": the switch needs no blank before it
+        else:
+            arguments.append(argument)
+    return arguments
+
+
+def draw_keys(rng):
+    roll = rng.random()
+    if roll < 0.1:
+        return []
+    if roll < 0.55:
+        return draw_dialogue(rng)
+    count = rng.randint(1000, 5000) if roll > 0.97 else int(400 ** rng.random())
+    return [draw_key(rng) for _ in range(count)]
+
+
+def draw_dialogue(rng):
+    """Keys that mostly answer the questions in turn (HTML name, text name, overwrite, width,
+    centring), with noise between them, so that more runs get to convert."""
+    html_names = ["page.htm", "page", "PAGE.HTM"]
+    segments = [
+        lambda: [rng.choice(html_names) if rng.random() < 0.6 else rng.choice(TYPED_NAMES), "\r"],
+        lambda: [rng.choice(["", ""] + TYPED_NAMES), "\r"],
+        lambda: [rng.choice("ynYNy")],
+        lambda: [rng.choice(SEQUENCES[:8]) for _ in range(rng.randint(0, 60))] + ["\r"],
+        lambda: [rng.choice("ynYN")],
+    ]
+    keys = []
+    for segment in segments + segments[1:3] * rng.randint(0, 1):
+        if rng.random() < 0.2:
+            keys += [draw_key(rng) for _ in range(rng.randint(1, 10))]
+        if rng.random() < 0.9:
+            keys += segment()
+    return keys
+
+
+def draw_key(rng):
+    kind = rng.choices(["char", "name", "enter", "esc", "sequence", "backspace", "answer",
+                        "control", "garbage", "broken", "unicode"],
+                       [30, 6, 8, 1, 14, 5, 8, 1, 3, 1, 2])[0]
+    if kind == "char":
+        return rng.choice(PRINTABLE)
+    if kind == "name":
+        return rng.choice(TYPED_NAMES)
+    if kind == "enter":
+        return rng.choice(["\r", "\r", "\n", "\r\n"])
+    if kind == "esc":
+        return "\x1b"
+    if kind == "sequence":
+        return rng.choice(SEQUENCES)
+    if kind == "backspace":
+        return rng.choice(["\x7f", "\x08"])
+    if kind == "answer":
+        return rng.choice("ynYN")
+    if kind == "control":
+        return rng.choice(CONTROL_KEYS)
+    if kind == "garbage":
+        return chr(rng.choice([b for b in range(256) if chr(b) not in "/\\"]))
+    if kind == "broken":
+        return rng.choice(BROKEN_SEQUENCES)
+    return rng.choice(UNICODE_KEYS).encode("utf-8").decode("latin-1")
+
+
+def draw_signal(rng, case):
+    roll = rng.random()
+    if roll < 0.03:
+        case.signal = "SIGTERM"
+    elif roll < 0.05:
+        case.signal = "SIGHUP"
+    elif roll < 0.06:
+        case.signal = "SIGINT"
+    case.signal_delay = round(rng.uniform(0.0, 0.8), 3)
+
+
+def draw_terminal(rng, case):
+    case.pty_rows, case.pty_columns = rng.choices(
+        [(25, 80), (24, 80), (50, 132), (10, 40), (0, 0), (1, 1)], [14, 2, 1, 1, 1, 1])[0]
+    case.start_row = rng.randint(1, max(case.pty_rows, 1))
+    case.position_answer = rng.choices(["right", "none", "wrong"], [17, 2, 1])[0]
+    case.start_modes = rng.choices(["cooked", "noecho", "raw"], [8, 1, 1])[0]
+    case.key_pauses = [rng.choice([0.0, 0.0, 0.0, 0.002, 0.02, 0.08]) for _ in case.keys]
+
+
+def draw_html(rng):
+    roll = rng.random()
+    if roll < 0.08:
+        return b""
+    size = int(MAX_HTML_SIZE ** rng.random())
+    if roll < 0.25:
+        return rng.randbytes(size)
+    return draw_markup(rng, size)
+
+
+def draw_markup(rng, size):
+    pieces = [b"<html>"] if rng.random() < 0.8 else []
+    length = len(pieces)
+    while length < size:
+        piece = draw_markup_piece(rng)
+        pieces.append(piece)
+        length += len(piece)
+    return b"".join(pieces)[:size]
+
+
+def draw_markup_piece(rng):
+    kind = rng.choices(["word", "white", "tag", "entity", "stray", "long word", "long tag",
+                        "long entity", "bytes", "latin1"],
+                       [40, 25, 15, 5, 2, 1, 0.3, 0.3, 1, 3])[0]
+    if kind == "word":
+        letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:!?'\"-_"
+        return "".join(rng.choice(letters) for _ in range(rng.randint(1, 12))).encode()
+    if kind == "white":
+        return rng.choice(WHITE).encode()
+    if kind == "tag":
+        return rng.choice(MARKUP_TAGS).encode()
+    if kind == "entity":
+        return rng.choice(ENTITIES).encode()
+    if kind == "stray":
+        return rng.choice([b"<", b">", b"&", b";", b"<<", b">>"])
+    if kind == "long word":
+        return b"w" * rng.randint(20, 600)
+    if kind == "long tag":
+        return b"<" + b"t" * rng.randint(10, 5000) + rng.choice([b">", b""])
+    if kind == "long entity":
+        return b"&" + b"e" * rng.randint(10, 5000)
+    if kind == "bytes":
+        return rng.randbytes(rng.randint(1, 50))
+    return bytes(rng.choice(LATIN1_LETTERS) for _ in range(rng.randint(1, 6)))
