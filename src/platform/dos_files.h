@@ -76,6 +76,10 @@ class TextFileProbe {
 // system and the close are checked, so a full disk is reported, not lost.
 class OutputFile {
  public:
+  // Bytes held before they go to the system. Few large writes: on a 1 GB conversion 1 MiB took
+  // 2.09 s against 2.38 s with 64 KiB.
+  static constexpr std::size_t kBufferSize = 1024 * 1024;
+
   explicit OutputFile(std::string_view name);
   // Writes what is buffered and closes, reporting nothing; call Close to learn of a failure.
   ~OutputFile();

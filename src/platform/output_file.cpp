@@ -11,7 +11,6 @@
 namespace velmorin::platform {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
 
 // Writes all of `bytes`; returns how many were written before a failure, and the error (0 when
 // everything went out).

@@ -16,7 +16,7 @@ using testing::ReadFile;
 using testing::TempDirectory;
 using testing::WriteFile;
 
-constexpr std::size_t kBuffer = 64 * 1024;
+constexpr std::size_t kBuffer = OutputFile::kBufferSize;
 
 // Distinct bytes, so that a piece written twice, lost or out of order shows.
 std::string Piece(std::size_t size, char first) {
