@@ -114,8 +114,9 @@ bool OpenTextFile(console::Console& console, RunSettings& settings, RunFiles& fi
 void AskRemainingSettings(console::Console& console, RunSettings& settings) {
   FailureRegionScope region(FailureRegion::kSettings);
   CheckBreak();
+  // A width beyond single precision (1E39 reads as infinity) is no width: it is asked for.
   if (!std::isfinite(settings.max_chars_per_line)) settings.max_chars_per_line = 0.0f;
-  if (!(settings.max_chars_per_line >= 30.0f)) AskLineWidth(console, settings);
+  AskLineWidth(console, settings);
   CheckBreak();
   AskCentring(console, settings);
   CheckBreak();
