@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace velmorin::engine {
@@ -26,8 +28,26 @@ class BoundedText {
   void AppendRun(const unsigned char* bytes, std::size_t n, Transform transform) {
     const std::size_t length = length_;
     const std::size_t keep = length < N ? std::min(n, N - length) : 0;
-    for (std::size_t i = 0; i < keep; ++i) kept_[length + i] = static_cast<char>(transform(bytes[i]));
+    for (std::size_t i = 0; i < keep; ++i)
+      kept_[length + i] = static_cast<char>(transform(bytes[i]));
     length_ = n > kSaturated - length ? kSaturated : length + n;
+  }
+
+  // How many bytes AssignWords reads.
+  static constexpr std::size_t kWordsRead = (N + 7) / 8 * 8;
+
+  // Replaces the text by `n` bytes, the kept ones passed through `transform`, which maps eight
+  // bytes, as one word, at once. Reads kWordsRead bytes from `bytes`, whatever `n`:
+  // all of them must be readable.
+  template <typename WordTransform>
+  void AssignWords(const unsigned char* bytes, std::size_t n, WordTransform transform) {
+    for (std::size_t i = 0; i < kWordsRead; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      word = transform(word);
+      std::memcpy(kept_.data() + i, &word, 8);
+    }
+    length_ = n;
   }
 
   // Whole-text comparison with a word of at most N bytes.
@@ -53,7 +73,7 @@ class BoundedText {
   }
 
   static constexpr std::size_t kSaturated = static_cast<std::size_t>(-1);
-  std::array<char, N> kept_{};
+  std::array<char, kWordsRead> kept_{};  // the bytes past N are never read
   std::size_t length_ = 0;
 };
 

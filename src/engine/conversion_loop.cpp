@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/ascii_case.h"
 #include "engine/byte_search.h"
 #include "engine/entity_decoding.h"
 #include "engine/tag_interpretation.h"
@@ -12,9 +13,7 @@ namespace {
 
 constexpr unsigned char kLineFeed = 10;
 
-unsigned char LowerAscii(unsigned char b) {
-  return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + 32) : b;
-}
+using TagText = decltype(ConversionState::tag_text);
 
 }  // namespace
 
@@ -57,17 +56,6 @@ const ByteTables& Tables() {
   return tables;
 }
 
-const unsigned char* FindTagStop(const unsigned char* p, const unsigned char* end) {
-  return FindFirstOf<kLineFeed, '<', '>'>(p, end);
-}
-
-// The end of a run of text bytes that the translation leaves as they are: all printable ASCII
-// but the bytes with a meaning in text and the two it drops ("`", "|"). Byte 0x9C, unchanged
-// too, ends the run and is handled on its own.
-const unsigned char* FindUnchangedRunEnd(const unsigned char* p, const unsigned char* end) {
-  return FindFirstNotPrintableOr<'<', '>', '&', '`', '|'>(p, end);
-}
-
 const unsigned char* FindEntityStop(const unsigned char* p, const unsigned char* end) {
   return FindFirstOf<kLineFeed, '<', '>', '&', ';'>(p, end);
 }
@@ -80,6 +68,7 @@ Converter::Converter(ConversionState& state, const EngineSettings& settings, Lin
       tables_(Tables()) {}
 
 void Converter::Feed(std::string_view bytes) {
+  stops_.Forget();
   auto p = reinterpret_cast<Iterator>(bytes.data());
   const Iterator end = p + bytes.size();
   while (p < end) {
@@ -114,13 +103,18 @@ void Converter::CloseTag() {
 // At a "<": a tag that ends within [p, end), with no line feed or "<" inside, is taken whole;
 // otherwise the tag is opened and collected by FeedInTag. Returns where to go on.
 Converter::Iterator Converter::TakeTag(Iterator p, Iterator end) {
-  const Iterator stop = FindTagStop(p + 1, end);
+  const Iterator stop = stops_.NextTagStop(p + 1, end);
   if (stop == end || *stop != '>') {
     OpenTag();
     return p + 1;
   }
-  state_.tag_text.Clear();
-  state_.tag_text.AppendRun(p + 1, static_cast<std::size_t>(stop - (p + 1)), LowerAscii);
+  const auto length = static_cast<std::size_t>(stop - (p + 1));
+  if (static_cast<std::size_t>(end - (p + 1)) >= TagText::kWordsRead) {
+    state_.tag_text.AssignWords(p + 1, length, LowerAsciiWord);
+  } else {
+    state_.tag_text.Clear();
+    state_.tag_text.AppendRun(p + 1, length, LowerAscii);
+  }
   InterpretTag(state_, lines_);
   return stop + 1;
 }
@@ -143,7 +137,7 @@ void Converter::CloseEntity() {
 
 Converter::Iterator Converter::FeedInTag(Iterator p, Iterator end) {
   while (p < end) {
-    const Iterator stop = FindTagStop(p, end);
+    const Iterator stop = stops_.NextTagStop(p, end);
     state_.tag_text.AppendRun(p, static_cast<std::size_t>(stop - p), LowerAscii);
     if (stop == end) return end;
     switch (*stop) {
@@ -164,7 +158,7 @@ Converter::Iterator Converter::FeedInTag(Iterator p, Iterator end) {
 
 Converter::Iterator Converter::FeedTextOff(Iterator p, Iterator end) {
   while (p < end) {
-    const Iterator stop = FindTagStop(p, end);
+    const Iterator stop = stops_.NextTagStop(p, end);
     if (stop == end) return end;
     switch (*stop) {
       case kLineFeed:
@@ -185,7 +179,8 @@ Converter::Iterator Converter::FeedTextOff(Iterator p, Iterator end) {
 Converter::Iterator Converter::FeedInEntity(Iterator p, Iterator end) {
   while (p < end) {
     const Iterator stop = FindEntityStop(p, end);
-    state_.entity_text.AppendRun(p, static_cast<std::size_t>(stop - p), [](unsigned char b) { return b; });
+    state_.entity_text.AppendRun(p, static_cast<std::size_t>(stop - p),
+                                 [](unsigned char b) { return b; });
     if (stop == end) return end;
     switch (*stop) {
       case kLineFeed:
@@ -212,17 +207,26 @@ Converter::Iterator Converter::FeedInEntity(Iterator p, Iterator end) {
 Converter::Iterator Converter::FeedText(Iterator p, Iterator end) {
   const ByteTables& tables = tables_;
   while (p < end) {
+    // The end of a run of text bytes that the translation leaves as they are: all printable
+    // ASCII but the bytes with a meaning in text and the two it drops ("`", "|").
+    if (const Iterator run_end = stops_.NextTextStop(p, end); run_end != p) {
+      if (run_end - p == 1) {
+        lines_.AppendTranslated(static_cast<char>(*p));  // a step of its own costs less
+      } else {
+        lines_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
+                                  static_cast<std::size_t>(run_end - p));
+      }
+      p = run_end;
+      if (p == end) break;
+    }
+    // Most runs end at a tag: taken before the general dispatch, whose jump is dearer.
+    if (*p == '<') [[likely]] {
+      p = TakeTag(p, end);
+      if (state_.in_tag || !state_.text_on) return p;
+      continue;
+    }
     switch (tables.text_class[*p]) {
-      case TextByte::kUnchanged:
-        if (p + 1 == end || tables.text_class[p[1]] != TextByte::kUnchanged) {
-          lines_.AppendTranslated(static_cast<char>(*p));
-          ++p;
-        } else {
-          const Iterator run_end = FindUnchangedRunEnd(p + 2, end);
-          lines_.AppendUnchangedRun(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run_end - p));
-          p = run_end;
-        }
-        break;
+      case TextByte::kUnchanged:  // byte 0x9C, the one unchanged byte outside printable ASCII
       case TextByte::kTranslated:
         lines_.AppendTranslated(static_cast<char>(tables.translated[*p]));
         ++p;
@@ -267,7 +271,8 @@ void RunConversionLoop(ConversionState& state, Converter& converter, ByteSource&
         remaining -= std::min<std::uint64_t>(remaining, rest.size());
         break;
       }
-      const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(rest.size(), remaining - tell_at));
+      const std::size_t take =
+          static_cast<std::size_t>(std::min<std::uint64_t>(rest.size(), remaining - tell_at));
       converter.Feed(rest.substr(0, take));
       rest.remove_prefix(take);
       remaining -= take;

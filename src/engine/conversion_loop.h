@@ -7,6 +7,7 @@
 #include "engine/line_builder.h"
 #include "engine/line_sink.h"
 #include "engine/progress_listener.h"
+#include "engine/stop_scanner.h"
 #include "engine/translation_table.h"
 
 namespace velmorin::engine {
@@ -47,6 +48,7 @@ class Converter {
   ConversionState& state_;
   LineBuilder lines_;
   const ByteTables& tables_;
+  StopScanner stops_;
 };
 
 // Feeds the whole source through the converter, a buffer at a time, keeping

@@ -110,6 +110,8 @@ std::string RandomPage(std::mt19937& random) {
 TEST(ConversionLoopTest, AgreesWithThePlainModelOnRandomPages) {
   std::mt19937 random(20261222);
   const float widths[] = {30, 31, 35, 40.5f, 45.5f, 50.25f, 70, 79.75f};
+  // Tiny pieces, pieces around the engine's block of 64 bytes, and the page whole (0).
+  const std::size_t pieces[] = {1, 2, 3, 5, 7, 9, 0, 63, 64, 65, 200, 0, 1000};
   for (int round = 0; round < 3000; ++round) {
     const std::string page = RandomPage(random);
     const float width = widths[static_cast<std::size_t>(round) % std::size(widths)];
@@ -117,7 +119,8 @@ TEST(ConversionLoopTest, AgreesWithThePlainModelOnRandomPages) {
     testing::ReferenceConverter reference(width, centring);
     reference.Feed(page);
     const std::string expected = reference.Finish();
-    const std::string got = ConvertWithEngine(page, width, centring, 1 + static_cast<std::size_t>(round) % 9);
+    const std::string got =
+        ConvertWithEngine(page, width, centring, pieces[static_cast<std::size_t>(round) % std::size(pieces)]);
     if (got != expected) {
       ADD_FAILURE() << "width " << width << " centring " << centring << "\npage: " << page
                     << "\nexpected:\n" << expected << "\ngot:\n" << got;
