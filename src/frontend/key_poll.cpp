@@ -6,7 +6,7 @@
 namespace velmorin::frontend {
 
 std::string PollKeyOrBreak(console::Console& console) {
-  if (platform::BreakRequested()) throw BreakRequest{};
+  if (platform::StopRequested()) throw BreakRequest{};
   return console.PollKey();
 }
 

@@ -23,7 +23,7 @@ std::uint64_t ProgressDisplay::OnProgress(std::uint64_t remaining) {
   const auto percent =
       size_ == 0 ? std::uint64_t{100} : static_cast<std::uint64_t>(Wide{done} * 100 / size_);
   Draw(percent);
-  if (platform::BreakRequested()) throw BreakRequest{};
+  if (platform::StopRequested()) throw BreakRequest{};
   if (percent >= 100 || remaining == 0) return 0;
   // The next percentage needs done' * 100 >= (percent + 1) * size, the least such done' being
   // the ceiling of the quotient; the largest remaining count that gives it is size - done'.

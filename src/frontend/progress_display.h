@@ -9,7 +9,8 @@ namespace velmorin::frontend {
 
 // The percentage completed, on the current row: the digits and "% completed." from column 2,
 // then the cursor visible on column 1. The text only grows as the percentage rises, so nothing
-// stale is left. After drawing, a pending keyboard break throws BreakRequest.
+// stale is left. After drawing, a pending keyboard break or termination request throws
+// BreakRequest.
 class ProgressDisplay : public engine::ProgressListener {
  public:
   // `size`: the bytes of the HTML file, as the summary showed it.

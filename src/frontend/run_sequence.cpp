@@ -28,7 +28,7 @@ namespace {
 constexpr std::string_view kFinishingTune = "O2C8D16E16F16O3C8O1C16P4";
 
 void CheckBreak() {
-  if (platform::BreakRequested() || platform::TerminationSignal() != 0) throw BreakRequest{};
+  if (platform::StopRequested()) throw BreakRequest{};
 }
 
 // The HTML file as the engine reads it; a keyboard break is noticed between buffers.
@@ -185,7 +185,7 @@ int RunProgram(std::string_view command_tail, console::Console& console) {
       return EndByBreak(console, files);
     } catch (const std::exception&) {
       // An operation that a break interrupted fails too; the break is what happened.
-      if (platform::BreakRequested() || platform::TerminationSignal() != 0) {
+      if (platform::StopRequested()) {
         return EndByBreak(console, files);
       }
       const FailureRegion region = FailureRegionScope::OfFailure();

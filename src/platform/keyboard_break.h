@@ -15,6 +15,9 @@ void ClearBreak();
 
 // SIGTERM or SIGHUP arrived: the run stops as for a break, but ends with status 128 + signal.
 bool TerminationRequested();
+// A break or a termination request: either way the run must stop. What every wait and step
+// looks at, so that none of them heeds Ctrl+C alone.
+bool StopRequested();
 // The signal number of the termination request, or 0 when there is none.
 int TerminationSignal();
 

@@ -8,9 +8,13 @@ namespace {
 volatile std::sig_atomic_t break_requested = 0;
 volatile std::sig_atomic_t termination_signal = 0;
 
-extern "C" void OnKeyboardBreak(int /*signal*/) { break_requested = 1; }
+extern "C" void OnKeyboardBreak(int /*signal*/) {
+  break_requested = 1;
+}
 
-extern "C" void OnTermination(int signal) { termination_signal = signal; }
+extern "C" void OnTermination(int signal) {
+  termination_signal = signal;
+}
 
 void Catch(int signal, void (*handler)(int)) {
   struct sigaction action {};
@@ -28,17 +32,29 @@ void InstallKeyboardBreak() {
   Catch(SIGHUP, &OnTermination);
 }
 
-bool BreakRequested() { return break_requested != 0; }
+bool BreakRequested() {
+  return break_requested != 0;
+}
 
-void RequestBreak() { break_requested = 1; }
+void RequestBreak() {
+  break_requested = 1;
+}
 
 void ClearBreak() {
   break_requested = 0;
   termination_signal = 0;
 }
 
-bool TerminationRequested() { return termination_signal != 0; }
+bool TerminationRequested() {
+  return termination_signal != 0;
+}
 
-int TerminationSignal() { return termination_signal; }
+bool StopRequested() {
+  return break_requested != 0 || termination_signal != 0;
+}
+
+int TerminationSignal() {
+  return termination_signal;
+}
 
 }  // namespace velmorin::platform

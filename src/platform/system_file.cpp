@@ -55,11 +55,13 @@ void CloseOrThrow(int fd, const std::string& path) {
   if (::close(fd) != 0 && errno != EINTR) ThrowFileError("cannot close", path, errno);
 }
 
-void CloseQuietly(int fd) noexcept { ::close(fd); }
+void CloseQuietly(int fd) noexcept {
+  ::close(fd);
+}
 
 bool ShouldRetry(int error) {
   // Without this check a blocking write to a stalled pipe would outlast Ctrl+C for ever.
-  return error == EINTR && !BreakRequested() && !TerminationRequested();
+  return error == EINTR && !StopRequested();
 }
 
 }  // namespace velmorin::platform

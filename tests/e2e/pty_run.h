@@ -87,6 +87,7 @@ class PtyRun {
 
   // Waits for the program's end and reads the rest of its output; its exit status, 128 +
   // signal when a signal ended it, or -1 when it did not end in time (it is killed then).
+  // Exited() tells the first from the second.
   int Finish(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
@@ -100,10 +101,15 @@ class PtyRun {
       Pump(20);
     }
     ended_ = true;
+    exited_ = WIFEXITED(status);
     while (Pump(50)) {
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exited_ ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  // After Finish: the program ended by itself, not killed by a signal.
+  bool Exited() const { return exited_; }
+
+  void Signal(int signal_number) { kill(pid_, signal_number); }
 
   const VtermScreen& Screen() const { return screen_; }
   // Everything the program sent the terminal.
@@ -157,6 +163,7 @@ class PtyRun {
   termios before_{};
   pid_t pid_ = -1;
   bool ended_ = false;
+  bool exited_ = false;
   std::size_t bytes_received_ = 0;
 };
 

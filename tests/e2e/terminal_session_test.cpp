@@ -29,6 +29,7 @@ TEST_F(TerminalSessionTest, CtrlCAtAQuestionIsTheKeyboardBreak) {
   ASSERT_TRUE(run.WaitForText(3, "Enter name of HTML file: ["));
   run.Type(std::string(1, kCtrlC));
   EXPECT_EQ(run.Finish(), 130);
+  EXPECT_TRUE(run.Exited());
   EXPECT_EQ(run.Screen().Text(3), "*Break*");
   EXPECT_EQ(run.Screen().Cursor(), (Position{4, 1}));
   EXPECT_TRUE(run.SettingsUnchanged());
@@ -42,6 +43,7 @@ TEST_F(TerminalSessionTest, CtrlCDuringALongConversion) {
   ASSERT_TRUE(run.WaitForText(7, "% completed."));
   run.Type(std::string(1, kCtrlC));
   EXPECT_EQ(run.Finish(), 130);
+  EXPECT_TRUE(run.Exited());
   EXPECT_EQ(run.Screen().Text(7), "*Break*");
   EXPECT_EQ(run.Screen().Cursor(), (Position{8, 1}));
   EXPECT_TRUE(run.SettingsUnchanged());

@@ -23,7 +23,8 @@ using namespace std::chrono_literals;
 
 const std::string kSample = VELMORIN_SOURCE_DIR "/examples/sample.htm";
 
-ChildProcess::Result RunVelmorin(const std::vector<std::string>& arguments, const std::string& input = "") {
+ChildProcess::Result RunVelmorin(const std::vector<std::string>& arguments,
+                                 const std::string& input = "") {
   ChildProcess child(VELMORIN_BINARY, arguments, input);
   return child.Finish();
 }
@@ -59,7 +60,9 @@ TEST_F(WholeRunTest, ExitStatusTellsHowTheRunEnded) {
   const Row rows[] = {
       {"help", {"/?"}, 0, ""},
       {"invalid switch", {"page.htm", "/x"}, 2, "Invalid command switch - /X"},
-      {"missing HTML file", {"none.htm", "out.txt", "70", "/c"}, 1,
+      {"missing HTML file",
+       {"none.htm", "out.txt", "70", "/c"},
+       1,
        "Check that you entered the correct file name."},
       {"input ends at the first question", {}, 3, "Program stopped by user!"},
       {"input ends at the width question", {"page.htm", "out.txt"}, 3, "Program stopped by user!"},
@@ -91,11 +94,14 @@ TEST_F(WholeRunTest, RealFaultsAreReported) {
   };
   const Row rows[] = {
       {"directory as HTML file", {"folder", "out.txt", "70", "/c"}, "Couldn't load HTML file!"},
-      {"text file in a missing directory", {"page.htm", "missing\\out.txt", "70", "/c"},
+      {"text file in a missing directory",
+       {"page.htm", "missing\\out.txt", "70", "/c"},
        "Couldn't create text file!"},
-      {"text file that may only be read", {"page.htm", "readonly.txt", "70", "/c"},
+      {"text file that may only be read",
+       {"page.htm", "readonly.txt", "70", "/c"},
        "Couldn't create text file!"},
-      {"text file is the HTML file by another name", {"page.htm", "same.htm", "70", "/c"},
+      {"text file is the HTML file by another name",
+       {"page.htm", "same.htm", "70", "/c"},
        "Couldn't create text file!"},
       {"disk full", {"page.htm", "full.txt", "70", "/c"}, "Unknown error!!!!!!"},
   };
@@ -114,6 +120,7 @@ TEST_F(WholeRunTest, KeyboardBreakDuringAQuestion) {
   std::this_thread::sleep_for(300ms);
   child.Signal(SIGINT);
   const ChildProcess::Result result = child.Finish(10s);
+  EXPECT_TRUE(result.exited) << result.output;
   EXPECT_EQ(result.status, 130) << result.output;
   EXPECT_NE(result.output.find("*Break*\n"), std::string::npos) << result.output;
 }
@@ -128,6 +135,7 @@ TEST_F(WholeRunTest, KeyboardBreakDuringALongConversion) {
   std::this_thread::sleep_for(500ms);
   child.Signal(SIGINT);
   const ChildProcess::Result result = child.Finish(20s);
+  EXPECT_TRUE(result.exited) << result.output;
   EXPECT_EQ(result.status, 130) << result.output;
   EXPECT_NE(result.output.find("*Break*\n"), std::string::npos) << result.output;
   EXPECT_TRUE(std::filesystem::exists("OUT.TXT"));
@@ -140,7 +148,8 @@ TEST_F(WholeRunTest, TheReadmeCommandWorksTwice) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     std::filesystem::remove("build/SAMPLE.TXT");
-    const ChildProcess::Result result = RunVelmorin({"examples\\sample.htm", "build\\SAMPLE.TXT", "70", "/C"});
+    const ChildProcess::Result result =
+        RunVelmorin({"examples\\sample.htm", "build\\SAMPLE.TXT", "70", "/C"});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_GT(std::filesystem::file_size("build/SAMPLE.TXT"), 100u);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "frontend/program_end.h"
 #include "platform/keyboard_break.h"
 #include "scripted_console.h"
@@ -19,13 +21,17 @@ TEST(KeyPollTest, ReturnsTheKeyWithoutABreak) {
   EXPECT_EQ(PollKeyOrBreak(console), testing::ExtendedKey(console::kScanLeft));
 }
 
-TEST(KeyPollTest, ABreakThrowsAndLeavesTheKeyWaiting) {
-  ScriptedConsole console;
-  console.Type("a");
-  platform::RequestBreak();
-  EXPECT_THROW(PollKeyOrBreak(console), BreakRequest);
-  platform::ClearBreak();
-  EXPECT_EQ(console.KeysLeft(), 1u);
+TEST(KeyPollTest, ABreakOrATerminationSignalThrowsAndLeavesTheKeyWaiting) {
+  platform::InstallKeyboardBreak();
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    ScriptedConsole console;
+    console.Type("a");
+    std::raise(signal);
+    EXPECT_THROW(PollKeyOrBreak(console), BreakRequest);
+    platform::ClearBreak();
+    EXPECT_EQ(console.KeysLeft(), 1u);
+  }
 }
 
 }  // namespace

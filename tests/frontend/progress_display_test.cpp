@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -116,13 +117,17 @@ TEST(ProgressDisplayTest, DrawsFromColumn2AndLeavesTheCursorOnColumn1) {
   EXPECT_EQ(console.CursorColumn(), 1);
 }
 
-TEST(ProgressDisplayTest, AKeyboardBreakEndsTheConversionAfterDrawing) {
-  ScriptedConsole console(kRow);
-  ProgressDisplay display(console, 10);
-  platform::RequestBreak();
-  EXPECT_THROW(display.OnProgress(5), BreakRequest);
-  platform::ClearBreak();
-  EXPECT_EQ(console.TrimmedRow(kRow), " 50% completed.");
+TEST(ProgressDisplayTest, ABreakOrATerminationSignalEndsTheConversionAfterDrawing) {
+  platform::InstallKeyboardBreak();
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    ScriptedConsole console(kRow);
+    ProgressDisplay display(console, 10);
+    std::raise(signal);
+    EXPECT_THROW(display.OnProgress(5), BreakRequest);
+    platform::ClearBreak();
+    EXPECT_EQ(console.TrimmedRow(kRow), " 50% completed.");
+  }
 }
 
 TEST(ProgressDisplayTest, DrawsInTheSettingsRegion) {

@@ -1,8 +1,8 @@
+#include "platform/keyboard_break.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
-
-#include "platform/keyboard_break.h"
 
 namespace velmorin::platform {
 namespace {
@@ -27,10 +27,12 @@ TEST(KeyboardBreakTest, SignalsOnlyRecordTheRequest) {
     EXPECT_EQ(BreakRequested(), row.is_break);
     EXPECT_EQ(TerminationRequested(), row.termination_signal != 0);
     EXPECT_EQ(TerminationSignal(), row.termination_signal);
+    EXPECT_TRUE(StopRequested());
   }
   ClearBreak();
   EXPECT_FALSE(BreakRequested());
   EXPECT_FALSE(TerminationRequested());
+  EXPECT_FALSE(StopRequested());
 }
 
 TEST(KeyboardBreakTest, InterruptedCallsAreNotRestarted) {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,6 +22,9 @@ class ChildProcess {
   struct Result {
     int status;  // exit status, or 128 + signal when a signal ended it
     std::string output;
+    // The child ended by itself (exit, or return from main), not killed by a signal; tells a
+    // caught signal's 128 + signal from the signal's default action.
+    bool exited;
   };
 
   // Starts `program` with `arguments`; `input` is written to its standard input, which is then
@@ -41,7 +46,8 @@ class ChildProcess {
       close(out[1]);
       std::vector<char*> argv;
       argv.push_back(const_cast<char*>(program.c_str()));
-      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
       argv.push_back(nullptr);
       execv(program.c_str(), argv.data());
       _exit(127);
@@ -68,6 +74,18 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   void Signal(int signal_number) { kill(pid_, signal_number); }
+
+  // All the child has read so far, from files and pipes alike (rchar in /proc/PID/io); 0 when
+  // that cannot be read. Lets a test wait until the child is surely past a part of its input.
+  std::uint64_t BytesRead() const {
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    for (std::string key; io >> key;) {
+      std::uint64_t value = 0;
+      io >> value;
+      if (key == "rchar:") return value;
+    }
+    return 0;
+  }
   void CloseInput() {
     if (input_ >= 0) close(input_);
     input_ = -1;
@@ -77,7 +95,8 @@ class ChildProcess {
   bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (output_text_.find(text) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
     }
     return true;
@@ -87,18 +106,20 @@ class ChildProcess {
   Result Finish(std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
         kill(pid_, SIGKILL);
         break;
       }
-      if (!ReadSome(static_cast<int>(left.count()))) break;
+      // A child that holds its output open and says nothing must still be killed in time.
+      if (!ReadSome(static_cast<int>(left.count())) && output_ended_) break;
     }
     int status = 0;
     waitpid(pid_, &status, 0);
     waited_ = true;
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return {code, output_text_};
+    const bool exited = WIFEXITED(status);
+    return {exited ? WEXITSTATUS(status) : 128 + WTERMSIG(status), output_text_, exited};
   }
 
  private:
@@ -108,7 +129,10 @@ class ChildProcess {
     if (poll(&poller, 1, timeout_ms) <= 0) return false;
     char buffer[65536];
     const ssize_t n = read(output_, buffer, sizeof buffer);
-    if (n <= 0) return false;
+    if (n <= 0) {
+      output_ended_ = true;
+      return false;
+    }
     output_text_.append(buffer, static_cast<std::size_t>(n));
     return true;
   }
@@ -117,6 +141,7 @@ class ChildProcess {
   int input_ = -1;
   int output_ = -1;
   bool waited_ = false;
+  bool output_ended_ = false;
   std::string output_text_;
 };
 
