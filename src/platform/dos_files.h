@@ -2,12 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace velmorin::platform {
+
+class BackgroundWriter;
 
 // Files named as on DOS: names are code page 437 byte strings; "\" and "/" both separate
 // directories; a component that does not exist as spelled matches an entry that differs only
@@ -72,8 +75,9 @@ class TextFileProbe {
   std::string path_;
 };
 
-// The text file opened for writing, which empties it. Writes are buffered; every write to the
-// system and the close are checked, so a full disk is reported, not lost.
+// The text file opened for writing, which empties it. Writes are buffered, and a regular file
+// is written by a thread of its own while the conversion goes on; every write to the system
+// and the close are checked, so a full disk is reported, not lost.
 class OutputFile {
  public:
   // Bytes held before they go to the system. Few large writes: on a 1 GB conversion 1 MiB took
@@ -96,6 +100,7 @@ class OutputFile {
   int fd_ = -1;
   std::string path_;
   std::string buffer_;
+  std::unique_ptr<BackgroundWriter> writer_;  // none for a pipe or a device
 };
 
 }  // namespace velmorin::platform

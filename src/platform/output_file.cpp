@@ -1,10 +1,13 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <memory>
 #include <utility>
 
+#include "platform/background_writer.h"
 #include "platform/dos_files.h"
 #include "platform/system_file.h"
 
@@ -36,20 +39,28 @@ OutputFile::OutputFile(std::string_view name)
     : path_(SystemPath(name)) {
   fd_ = OpenOrThrow(path_, O_WRONLY | O_TRUNC | O_CREAT);
   buffer_.reserve(kBufferSize);
+  // Only a regular file is written in the background: a write to a pipe or a device may block
+  // for ever, and then it must stay where Ctrl+C can interrupt it.
+  if (S_ISREG(StatOf(fd_, path_).st_mode)) writer_ = std::make_unique<BackgroundWriter>(fd_);
 }
 
 OutputFile::~OutputFile() {
   if (fd_ < 0) return;
   // Whatever was handed to Write belongs in the file even when the run ends by an exception.
-  WriteAll(fd_, buffer_);
+  if (writer_) {
+    buffer_ = writer_->HandOver(std::move(buffer_));
+    writer_.reset();
+  } else {
+    WriteAll(fd_, buffer_);
+  }
   CloseQuietly(fd_);
 }
 
 void OutputFile::Write(std::string_view bytes) {
   if (fd_ < 0) ThrowFileError("cannot write", path_, EBADF);
   if (buffer_.size() + bytes.size() > kBufferSize) Drain();
-  // A piece as large as the buffer gains nothing from a copy into it.
-  if (bytes.size() >= kBufferSize) {
+  // A piece as large as the buffer gains nothing from a copy into it, when it is written here.
+  if (bytes.size() >= kBufferSize && !writer_) {
     const int error = WriteAll(fd_, bytes).second;
     if (error != 0) ThrowFileError("cannot write", path_, error);
   } else {
@@ -58,6 +69,13 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::Drain() {
+  if (writer_) {
+    // A failure in the background is told at the next hand-over, or by Close.
+    if (const int error = writer_->Error(); error != 0) ThrowFileError("cannot write", path_, error);
+    buffer_ = writer_->HandOver(std::move(buffer_));
+    buffer_.reserve(kBufferSize);
+    return;
+  }
   const auto [written, error] = WriteAll(fd_, buffer_);
   // Keep only what did not go out, so that nothing is written twice.
   buffer_.erase(0, written);
@@ -68,7 +86,13 @@ void OutputFile::Close() {
   if (fd_ < 0) return;
   try {
     Drain();
+    if (writer_) {
+      const int error = writer_->Finish();
+      writer_.reset();
+      if (error != 0) ThrowFileError("cannot write", path_, error);
+    }
   } catch (...) {
+    writer_.reset();
     CloseQuietly(std::exchange(fd_, -1));
     throw;
   }

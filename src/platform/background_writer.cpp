@@ -1,0 +1,108 @@
+#include "platform/background_writer.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace velmorin::platform {
+namespace {
+
+// The writing thread takes no signal: Ctrl+C, SIGTERM and SIGHUP must reach the thread that
+// asks the questions and checks for a stop, and interrupt its waits.
+class AllSignalsBlocked {
+ public:
+  AllSignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before_);
+  }
+  ~AllSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+  AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// Writes all of `bytes`; the error that stopped it, or 0.
+int WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (count > 0) {
+      done += static_cast<std::size_t>(count);
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else {
+      // write(2) returning 0 for a non-empty request is no progress: call it a full device.
+      return count < 0 ? errno : ENOSPC;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+BackgroundWriter::BackgroundWriter(int fd) : fd_(fd) {
+  // The new thread starts with the signal mask of this one.
+  const AllSignalsBlocked blocked;
+  thread_ = std::thread(&BackgroundWriter::Run, this);
+}
+
+BackgroundWriter::~BackgroundWriter() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+std::string BackgroundWriter::HandOver(std::string buffer) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return queued_.size() + (writing_ ? 1 : 0) < kBuffersInFlight; });
+  queued_.push_back(std::move(buffer));
+  std::string next;
+  if (!spare_.empty()) {
+    next = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  lock.unlock();
+  changed_.notify_all();
+  next.clear();
+  return next;
+}
+
+int BackgroundWriter::Finish() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return queued_.empty() && !writing_; });
+  return error_;
+}
+
+int BackgroundWriter::Error() {
+  const std::lock_guard lock(mutex_);
+  return error_;
+}
+
+void BackgroundWriter::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return !queued_.empty() || stopping_; });
+    if (queued_.empty()) return;  // stopping, and everything is written
+    std::string buffer = std::move(queued_.front());
+    queued_.pop_front();
+    writing_ = true;
+    const bool write = error_ == 0;
+    lock.unlock();
+    const int error = write ? WriteAll(fd_, buffer) : 0;
+    lock.lock();
+    if (error_ == 0) error_ = error;
+    writing_ = false;
+    spare_.push_back(std::move(buffer));
+    changed_.notify_all();
+  }
+}
+
+}  // namespace velmorin::platform

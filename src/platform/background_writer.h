@@ -1,0 +1,52 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velmorin::platform {
+
+// Writes filled buffers to a file descriptor on a thread of its own, in the order they are
+// handed over, so that the conversion goes on while the system takes the bytes (on a regular
+// file, allocating its pages costs about as much as the conversion itself). At most
+// kBuffersInFlight buffers wait at once; a caller that fills them faster waits for one to go.
+// After the first failed write nothing more is written: the bytes after a gap would be worse
+// than none.
+class BackgroundWriter {
+ public:
+  static constexpr std::size_t kBuffersInFlight = 3;
+
+  // `fd` stays the caller's, and must stay open until Finish or the destructor.
+  explicit BackgroundWriter(int fd);
+  // Writes whatever was handed over, then stops the thread.
+  ~BackgroundWriter();
+  BackgroundWriter(const BackgroundWriter&) = delete;
+  BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+  // Queues the bytes of `buffer`; returns an empty buffer to fill next, reusing the room of
+  // one already written when there is one.
+  std::string HandOver(std::string buffer);
+  // Waits until everything handed over is written. The error of the first failed write, or 0.
+  int Finish();
+  // The error of the first failed write so far, or 0; does not wait.
+  int Error();
+
+ private:
+  void Run();
+
+  const int fd_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> queued_;   // handed over, not yet written
+  std::vector<std::string> spare_;   // written, their room kept for reuse
+  bool writing_ = false;             // the thread holds a buffer outside the queue
+  bool stopping_ = false;
+  int error_ = 0;
+  std::thread thread_;               // last: starts when everything above is ready
+};
+
+}  // namespace velmorin::platform
