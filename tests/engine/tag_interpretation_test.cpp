@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine_harness.h"
+#include "reference_converter.h"
 
 namespace velmorin::engine {
 namespace {
@@ -98,6 +101,42 @@ TEST(TagInterpretationTest, BreaksBeforeOutputDoNothing) {
       {"no title end, no centre: one paragraph", "<html><body><p>one<br>two<p>three",
        {"onetwothree"}},
   });
+}
+
+// Tag texts near the words of the rules (the words, in other cases, one byte longer or
+// shorter, with attributes, NUL bytes, past the kept length) and random ones from their
+// letters: each, as a tag and repeated by a stray ">", does what the plain model of the rules
+// does, with text on and with text off.
+TEST(TagInterpretationTest, TagTextsNearTheRulesAgreeWithThePlainModel) {
+  const std::vector<std::string> words = {
+      "/title", "/html", "/body", "br", "tr", "/tr", "p", "/p", "blockquote", "/blockquote",
+      "h", "/h", "center", "/center", "html", "title", "body", "b", "/", "", "/blockquotes",
+      "blockquot", "centers", std::string("p\0", 2), std::string("\0\0", 2), std::string(11, '\0')};
+  std::vector<std::string> texts;
+  for (const std::string& word : words) {
+    std::string upper = word;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string& text : {word, upper, word + "x", word + " a=b", word + std::string(1, '\0'),
+                                    word.empty() ? word : word.substr(0, word.size() - 1),
+                                    word + std::string(12, 'z')}) {
+      texts.push_back(text);
+    }
+  }
+  std::mt19937 random(11);
+  const std::string letters = "/brtphcentlmoqukiyd BRTPH";
+  for (int i = 0; i < 3000; ++i) {
+    std::string text(random() % 13, ' ');
+    for (char& c : text) c = letters[random() % letters.size()];
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    for (const std::string& opening : {kPage, std::string("<html>"), std::string()}) {
+      const std::string page = opening + "a<" + text + ">b>c<p>d<" + text + ">e>f";
+      testing::ReferenceConverter reference(30, true);
+      reference.Feed(page);
+      ASSERT_EQ(testing::ConvertWithEngine(page, 30, true), reference.Finish()) << "tag text: " << text;
+    }
+  }
 }
 
 }  // namespace
