@@ -1,5 +1,6 @@
 #include "platform/background_writer.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -87,6 +88,7 @@ int BackgroundWriter::Error() {
 }
 
 void BackgroundWriter::Run() {
+  pthread_setname_np(pthread_self(), kThreadName);  // for ps, top and debuggers
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return !queued_.empty() || stopping_; });

@@ -19,6 +19,8 @@ namespace velmorin::platform {
 class BackgroundWriter {
  public:
   static constexpr std::size_t kBuffersInFlight = 3;
+  // The name the thread shows, at most 15 bytes.
+  static constexpr const char* kThreadName = "text writer";
 
   // `fd` stays the caller's, and must stay open until Finish or the destructor.
   explicit BackgroundWriter(int fd);

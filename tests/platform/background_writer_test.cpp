@@ -112,23 +112,28 @@ TEST(BackgroundWriterTest, TheFirstFailureIsKept) {
 TEST(BackgroundWriterTest, TheThreadTakesNoSignal) {
   Pipe pipe;
   BackgroundWriter writer(pipe.write_end());
-  const std::string own_task = std::to_string(::gettid());
-  int other_threads = 0;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    if (task.path().filename() == own_task) continue;
-    std::ifstream status(task.path() / "status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("SigBlk:", 0) != 0) continue;
-      ++other_threads;
-      const std::uint64_t blocked = std::stoull(line.substr(7), nullptr, 16);
-      for (int signal = 1; signal < 32; ++signal) {
-        if (signal == SIGKILL || signal == SIGSTOP) continue;  // never blocked
-        EXPECT_NE(blocked & (std::uint64_t{1} << (signal - 1)), 0u) << "signal " << signal;
+  int writers = 0;
+  for (int attempt = 0; attempt < 100 && writers == 0; ++attempt) {
+    std::this_thread::sleep_for(10ms);  // the thread names itself when it starts
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+      std::ifstream comm(task.path() / "comm");
+      std::string name;
+      std::getline(comm, name);
+      if (name != BackgroundWriter::kThreadName) continue;
+      ++writers;
+      std::ifstream status(task.path() / "status");
+      std::string line;
+      while (std::getline(status, line)) {
+        if (line.rfind("SigBlk:", 0) != 0) continue;
+        const std::uint64_t blocked = std::stoull(line.substr(7), nullptr, 16);
+        for (int signal = 1; signal < 32; ++signal) {
+          if (signal == SIGKILL || signal == SIGSTOP) continue;  // never blocked
+          EXPECT_NE(blocked & (std::uint64_t{1} << (signal - 1)), 0u) << "signal " << signal;
+        }
       }
     }
   }
-  EXPECT_EQ(other_threads, 1);
+  EXPECT_EQ(writers, 1);
 }
 
 }  // namespace
