@@ -207,17 +207,21 @@ Converter::Iterator Converter::FeedInEntity(Iterator p, Iterator end) {
 Converter::Iterator Converter::FeedText(Iterator p, Iterator end) {
   const ByteTables& tables = tables_;
   while (p < end) {
-    // The end of a run of text bytes that the translation leaves as they are: all printable
-    // ASCII but the bytes with a meaning in text and the two it drops ("`", "|").
-    if (const Iterator run_end = stops_.NextTextStop(p, end); run_end != p) {
-      if (run_end - p == 1) {
-        lines_.AppendTranslated(static_cast<char>(*p));  // a step of its own costs less
-      } else {
-        lines_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
-                                  static_cast<std::size_t>(run_end - p));
+    // A run of unchanged text is only looked for when one begins here: right after a tag or
+    // a line feed there is often none, and the byte's class says so at less cost.
+    if (tables.text_class[*p] == TextByte::kUnchanged) {
+      // The end of a run of text bytes that the translation leaves as they are: all printable
+      // ASCII but the bytes with a meaning in text and the two it drops ("`", "|").
+      if (const Iterator run_end = stops_.NextTextStop(p, end); run_end != p) {
+        if (run_end - p == 1) {
+          lines_.AppendTranslated(static_cast<char>(*p));  // a step of its own costs less
+        } else {
+          lines_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
+                                    static_cast<std::size_t>(run_end - p));
+        }
+        p = run_end;
+        if (p == end) break;
       }
-      p = run_end;
-      if (p == end) break;
     }
     // Most runs end at a tag: taken before the general dispatch, whose jump is dearer.
     if (*p == '<') [[likely]] {
