@@ -229,6 +229,11 @@ Converter::Iterator Converter::FeedText(Iterator p, Iterator end) {
       if (state_.in_tag || !state_.text_on) return p;
       continue;
     }
+    if (*p == kLineFeed) {
+      lines_.LineFeed();
+      ++p;
+      continue;
+    }
     switch (tables.text_class[*p]) {
       case TextByte::kUnchanged:  // byte 0x9C, the one unchanged byte outside printable ASCII
       case TextByte::kTranslated:
