@@ -113,6 +113,10 @@ template <typename Child>
 pid_t StartGuarded(const PseudoTerminal& terminal, Child child) {
   const pid_t pid = fork();
   if (pid == 0) {
+    // A process group of its own, whose parent (the test) is in another group of the session:
+    // never orphaned, so the kernel carries out a stop instead of discarding it, however the
+    // test itself was started (from a script without job control, its group may be orphaned).
+    setpgid(0, 0);
     int code = 0;
     {
       RawModeGuard guard(terminal.Slave(), terminal.Slave());
