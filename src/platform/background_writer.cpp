@@ -2,10 +2,10 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <utility>
+
+#include "platform/system_file.h"
 
 namespace velmorin::platform {
 namespace {
@@ -26,23 +26,6 @@ class AllSignalsBlocked {
  private:
   sigset_t before_;
 };
-
-// Writes all of `bytes`; the error that stopped it, or 0.
-int WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (count > 0) {
-      done += static_cast<std::size_t>(count);
-    } else if (count < 0 && errno == EINTR) {
-      continue;
-    } else {
-      // write(2) returning 0 for a non-empty request is no progress: call it a full device.
-      return count < 0 ? errno : ENOSPC;
-    }
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -98,7 +81,8 @@ void BackgroundWriter::Run() {
     writing_ = true;
     const bool write = error_ == 0;
     lock.unlock();
-    const int error = write ? WriteAll(fd_, buffer) : 0;
+    // Every signal is blocked here, so no write is interrupted and ShouldRetry never asks.
+    const int error = write ? WriteAll(fd_, buffer).error : 0;
     lock.lock();
     if (error_ == 0) error_ = error;
     writing_ = false;

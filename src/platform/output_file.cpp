@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -12,28 +11,6 @@
 #include "platform/system_file.h"
 
 namespace velmorin::platform {
-namespace {
-
-
-// Writes all of `bytes`; returns how many were written before a failure, and the error (0 when
-// everything went out).
-std::pair<std::size_t, int> WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (count > 0) {
-      done += static_cast<std::size_t>(count);
-    } else if (count < 0 && ShouldRetry(errno)) {
-      continue;
-    } else {
-      // write(2) returning 0 for a non-empty request is no progress: call it a full device.
-      return {done, count < 0 ? errno : ENOSPC};
-    }
-  }
-  return {done, 0};
-}
-
-}  // namespace
 
 OutputFile::OutputFile(std::string_view name)
     : path_(SystemPath(name)) {
@@ -61,7 +38,7 @@ void OutputFile::Write(std::string_view bytes) {
   if (buffer_.size() + bytes.size() > kBufferSize) Drain();
   // A piece as large as the buffer gains nothing from a copy into it, when it is written here.
   if (bytes.size() >= kBufferSize && !writer_) {
-    const int error = WriteAll(fd_, bytes).second;
+    const int error = WriteAll(fd_, bytes).error;
     if (error != 0) ThrowFileError("cannot write", path_, error);
   } else {
     buffer_.append(bytes);

@@ -59,6 +59,21 @@ void CloseQuietly(int fd) noexcept {
   ::close(fd);
 }
 
+WriteResult WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (count > 0) {
+      done += static_cast<std::size_t>(count);
+    } else if (count < 0 && ShouldRetry(errno)) {
+      continue;
+    } else {
+      return {done, count < 0 ? errno : ENOSPC};
+    }
+  }
+  return {done, 0};
+}
+
 bool ShouldRetry(int error) {
   // Without this check a blocking write to a stalled pipe would outlast Ctrl+C for ever.
   return error == EINTR && !StopRequested();

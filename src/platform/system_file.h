@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,15 @@ void RequireRegularFile(int fd, const std::string& path);
 void CloseOrThrow(int fd, const std::string& path);
 // For destructors and error paths, where a second failure has nobody to go to.
 void CloseQuietly(int fd) noexcept;
+
+// Writes all of `bytes`, again after an interruption that asks for no stop (ShouldRetry).
+// Returns how many bytes went out and the error that stopped it, 0 when all went out; a
+// write(2) that takes nothing of a non-empty request is no progress and counts as a full device.
+struct WriteResult {
+  std::size_t written;
+  int error;
+};
+WriteResult WriteAll(int fd, std::string_view bytes);
 
 // True when a call that failed with `error` should simply be made again: it was interrupted
 // by a signal, and the signal did not ask the program to stop.
