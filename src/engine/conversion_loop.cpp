@@ -101,14 +101,16 @@ void Converter::CloseTag() {
 }
 
 // At a "<": a tag that ends within [p, end), with no line feed or "<" inside, is taken whole;
-// otherwise the tag is opened and collected by FeedInTag. Returns where to go on.
+// otherwise the tag is opened with the bytes up to the stop found, and FeedInTag goes on from
+// that stop (or the end). Returns where to go on.
 Converter::Iterator Converter::TakeTag(Iterator p, Iterator end) {
   const Iterator stop = stops_.NextTagStop(p + 1, end);
+  const auto length = static_cast<std::size_t>(stop - (p + 1));
   if (stop == end || *stop != '>') {
     OpenTag();
-    return p + 1;
+    state_.tag_text.AppendRun(p + 1, length, LowerAscii);
+    return stop;
   }
-  const auto length = static_cast<std::size_t>(stop - (p + 1));
   if (static_cast<std::size_t>(end - (p + 1)) >= TagText::kWordsRead) {
     state_.tag_text.AssignWords(p + 1, length, LowerAsciiWord);
   } else {

@@ -9,9 +9,8 @@
 namespace velmorin::engine {
 
 // Finds the next byte that ends a run, block by block: each block of 64 bytes is marked once,
-// then every run that ends in it is found from its marks. Positions asked for mostly go
-// forward; one before the marked block (a tag found unfinished is collected again from its
-// start) marks a block anew.
+// then every run that ends in it is found from its marks. The converter asks for positions
+// that only go forward within a buffer; one before the marked block would mark a block anew.
 class StopScanner {
  public:
   // Before a new buffer: it may lie where the last one did, with other bytes.
