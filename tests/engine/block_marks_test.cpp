@@ -7,15 +7,13 @@
 
 #include "engine/block_marks_portable.h"
 
+#include "stop_bytes.h"
+
 namespace velmorin::engine {
 namespace {
 
-bool IsTagStop(unsigned char b) {
-  return b == '\n' || b == '<' || b == '>';
-}
-bool IsTextStop(unsigned char b) {
-  return b < 0x20 || b > 0x7E || b == '<' || b == '>' || b == '&' || b == '`' || b == '|';
-}
+using testing::IsTagStop;
+using testing::IsTextStop;
 
 // Every byte value at every position of a block, among ordinary letters, in the build's
 // marking and in the byte-at-a-time one that other processors use.

@@ -4,16 +4,14 @@
 
 #include <vector>
 
+#include "stop_bytes.h"
+
 namespace velmorin::engine {
 namespace {
 
 // Every byte value at every position of a buffer longer than one step of eight, against the
 // plain definition.
 TEST(ByteSearchTest, FindsTheFirstStopAtEveryPosition) {
-  const auto is_stop = [](unsigned char b) { return b == 10 || b == '<' || b == '>'; };
-  const auto is_text_stop = [](unsigned char b) {
-    return b < 0x20 || b > 0x7E || b == '<' || b == '>' || b == '&' || b == '`' || b == '|';
-  };
   for (int value = 0; value < 256; ++value) {
     for (std::size_t at = 0; at < 19; ++at) {
       std::vector<unsigned char> buffer(19, 'a');
@@ -22,10 +20,10 @@ TEST(ByteSearchTest, FindsTheFirstStopAtEveryPosition) {
       const unsigned char* end = begin + buffer.size();
       const auto b = static_cast<unsigned char>(value);
       EXPECT_EQ((FindFirstOf<10, '<', '>'>(begin, end) - begin),
-                static_cast<std::ptrdiff_t>(is_stop(b) ? at : buffer.size()))
+                static_cast<std::ptrdiff_t>(testing::IsTagStop(b) ? at : buffer.size()))
           << value << " at " << at;
       EXPECT_EQ((FindFirstNotPrintableOr<'<', '>', '&', '`', '|'>(begin, end) - begin),
-                static_cast<std::ptrdiff_t>(is_text_stop(b) ? at : buffer.size()))
+                static_cast<std::ptrdiff_t>(testing::IsTextStop(b) ? at : buffer.size()))
           << value << " at " << at;
     }
   }

@@ -7,15 +7,13 @@
 #include <random>
 #include <vector>
 
+#include "stop_bytes.h"
+
 namespace velmorin::engine {
 namespace {
 
-bool IsTagStop(unsigned char b) {
-  return b == '\n' || b == '<' || b == '>';
-}
-bool IsTextStop(unsigned char b) {
-  return b < 0x20 || b > 0x7E || b == '<' || b == '>' || b == '&' || b == '`' || b == '|';
-}
+using testing::IsTagStop;
+using testing::IsTextStop;
 
 // Buffers of every length around the block size, stops placed at random, asked from positions
 // that move forward by random steps (within a block, to its end, across several blocks) and
