@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/conversion_loop.h"
+#include "engine/line_pass.h"
 
 namespace {
 
@@ -179,6 +180,70 @@ void BM_File(benchmark::State& state) {
   state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 
+// The two passes of a run into a regular file, each alone on the same file: the mark-up pass
+// (steps counted, not carried out) and the line pass (on the steps recorded beforehand).
+class StepCounter : public velmorin::engine::LineStepSink {
+ public:
+  std::string Take(std::string steps) override {
+    size_ += steps.size();
+    if (recording_) recorded_ += steps;
+    return steps;
+  }
+  bool recording_ = false;
+  std::uint64_t size_ = 0;
+  std::string recorded_;
+};
+
+// Bytes of input after which the steps are handed over, as in a run into a regular file.
+constexpr std::size_t kHandoverInput = std::size_t{1} << 18;
+
+const char* BenchFile(benchmark::State& state) {
+  const char* path = std::getenv("VELMORIN_BENCH_FILE");
+  if (path == nullptr) state.SkipWithError("set VELMORIN_BENCH_FILE to the HTML file to convert");
+  return path;
+}
+
+std::uint64_t RunMarkupPass(const char* path, StepCounter& steps) {
+  FileSource source(path);
+  const std::uint64_t size = source.Size();
+  ConversionState conversion;
+  conversion.remaining_bytes = size;
+  Converter converter(conversion, steps, kHandoverInput);
+  PercentProgress progress(size == 0 ? 1 : size);
+  velmorin::engine::RunConversionLoop(conversion, converter, source, progress);
+  return size;
+}
+
+void BM_FileMarkupPass(benchmark::State& state) {
+  const char* path = BenchFile(state);
+  if (path == nullptr) return;
+  std::uint64_t size = 0;
+  for (auto _ : state) {
+    StepCounter steps;
+    size = RunMarkupPass(path, steps);
+    benchmark::DoNotOptimize(steps.size_);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+void BM_FileLinePass(benchmark::State& state) {
+  const char* path = BenchFile(state);
+  if (path == nullptr) return;
+  StepCounter steps;
+  steps.recording_ = true;
+  const std::uint64_t size = RunMarkupPass(path, steps);
+  for (auto _ : state) {
+    CountingSink sink;
+    ConversionState conversion;
+    velmorin::engine::LinePass pass(conversion, {70.0f, true}, sink);
+    for (std::size_t at = 0; at < steps.recorded_.size(); at += kHandoverInput) {
+      pass.Replay(std::string_view(steps.recorded_).substr(at, kHandoverInput));
+    }
+    benchmark::DoNotOptimize(sink.written_);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
 void BM_Typical(benchmark::State& state) {
   Run(state, "<html><head><title>Benchmark page</title></head><body>\r\n", TypicalBlocks());
 }
@@ -196,6 +261,8 @@ void BM_TextOff(benchmark::State& state) { Run(state, "", {"text that is never t
 void BM_LongWords(benchmark::State& state) { Run(state, "<html><center>", {"abcdefghijklmnopqrstuvwxyz"}); }
 
 BENCHMARK(BM_File)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FileMarkupPass)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FileLinePass)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Typical)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OneLetterWords)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DroppedBytes)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -62,4 +62,29 @@ template <unsigned char... kStops>
   return p;
 }
 
+// The first byte of [p, end) below `kLimit` (at most 0x80), or end, eight bytes at a time.
+template <unsigned char kLimit>
+[[gnu::always_inline]] inline const unsigned char* FindFirstBelow(const unsigned char* p,
+                                                                  const unsigned char* end) {
+  static_assert(kLimit <= 0x80);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    // As above: bytes below the limit borrow into their high bit, which is clear in them.
+    const std::uint64_t found = (word - kLimit * kOnes) & ~word & kHighs;
+    if (found != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return p + std::countr_zero(found) / 8;
+      } else {
+        break;
+      }
+    }
+    p += 8;
+  }
+  while (p < end && *p >= kLimit) ++p;
+  return p;
+}
+
 }  // namespace velmorin::engine

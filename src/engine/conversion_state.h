@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/bounded_text.h"
@@ -7,6 +8,9 @@
 #include "engine/pending_text.h"
 
 namespace velmorin::engine {
+
+// The size of a cache line on the processors the program is built for, or more.
+inline constexpr std::size_t kCacheLine = 64;
 
 // The longest word a tag text is compared with ("/blockquote").
 inline constexpr std::size_t kLongestTagWord = 11;
@@ -20,13 +24,15 @@ struct ConversionState {
   bool text_on = false;
   bool in_entity = false;
   BoundedText<kLongestEntityName> entity_text;
-  PendingText pending_text;
+  // The line builder's part, on cache lines of its own: when the lines are built on another
+  // thread, a cache line shared with the mark-up pass's part would slow both passes down.
+  alignas(kCacheLine) PendingText pending_text;
   // Limits blank lines: 1 after a written line with text, +1 per blank line, 2 after a
   // translated character; a blank line is written only while it is below 2.
   int line_ends_counter = 0;
   bool centre_region = false;
   bool output_begun = false;
-  std::uint64_t remaining_bytes = 0;
+  alignas(kCacheLine) std::uint64_t remaining_bytes = 0;
 };
 
 }  // namespace velmorin::engine

@@ -100,6 +100,39 @@ void LineBuilder::Flush() {
   state_.line_ends_counter = 1;
 }
 
+void LineBuilder::Carry(LineStep step) {
+  switch (step) {
+    case LineStep::kLineBreak:
+      ParagraphBreak();
+      return;
+    case LineStep::kParagraph:
+      ParagraphBreak();
+      ParagraphBreak();
+      return;
+    case LineStep::kEndTitle:
+      // The title becomes the first paragraph even though nothing was written before it.
+      state_.output_begun = true;
+      ParagraphBreak();
+      ParagraphBreak();
+      return;
+    case LineStep::kOpenCentre:
+      Flush();
+      state_.centre_region = true;
+      return;
+    case LineStep::kCloseCentre:
+      Flush();
+      state_.centre_region = false;
+      return;
+    case LineStep::kEnd:
+      state_.centre_region = false;
+      Flush();
+      return;
+    case LineStep::kDecoded:  // not a step of this kind: handled by the callers
+    case LineStep::kLineFeed:
+      return;
+  }
+}
+
 void LineBuilder::ParagraphBreak() {
   if (!state_.output_begun) return;
   if (!state_.pending_text.Blank()) {

@@ -6,6 +6,7 @@
 
 #include "engine/conversion_state.h"
 #include "engine/line_sink.h"
+#include "engine/line_steps.h"
 #include "engine/line_width.h"
 
 namespace velmorin::engine {
@@ -41,6 +42,15 @@ class LineBuilder {
   // as AppendTranslated for each byte, in pieces of bounded size.
   void AppendUnchangedRun(const char* bytes, std::size_t n);
 
+  // The same; at least `readable` bytes from `bytes` may be read (of use to LineStepWriter).
+  void AppendUnchangedRun(const char* bytes, std::size_t n, std::size_t /*readable*/) {
+    if (n == 1) {
+      AppendTranslated(*bytes);  // a step of its own costs less
+    } else if (n != 0) {
+      AppendUnchangedRun(bytes, n);
+    }
+  }
+
   // A letter from entity decoding (never a space): joins the pending text, counter unchanged.
   void AppendDecoded(char b) { AppendNonSpace(b); }
 
@@ -49,6 +59,10 @@ class LineBuilder {
     PendingText& pending = state_.pending_text;
     pending.SetTrailingSpaces(pending.Blank() ? 0 : 1);
   }
+
+  // What a tag asks for (a break, a centre region) or the end of the input: one of the steps
+  // from kLineBreak on.
+  void Carry(LineStep step);
 
   // Writes the whole pending text; only its last line may be centred.
   void Flush();

@@ -6,7 +6,15 @@
 namespace velmorin::engine {
 namespace {
 
-enum class TagAction { kEndTitle, kCloseDocument, kLineBreak, kParagraph, kOpenCentre, kCloseCentre };
+// What a tag with a rule does: text off, or the line step of the same name.
+enum class TagAction : unsigned char {
+  kCloseDocument = 0,
+  kEndTitle = static_cast<unsigned char>(LineStep::kEndTitle),
+  kLineBreak = static_cast<unsigned char>(LineStep::kLineBreak),
+  kParagraph = static_cast<unsigned char>(LineStep::kParagraph),
+  kOpenCentre = static_cast<unsigned char>(LineStep::kOpenCentre),
+  kCloseCentre = static_cast<unsigned char>(LineStep::kCloseCentre),
+};
 
 using TagText = BoundedText<kLongestTagWord>;
 
@@ -51,43 +59,20 @@ bool OpensDocument(const TagText& text) {
   return text.Equals("html") || text.Equals("title") || text.StartsWith("body");
 }
 
-void Carry(TagAction action, ConversionState& state, LineBuilder& lines) {
-  switch (action) {
-    case TagAction::kEndTitle:
-      // The title becomes the first paragraph even though nothing was written before it.
-      state.output_begun = true;
-      lines.ParagraphBreak();
-      lines.ParagraphBreak();
-      return;
-    case TagAction::kCloseDocument:
-      state.text_on = false;
-      return;
-    case TagAction::kLineBreak:
-      lines.ParagraphBreak();
-      return;
-    case TagAction::kParagraph:
-      lines.ParagraphBreak();
-      lines.ParagraphBreak();
-      return;
-    case TagAction::kOpenCentre:
-      lines.Flush();
-      state.centre_region = true;
-      return;
-    case TagAction::kCloseCentre:
-      lines.Flush();
-      state.centre_region = false;
-      return;
-  }
-}
-
 }  // namespace
 
-void InterpretTag(ConversionState& state, LineBuilder& lines) {
+std::optional<LineStep> InterpretTag(ConversionState& state) {
   if (!state.text_on) {
     if (OpensDocument(state.tag_text)) state.text_on = true;
-    return;
+    return std::nullopt;
   }
-  if (const std::optional<TagAction> action = RuleFor(state.tag_text)) Carry(*action, state, lines);
+  const std::optional<TagAction> action = RuleFor(state.tag_text);
+  if (!action) return std::nullopt;
+  if (*action == TagAction::kCloseDocument) {
+    state.text_on = false;
+    return std::nullopt;
+  }
+  return static_cast<LineStep>(*action);
 }
 
 }  // namespace velmorin::engine

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/conversion_state.h"
-#include "engine/line_builder.h"
+#include "engine/line_steps.h"
 
 namespace velmorin::engine {
 
-// Carries out what the completed tag (state.tag_text, lower-cased) means: text on or off,
-// line and paragraph breaks, centre regions. Tags without a rule change nothing.
-void InterpretTag(ConversionState& state, LineBuilder& lines);
+// What the completed tag (state.tag_text, lower-cased) means: text on or off (done on `state`),
+// or the step of a line or paragraph break or a centre region (returned). Tags without a rule
+// change nothing.
+std::optional<LineStep> InterpretTag(ConversionState& state);
 
 }  // namespace velmorin::engine

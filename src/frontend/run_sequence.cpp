@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/conversion_loop.h"
+#include "engine/translation_table.h"
 #include "frontend/FILEEXT.h"
+#include "frontend/background_line_pass.h"
 #include "frontend/banner.h"
 #include "frontend/clear_line.h"
 #include "frontend/command_tail_form.h"
@@ -127,11 +129,18 @@ void Convert(console::Console& console, const RunSettings& settings, RunFiles& f
   engine::ConversionState state;
   state.remaining_bytes = settings.html_file_size;
   TextFileSink sink(*files.text);
-  engine::Converter converter(
-      state, {settings.max_chars_per_line, settings.centred == CentredSetting::kEnabled}, sink);
+  const engine::EngineSettings engine_settings{settings.max_chars_per_line,
+                                               settings.centred == CentredSetting::kEnabled};
   HtmlSource source(*files.html);
   ProgressDisplay progress(console, settings.html_file_size);
-  engine::RunConversionLoop(state, converter, source, progress);
+  if (files.text->WritesInBackground()) {
+    BackgroundLinePass lines(state, engine_settings, sink);
+    engine::Converter converter(state, lines, BackgroundLinePass::kHandoverInput);
+    engine::RunConversionLoop(state, converter, source, progress);
+  } else {
+    engine::Converter converter(state, engine_settings, sink);
+    engine::RunConversionLoop(state, converter, source, progress);
+  }
 }
 
 void Finish(console::Console& console, RunFiles& files) {

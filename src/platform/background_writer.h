@@ -1,12 +1,10 @@
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
+
+#include "platform/background_worker.h"
 
 namespace velmorin::platform {
 
@@ -24,10 +22,7 @@ class BackgroundWriter {
 
   // `fd` stays the caller's, and must stay open until Finish or the destructor.
   explicit BackgroundWriter(int fd);
-  // Writes whatever was handed over, then stops the thread.
-  ~BackgroundWriter();
-  BackgroundWriter(const BackgroundWriter&) = delete;
-  BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+  // The destructor writes whatever was handed over, then stops the thread.
 
   // Queues the bytes of `buffer`; returns an empty buffer to fill next, reusing the room of
   // one already written when there is one.
@@ -35,20 +30,14 @@ class BackgroundWriter {
   // Waits until everything handed over is written. The error of the first failed write, or 0.
   int Finish();
   // The error of the first failed write so far, or 0; does not wait.
-  int Error();
+  int Error() const { return error_.load(std::memory_order_acquire); }
 
  private:
-  void Run();
+  void Write(const std::string& buffer);
 
   const int fd_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::string> queued_;   // handed over, not yet written
-  std::vector<std::string> spare_;   // written, their room kept for reuse
-  bool writing_ = false;             // the thread holds a buffer outside the queue
-  bool stopping_ = false;
-  int error_ = 0;
-  std::thread thread_;               // last: starts when everything above is ready
+  std::atomic<int> error_{0};
+  BackgroundWorker worker_;  // last: its thread starts when everything above is ready
 };
 
 }  // namespace velmorin::platform

@@ -91,6 +91,9 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   void Write(std::string_view bytes);
+  // True for a regular file, whose writes go to a thread of their own and never block for
+  // long; a pipe or a device is written in place, where a keyboard break can interrupt it.
+  bool WritesInBackground() const { return writer_ != nullptr; }
   // Writes what is buffered and closes the file.
   void Close();
 

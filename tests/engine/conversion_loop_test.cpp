@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/line_pass.h"
 #include "engine_harness.h"
+#include "random_page.h"
 #include "reference_converter.h"
 
 namespace velmorin::engine {
@@ -91,29 +93,13 @@ TEST(ConversionLoopTest, SplittingTheInputChangesNothing) {
   }
 }
 
-// Random pages built from the bytes that matter, compared with the plain model.
-std::string RandomPage(std::mt19937& random) {
-  static const std::vector<std::string> pieces = {
-      "<", ">", "&", ";", "\n", "\r", " ", " ", " ", "  ", "a", "b", "word", "xyzzy", "\t",
-      "<br>", "<p>", "</p>", "<center>", "</center>", "<title>", "</title>", "<html>", "</html>",
-      "<body>", "</body>", "<h1>", "</h2>", "&auml;", "&ouml", "&Eacute;", "\xE5", "\xC3\xA5",
-      "supercalifragilisticexpialidocious", "<BR>", "<tr>", "-", "\x9C", std::string(45, 'L'),
-      std::string(25, ' '),
-  };
-  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-  std::uniform_int_distribution<int> count(0, 400);
-  std::string page;
-  for (int n = count(random); n > 0; --n) page += pieces[pick(random)];
-  return page;
-}
-
 TEST(ConversionLoopTest, AgreesWithThePlainModelOnRandomPages) {
   std::mt19937 random(20261222);
   const float widths[] = {30, 31, 35, 40.5f, 45.5f, 50.25f, 70, 79.75f};
   // Tiny pieces, pieces around the engine's block of 64 bytes, and the page whole (0).
   const std::size_t pieces[] = {1, 2, 3, 5, 7, 9, 0, 63, 64, 65, 200, 0, 1000};
   for (int round = 0; round < 3000; ++round) {
-    const std::string page = RandomPage(random);
+    const std::string page = testing::RandomPage(random);
     const float width = widths[static_cast<std::size_t>(round) % std::size(widths)];
     const bool centring = round % 3 != 0;
     testing::ReferenceConverter reference(width, centring);
@@ -127,6 +113,67 @@ TEST(ConversionLoopTest, AgreesWithThePlainModelOnRandomPages) {
       return;
     }
   }
+}
+
+// Keeps every piece of steps handed over, to carry them out afterwards.
+class KeepingStepSink : public LineStepSink {
+ public:
+  std::string Take(std::string steps) override {
+    pieces_.push_back(steps);
+    return steps;
+  }
+  std::string CarryOut(ConversionState& state, float width, bool centring) const {
+    testing::RecordingSink sink;
+    LinePass pass(state, {width, centring}, sink);
+    for (const std::string& piece : pieces_) pass.Replay(piece);
+    return sink.Raw();
+  }
+  std::vector<std::string> pieces_;
+};
+
+// The steps may be handed over after any amount of input and carried out later, elsewhere:
+// the text file is the same.
+TEST(ConversionLoopTest, StepsHandedOverInPiecesGiveTheSameText) {
+  std::mt19937 random(20261224);
+  const std::size_t handovers[] = {1, 2, 7, 64, 1000, std::size_t{1} << 18};
+  for (int round = 0; round < 600; ++round) {
+    const std::string page = testing::RandomPage(random) + testing::RandomPage(random);
+    const float width = round % 2 == 0 ? 30.0f : 45.5f;
+    const bool centring = round % 3 != 0;
+    KeepingStepSink steps;
+    ConversionState state;
+    Converter converter(state, steps,
+                        handovers[static_cast<std::size_t>(round) % std::size(handovers)]);
+    const std::size_t piece = 1 + static_cast<std::size_t>(round) % 70;
+    for (std::size_t at = 0; at < page.size(); at += piece)
+      converter.Feed(std::string_view(page).substr(at, piece));
+    converter.Finish();
+    const std::string expected = ConvertWithEngine(page, width, centring);
+    if (steps.CarryOut(state, width, centring) != expected) {
+      ADD_FAILURE() << "round " << round << "\npage: " << page;
+      return;
+    }
+  }
+}
+
+// The steps wait for no more than the input they were asked to: the lines of a page whose
+// text ends early are written while the rest of it is read, and the steps in waiting stay few.
+TEST(ConversionLoopTest, StepsAreHandedOverAsTheInputGoesBy) {
+  constexpr std::size_t kHandover = 100'000;
+  KeepingStepSink steps;
+  ConversionState state;
+  Converter converter(state, steps, kHandover);
+  converter.Feed("<html>" + std::string(300'000, 'w') + "<p>");
+  const std::string dropped(1 << 16, '\x01');
+  for (int i = 0; i < 10; ++i) converter.Feed(dropped);
+  ASSERT_GE(steps.pieces_.size(), 3u);
+  std::size_t text = 0;
+  for (const std::string& piece : steps.pieces_) {
+    EXPECT_LE(piece.size(), kHandover + (std::size_t{1} << 16) + 1);
+    text += piece.size();
+  }
+  EXPECT_EQ(text, 300'000u + 1);  // the word and one paragraph step, before the end
+  converter.Finish();
 }
 
 // A paragraph of any length, an unterminated tag or an unterminated entity cost no more memory

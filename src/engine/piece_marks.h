@@ -1,0 +1,70 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/block_marks.h"
+
+namespace velmorin::engine {
+
+// The stops of a piece of input (see BlockMarks), marked once for every block of 64 bytes
+// before the piece is converted. A search then looks at the 64 bytes from its position in one
+// go, across the end of a block without a test of its own, and only a run longer than that
+// goes on block by block.
+class PieceMarks {
+ public:
+  static constexpr std::size_t kMaxPiece = std::size_t{1} << 16;
+
+  // Marks [begin, end), at most kMaxPiece bytes. From `end` on, every position is a stop of
+  // both kinds, so a search ends there at the latest.
+  void Mark(const unsigned char* begin, const unsigned char* end) {
+    begin_ = begin;
+    const auto size = static_cast<std::size_t>(end - begin);
+    const std::size_t full = size / BlockMarks::kSize;
+    for (std::size_t i = 0; i < full; ++i) Store(i, MarkBlock(begin + i * BlockMarks::kSize));
+    // The last bytes, too few for a block, are marked from a copy; the rest of it is the end.
+    const std::size_t rest = size % BlockMarks::kSize;
+    unsigned char tail[BlockMarks::kSize] = {};
+    std::memcpy(tail, begin + full * BlockMarks::kSize, rest);
+    BlockMarks last = MarkBlock(tail);
+    const std::uint64_t past_end = ~std::uint64_t{0} << rest;
+    last.tag_stops |= past_end;
+    last.text_stops |= past_end;
+    Store(full, last);
+    Store(full + 1, {~std::uint64_t{0}, ~std::uint64_t{0}});  // read by a search in the last block
+  }
+
+  // The first line feed, "<" or ">" from p on, or the end.
+  const unsigned char* NextTagStop(const unsigned char* p) const { return Next(tag_stops_, p); }
+  // The first byte from p on that ends a run of unchanged text, or the end.
+  const unsigned char* NextTextStop(const unsigned char* p) const { return Next(text_stops_, p); }
+
+ private:
+  static constexpr std::size_t kBlocks = kMaxPiece / BlockMarks::kSize + 2;
+
+  void Store(std::size_t block, const BlockMarks& marks) {
+    tag_stops_[block] = marks.tag_stops;
+    text_stops_[block] = marks.text_stops;
+  }
+
+  const unsigned char* Next(const std::uint64_t* stops, const unsigned char* p) const {
+    const auto offset = static_cast<std::size_t>(p - begin_);
+    std::size_t block = offset / BlockMarks::kSize;
+    const std::size_t shift = offset % BlockMarks::kSize;
+    // The 64 positions from p: the rest of this block, then the start of the next one.
+    const std::uint64_t ahead = (stops[block] >> shift) | (stops[block + 1] << (63 - shift) << 1);
+    if (ahead != 0) return p + std::countr_zero(ahead);
+    // Nothing in the 64 bytes from p, so nothing before p + 64 in the next block either.
+    for (++block; stops[block] == 0; ++block) {
+    }
+    return begin_ + block * BlockMarks::kSize + std::countr_zero(stops[block]);
+  }
+
+  const unsigned char* begin_ = nullptr;
+  std::uint64_t tag_stops_[kBlocks];
+  std::uint64_t text_stops_[kBlocks];
+};
+
+}  // namespace velmorin::engine

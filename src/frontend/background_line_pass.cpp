@@ -1,0 +1,28 @@
+#include "frontend/background_line_pass.h"
+
+#include <exception>
+#include <utility>
+
+namespace velmorin::frontend {
+
+BackgroundLinePass::BackgroundLinePass(engine::ConversionState& state,
+                                       const engine::EngineSettings& settings,
+                                       engine::LineSink& sink)
+    : pass_(state, settings, sink),
+      worker_(kThreadName, kPiecesInFlight, [this](std::string& steps) { pass_.Replay(steps); }) {}
+
+std::string BackgroundLinePass::Take(std::string steps) {
+  RethrowFailure();
+  return worker_.HandOver(std::move(steps));
+}
+
+void BackgroundLinePass::Drain() {
+  worker_.Wait();
+  RethrowFailure();
+}
+
+void BackgroundLinePass::RethrowFailure() {
+  if (const std::exception_ptr failure = worker_.Failure()) std::rethrow_exception(failure);
+}
+
+}  // namespace velmorin::frontend

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/conversion_state.h"
+#include "engine/engine_settings.h"
+#include "engine/line_pass.h"
+#include "engine/line_sink.h"
+#include "engine/line_step_sink.h"
+#include "platform/background_worker.h"
+
+namespace velmorin::frontend {
+
+// Builds and writes the lines on a thread of its own while the mark-up pass goes on through
+// the HTML file: the two passes take about as long each. What the line pass throws (a failed
+// write, a keyboard break noticed by the sink) is thrown again on the converting thread, at
+// the next hand-over or at the end, and nothing after it is carried out.
+//
+// The sink is written from the line pass's thread: it must never block for long, so a text
+// file that is a pipe or a device is no place for this (see OutputFile::WritesInBackground).
+class BackgroundLinePass : public engine::LineStepSink {
+ public:
+  // After how many bytes of input the converter hands its steps over, and how many such
+  // pieces may wait: enough to even out the two passes, little enough to stay in the cache.
+  static constexpr std::size_t kHandoverInput = std::size_t{1} << 18;
+  static constexpr std::size_t kPiecesInFlight = 3;
+  static constexpr const char* kThreadName = "line builder";
+
+  BackgroundLinePass(engine::ConversionState& state, const engine::EngineSettings& settings,
+                     engine::LineSink& sink);
+
+  std::string Take(std::string steps) override;
+  void Drain() override;
+
+ private:
+  void RethrowFailure();
+
+  engine::LinePass pass_;
+  platform::BackgroundWorker worker_;  // after pass_: its thread stops before pass_ goes
+};
+
+}  // namespace velmorin::frontend

@@ -1,0 +1,95 @@
+#include "platform/background_worker.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <utility>
+
+namespace velmorin::platform {
+namespace {
+
+class AllSignalsBlocked {
+ public:
+  AllSignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before_);
+  }
+  ~AllSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+  AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+}  // namespace
+
+BackgroundWorker::BackgroundWorker(const char* thread_name, std::size_t in_flight, Work work)
+    : in_flight_(in_flight > 0 ? in_flight : 1), work_(std::move(work)) {
+  // The new thread starts with the signal mask of this one.
+  const AllSignalsBlocked blocked;
+  thread_ = std::thread(&BackgroundWorker::Run, this, thread_name);
+}
+
+BackgroundWorker::~BackgroundWorker() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+std::string BackgroundWorker::HandOver(std::string buffer) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return queued_.size() + (working_ ? 1 : 0) < in_flight_; });
+  queued_.push_back(std::move(buffer));
+  std::string next;
+  if (!spare_.empty()) {
+    next = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  lock.unlock();
+  changed_.notify_all();
+  return next;
+}
+
+void BackgroundWorker::Wait() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return queued_.empty() && !working_; });
+}
+
+std::exception_ptr BackgroundWorker::Failure() {
+  const std::lock_guard lock(mutex_);
+  return failure_;
+}
+
+void BackgroundWorker::Run(const char* thread_name) {
+  pthread_setname_np(pthread_self(), thread_name);
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return !queued_.empty() || stopping_; });
+    if (queued_.empty()) return;  // stopping, and everything is done
+    std::string buffer = std::move(queued_.front());
+    queued_.pop_front();
+    working_ = true;
+    const bool work = failure_ == nullptr;
+    lock.unlock();
+    std::exception_ptr failure;
+    if (work) {
+      try {
+        work_(buffer);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+    lock.lock();
+    if (failure_ == nullptr) failure_ = failure;
+    working_ = false;
+    spare_.push_back(std::move(buffer));
+    changed_.notify_all();
+  }
+}
+
+}  // namespace velmorin::platform
