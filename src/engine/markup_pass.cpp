@@ -106,24 +106,22 @@ void MarkupPass<Lines>::CloseTag() {
   CarryTag();
 }
 
-// At a "<": a tag that ends within [p, end), with no line feed or "<" inside, is taken whole;
-// otherwise the tag is opened with the bytes up to the stop found, and FeedInTag goes on from
-// that stop (or the end). Returns where to go on.
+// At a "<" whose tag is not one of those that FeedTextRuns skips, with `stop` the first line
+// feed, "<" or ">" after it (or the end): a tag that ends at a ">" is carried out; otherwise
+// it is opened with the bytes up to the stop, and FeedInTag goes on from the stop. Returns
+// where to go on.
 template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::TakeTag(Iterator p, Iterator end) {
-  const Iterator stop = marks_.NextTagStop(p + 1);
+typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::TakeTag(Iterator p, Iterator stop,
+                                                                Iterator end) {
   const auto length = static_cast<std::size_t>(stop - (p + 1));
-  // Whatever follows, the tag before this one is no longer the last.
-  last_tag_ = p + 1;
-  last_tag_length_ = length;
   if (stop == end || *stop != '>') {
     last_tag_ = nullptr;
     OpenTag();
     state_.tag_text.AppendRun(p + 1, length, LowerAscii);
     return stop;
   }
-  // Nothing to carry out: the text becomes the kept tag text only when it is needed.
-  if (!TagMayHaveRule(p + 1, length)) return stop + 1;
+  last_tag_ = p + 1;
+  last_tag_length_ = length;
   KeepLastTag(end);
   CarryTag();
   return stop + 1;
@@ -258,7 +256,16 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p,
     }
     // Most runs end at a tag: taken before the general dispatch, whose jump is dearer.
     if (*p == '<') [[likely]] {
-      p = TakeTag(p, end);
+      const Iterator stop = marks_.NextTagStop(p + 1);
+      const auto length = static_cast<std::size_t>(stop - (p + 1));
+      if (stop != end && *stop == '>' && !TagMayHaveRule(p + 1, length)) [[likely]] {
+        // Nothing to carry out: the text becomes the kept tag text only when it is needed.
+        last_tag_ = p + 1;
+        last_tag_length_ = length;
+        p = stop + 1;
+        continue;
+      }
+      p = TakeTag(p, stop, end);
       if (state_.in_tag || !state_.text_on) return p;
       continue;
     }
@@ -276,14 +283,9 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p,
       case TextByte::kDropped:
         ++p;
         break;
-      case TextByte::kLineFeed:
-        lines_.LineFeed();
-        ++p;
-        break;
+      case TextByte::kLineFeed:  // taken by the tests above, on the next round
       case TextByte::kTagOpen:
-        p = TakeTag(p, end);
-        if (state_.in_tag || !state_.text_on) return p;
-        break;
+        continue;
       case TextByte::kTagClose:
         KeepLastTag(end);
         CloseTag();

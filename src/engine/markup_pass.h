@@ -35,7 +35,7 @@ class MarkupPass {
   Iterator FeedText(Iterator p, Iterator end);
   Iterator FeedTextRuns(Iterator p, Iterator end);
 
-  Iterator TakeTag(Iterator p, Iterator end);
+  Iterator TakeTag(Iterator p, Iterator stop, Iterator end);
   void KeepLastTag(Iterator end);
   void CarryTag();
   void OpenTag();
