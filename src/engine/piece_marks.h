@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/block_marks.h"
+#include "engine/block_marks_blocks.h"
 
 namespace velmorin::engine {
 
@@ -23,7 +24,7 @@ class PieceMarks {
     begin_ = begin;
     const auto size = static_cast<std::size_t>(end - begin);
     const std::size_t full = size / BlockMarks::kSize;
-    for (std::size_t i = 0; i < full; ++i) Store(i, MarkBlock(begin + i * BlockMarks::kSize));
+    MarkBlocks(begin, full, tag_stops_, text_stops_);
     // The last bytes, too few for a block, are marked from a copy; the rest of it is the end.
     const std::size_t rest = size % BlockMarks::kSize;
     unsigned char tail[BlockMarks::kSize] = {};
