@@ -186,12 +186,12 @@ class StepCounter : public velmorin::engine::LineStepSink {
  public:
   std::string Take(std::string steps) override {
     size_ += steps.size();
-    if (recording_) recorded_ += steps;
+    if (recording_) recorded_.push_back(steps);
     return steps;
   }
   bool recording_ = false;
   std::uint64_t size_ = 0;
-  std::string recorded_;
+  std::vector<std::string> recorded_;  // the pieces as handed over
 };
 
 // Bytes of input after which the steps are handed over, as in a run into a regular file.
@@ -236,9 +236,7 @@ void BM_FileLinePass(benchmark::State& state) {
     CountingSink sink;
     ConversionState conversion;
     velmorin::engine::LinePass pass(conversion, {70.0f, true}, sink);
-    for (std::size_t at = 0; at < steps.recorded_.size(); at += kHandoverInput) {
-      pass.Replay(std::string_view(steps.recorded_).substr(at, kHandoverInput));
-    }
+    for (const std::string& piece : steps.recorded_) pass.Replay(piece);
     benchmark::DoNotOptimize(sink.written_);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));

@@ -283,9 +283,16 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p,
       case TextByte::kDropped:
         ++p;
         break;
-      case TextByte::kLineFeed:  // taken by the tests above, on the next round
+      // Taken by the tests above; handled here too, as the dispatch must not make the step
+      // to the next byte wait for the class of this one.
+      case TextByte::kLineFeed:
+        lines_.LineFeed();
+        ++p;
+        break;
       case TextByte::kTagOpen:
-        continue;
+        p = TakeTag(p, marks_.NextTagStop(p + 1), end);
+        if (state_.in_tag || !state_.text_on) return p;
+        break;
       case TextByte::kTagClose:
         KeepLastTag(end);
         CloseTag();
