@@ -28,7 +28,7 @@ inline constexpr unsigned char kFirstTextByte = 0x20;
 // of steps per byte of input, whatever the input, so a piece of input needs as much room.
 class LineStepWriter {
  public:
-  // The longest run that TextRun copies by a fixed size.
+  // The longest run that AppendUnchangedRun copies by a fixed size.
   static constexpr std::size_t kShortRun = 32;
 
   // Room for `more` bytes of steps after those written (and for a short run's overshoot).
@@ -59,7 +59,6 @@ class LineStepWriter {
   void LineFeed() { Carry(LineStep::kLineFeed); }
   void Carry(LineStep step) { buffer_[size_++] = static_cast<char>(step); }
 
-  std::size_t Size() const { return size_; }
   // The steps written, as a buffer of their own size; then Start.
   std::string Take() {
     buffer_.resize(size_);

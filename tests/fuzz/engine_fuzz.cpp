@@ -1,6 +1,7 @@
-// Converts fuzzed HTML three ways (whole, in small pieces through the conversion loop, and with
-// the plain reference model) and checks that all three give the same text file, and that the
-// file has the form every text file must have.
+// Converts fuzzed HTML four ways (whole, in small pieces through the conversion loop, as line
+// steps handed over after a few bytes each and carried out by a line pass, and with the plain
+// reference model) and checks that all four give the same text file, and that the file has
+// the form every text file must have.
 //
 // Input: byte 0 sets the width (30 + byte), byte 1 its quarter fraction (bits 0-1), centring
 // (bit 2) and how many bytes the progress listener skips (bits 3-7), bytes 2-4 eight piece
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "engine/conversion_loop.h"
+#include "engine/line_pass.h"
 #include "engine_harness.h"
 #include "fuzz_check.h"
 #include "reference_converter.h"
@@ -108,6 +110,32 @@ std::string ConvertInPieces(std::string_view html, const Setup& setup) {
   return sink.Raw();
 }
 
+// Carries out each piece of steps as it is handed over.
+class ReplayingStepSink : public engine::LineStepSink {
+ public:
+  explicit ReplayingStepSink(engine::LinePass& pass) : pass_(pass) {}
+  std::string Take(std::string steps) override {
+    pass_.Replay(steps);
+    return steps;
+  }
+
+ private:
+  engine::LinePass& pass_;
+};
+
+std::string ConvertThroughSteps(std::string_view html, const Setup& setup) {
+  testing::RecordingSink sink;
+  engine::ConversionState state;
+  engine::LinePass pass(state, {static_cast<float>(setup.width), setup.centring}, sink);
+  ReplayingStepSink steps(pass);
+  engine::Converter converter(state, steps, setup.pieces[0]);
+  for (std::size_t at = 0, i = 0; at < html.size(); at += setup.pieces[i++ % kPieceSizes]) {
+    converter.Feed(html.substr(at, setup.pieces[i % kPieceSizes]));
+  }
+  converter.Finish();
+  return sink.Raw();
+}
+
 std::string ConvertWithReference(std::string_view html, const Setup& setup) {
   testing::ReferenceConverter reference(setup.width, setup.centring);
   reference.Feed(html);
@@ -169,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string whole = ConvertWhole(html, setup);
   CheckTextFile(whole, setup);
   CheckSame("output depends on how the input is split", ConvertInPieces(html, setup), whole, setup);
+  CheckSame("line steps give another text", ConvertThroughSteps(html, setup), whole, setup);
   CheckSame("engine differs from the reference model", whole, ConvertWithReference(html, setup),
             setup);
   return 0;
