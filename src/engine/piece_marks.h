@@ -26,9 +26,10 @@ class PieceMarks {
     const std::size_t full = size / BlockMarks::kSize;
     MarkBlocks(begin, full, tag_stops_, text_stops_);
     // The last bytes, too few for a block, are marked from a copy; the rest of it is the end.
+    // (An empty piece may have no address to copy from.)
     const std::size_t rest = size % BlockMarks::kSize;
     unsigned char tail[BlockMarks::kSize] = {};
-    std::memcpy(tail, begin + full * BlockMarks::kSize, rest);
+    if (rest != 0) std::memcpy(tail, begin + full * BlockMarks::kSize, rest);
     BlockMarks last = MarkBlock(tail);
     const std::uint64_t past_end = ~std::uint64_t{0} << rest;
     last.tag_stops |= past_end;
