@@ -42,7 +42,8 @@ class LineBuilder {
   // as AppendTranslated for each byte, in pieces of bounded size.
   void AppendUnchangedRun(const char* bytes, std::size_t n);
 
-  // The same; at least `readable` bytes from `bytes` may be read (of use to LineStepWriter).
+  // The same for any `n`, 0 included, the cheapest way; at least `readable` bytes from `bytes`
+  // may be read (of use to LineStepWriter, which takes the same calls).
   void AppendUnchangedRun(const char* bytes, std::size_t n, std::size_t /*readable*/) {
     if (n == 1) {
       AppendTranslated(*bytes);  // a step of its own costs less

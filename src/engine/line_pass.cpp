@@ -14,12 +14,9 @@ void LinePass::Replay(std::string_view steps) {
   const auto end = p + steps.size();
   while (p < end) {
     const unsigned char* const run_end = FindFirstBelow<kFirstTextByte>(p, end);
-    if (run_end - p == 1) {
-      lines_.AppendTranslated(static_cast<char>(*p));  // a step of its own costs less
-    } else if (run_end != p) {
-      lines_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
-                                static_cast<std::size_t>(run_end - p));
-    }
+    lines_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
+                              static_cast<std::size_t>(run_end - p),
+                              static_cast<std::size_t>(end - p));
     if (run_end == end) return;
     const char* next = reinterpret_cast<const char*>(run_end + 1);
     Carry(*run_end, next);
