@@ -159,27 +159,6 @@ void Run(benchmark::State& state, const std::string& opening, const std::vector<
   state.counters["output_MB"] = static_cast<double>(written) / 1048576.0;
 }
 
-void BM_File(benchmark::State& state) {
-  const char* path = std::getenv("VELMORIN_BENCH_FILE");
-  if (path == nullptr) {
-    state.SkipWithError("set VELMORIN_BENCH_FILE to the HTML file to convert");
-    return;
-  }
-  std::uint64_t size = 0;
-  for (auto _ : state) {
-    FileSource source(path);
-    size = source.Size();
-    CountingSink sink;
-    ConversionState conversion;
-    conversion.remaining_bytes = size;
-    Converter converter(conversion, {70.0f, true}, sink);
-    PercentProgress progress(size == 0 ? 1 : size);
-    velmorin::engine::RunConversionLoop(conversion, converter, source, progress);
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
-  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
-}
-
 // The two passes of a run into a regular file, each alone on the same file: the mark-up pass
 // (steps counted, not carried out) and the line pass (on the steps recorded beforehand).
 class StepCounter : public velmorin::engine::LineStepSink {
@@ -203,15 +182,38 @@ const char* BenchFile(benchmark::State& state) {
   return path;
 }
 
-std::uint64_t RunMarkupPass(const char* path, StepCounter& steps) {
+// Converts the file with `make_converter(conversion)`'s converter; returns the file's size.
+template <typename MakeConverter>
+std::uint64_t ConvertFile(const char* path, MakeConverter make_converter) {
   FileSource source(path);
   const std::uint64_t size = source.Size();
   ConversionState conversion;
   conversion.remaining_bytes = size;
-  Converter converter(conversion, steps, kHandoverInput);
+  Converter converter(make_converter(conversion));
   PercentProgress progress(size == 0 ? 1 : size);
   velmorin::engine::RunConversionLoop(conversion, converter, source, progress);
   return size;
+}
+
+std::uint64_t RunMarkupPass(const char* path, StepCounter& steps) {
+  return ConvertFile(path, [&steps](ConversionState& conversion) {
+    return Converter(conversion, steps, kHandoverInput);
+  });
+}
+
+// Both passes on one thread, as into a pipe.
+void BM_File(benchmark::State& state) {
+  const char* path = BenchFile(state);
+  if (path == nullptr) return;
+  std::uint64_t size = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    size = ConvertFile(path, [&sink](ConversionState& conversion) {
+      return Converter(conversion, {70.0f, true}, sink);
+    });
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 
 void BM_FileMarkupPass(benchmark::State& state) {
