@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "engine/block_marks.h"
-#include "engine/block_marks_blocks.h"
 
 namespace velmorin::engine {
 

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/block_marks_blocks.h"
 #include "engine/block_marks_portable.h"
 #include "stop_bytes.h"
 
