@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   platform::InstallKeyboardBreak();
   platform::IgnoreBrokenPipe();
   try {
-    const std::unique_ptr<console::Console> screen = console::MakeConsole();
+    const std::unique_ptr<console::Console> screen = console::MakeConsole(&platform::StopRequested);
     return frontend::RunProgram(platform::CommandTail(argc, argv), *screen);
   } catch (const std::exception&) {
     // Only a console that can no longer be written to gets here: nothing is left to tell.

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/tune_player.h"
+
 namespace velmorin::console {
 
 PlainConsole::PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<KeySource> keys,
-                           TextEncoding encoding)
-    : output_(std::move(output)), keys_(std::move(keys), encoding), encoding_(encoding) {}
+                           TextEncoding encoding, std::unique_ptr<Speaker> speaker,
+                           std::unique_ptr<Clock> clock, ToneQueue::StopCheck stop_requested)
+    : output_(std::move(output)),
+      keys_(std::move(keys), encoding),
+      encoding_(encoding),
+      speaker_(speaker ? std::move(speaker) : std::make_unique<SilentSpeaker>()),
+      clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()),
+      tones_(*speaker_, *clock_, std::move(stop_requested)) {}
 
 PlainConsole::~PlainConsole() {
   Finish();
@@ -27,6 +35,10 @@ void PlainConsole::Print(std::string_view text, bool end_line) {
     row_.Put(b);
   }
   if (end_line) EndRow();
+}
+
+void PlainConsole::Tune(std::string_view tune) {
+  PlayTune(tune, tones_);
 }
 
 void PlainConsole::EndRow() {

@@ -10,6 +10,8 @@
 #include "console/key_reader.h"
 #include "console/key_source.h"
 #include "console/screen_row.h"
+#include "console/speaker.h"
+#include "console/tone_queue.h"
 
 namespace velmorin::console {
 
@@ -17,15 +19,18 @@ namespace velmorin::console {
 // It models the cursor's screen row; each row goes out once, when it is ended (a line end, or
 // text running on past column 80) and at Finish() when it holds something, as the text it
 // finally shows without trailing blanks, then "\n". So a question answered on one row, or a
-// percentage redrawn in place, leaves only its last state. The bell, tones and tunes are
-// silent and take no time. Keys come from the key source (standard input).
+// percentage redrawn in place, leaves only its last state. No bell is written; tones and tunes
+// go to the speaker (silent, and taking no time, unless one is given). Keys come from the key
+// source (standard input).
 class PlainConsole final : public Console {
  public:
   static constexpr int kRows = 25;
 
   // `encoding` is how text goes out: UTF-8, or the code page 437 bytes as they are.
+  // A null speaker or clock: a silent speaker, the system's clock.
   PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<KeySource> keys,
-               TextEncoding encoding);
+               TextEncoding encoding, std::unique_ptr<Speaker> speaker = nullptr,
+               std::unique_ptr<Clock> clock = nullptr, ToneQueue::StopCheck stop_requested = {});
   ~PlainConsole() override;
 
   // Writes out the cursor's row if it holds anything. Called by the destructor; later output
@@ -37,10 +42,11 @@ class PlainConsole final : public Console {
   // Only the column counts: the row is always the current one.
   void SetCursor(int row, int column, bool make_visible = false) override;
   void Print(std::string_view text, bool end_line) override;
-  void Beep() override {}
+  // Waits until a sounding tone has ended.
+  void Beep() override { tones_.WaitUntilQuiet(); }
   std::string PollKey() override { return keys_.PollKey(); }
-  void Tone(int, Ticks) override {}
-  void Tune(std::string_view) override {}
+  void Tone(int frequency_hz, Ticks duration) override { tones_.Tone(frequency_hz, duration); }
+  void Tune(std::string_view tune) override;
 
  private:
   void EndRow();
@@ -50,6 +56,9 @@ class PlainConsole final : public Console {
   TextEncoding encoding_;
   ScreenRow row_;
   int row_number_ = 1;
+  std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<Clock> clock_;
+  ToneQueue tones_;
 };
 
 }  // namespace velmorin::console

@@ -5,16 +5,17 @@
 #include "console/cursor_report.h"
 #include "console/fd_key_source.h"
 #include "console/fd_writer.h"
-#include "console/pc_speaker_posix.h"
 #include "console/prefixed_key_source.h"
 #include "console/raw_mode_posix.h"
+#include "console/speaker_choice.h"
 #include "console/standard_streams.h"
 #include "console/terminal_console.h"
 #include "console/terminal_size.h"
 
 namespace velmorin::console {
 
-std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, TextEncoding encoding) {
+std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, TextEncoding encoding,
+                                             ToneQueue::StopCheck stop_requested) {
   TerminalConsole::Parts parts;
   const bool keyboard_is_terminal = IsTerminal(input_fd);
   // Raw mode first: the terminal's answer must be neither echoed nor held back for a line end.
@@ -31,6 +32,7 @@ std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, TextEn
   parts.keys = std::make_unique<PrefixedKeySource>(std::move(typed_ahead), std::move(keys));
   parts.speaker = OpenSpeaker(output_fd);
   parts.clock = std::make_unique<SteadyClock>();
+  parts.stop_requested = std::move(stop_requested);
   return std::make_unique<TerminalConsole>(std::move(parts), encoding, TerminalHeight(output_fd),
                                            start);
 }

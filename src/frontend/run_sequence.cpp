@@ -151,6 +151,8 @@ void Finish(console::Console& console, RunFiles& files) {
   console.SetCursor(console.CurrentRow(), 1);
   console.Print("Finished!       ", true);
   console.Tune(kFinishingTune);
+  // A break during the tune cut it short: the run ends as a break ends it anywhere else.
+  CheckBreak();
 }
 
 void Run(std::string_view command_tail, console::Console& console, RunFiles& files) {

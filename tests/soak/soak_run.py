@@ -60,7 +60,9 @@ def run_case(case, binary, run_directory, timeout):
 
 
 def child_environment(case):
-    environment = {"PATH": "/usr/bin:/bin", "LC_ALL": case.locale, "TERM": "xterm"}
+    # No tune on the sound card of whoever runs the soak.
+    environment = {"PATH": "/usr/bin:/bin", "LC_ALL": case.locale, "TERM": "xterm",
+                   "VELMORIN_SOUND": "off"}
     environment.update(SANITIZER_ENVIRONMENT)
     return environment
 

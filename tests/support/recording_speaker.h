@@ -47,12 +47,17 @@ class RecordingSpeaker final : public console::Speaker {
     events_.push_back({Event::Kind::kSound, clock_.Elapsed(), frequency_hz, duration});
   }
   void Silence() override { events_.push_back({Event::Kind::kSilence, clock_.Elapsed()}); }
-  bool Audible() const override { return true; }
+  bool Audible() const override { return clock_.Elapsed() < silent_from_; }
+
+  // From `at` on (since the clock started) the speaker is no longer heard, as a sound card
+  // whose server went away.
+  void FallSilentAt(Duration at) { silent_from_ = at; }
 
   const std::vector<Event>& Events() const { return events_; }
 
  private:
   const FakeClock& clock_;
+  Duration silent_from_ = Duration::max();
   std::vector<Event> events_;
 };
 

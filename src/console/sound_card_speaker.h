@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "console/sound_stream.h"
+#include "console/speaker.h"
+
+namespace velmorin::console {
+
+// A speaker that plays through a sound card. The stream is opened as the speaker is made, so that
+// it is ready when the first tone comes, and played on a thread of its own, so no call waits for
+// the sound card: a tone is taken up within one chunk of samples and sounds for its own length. Between tones the stream goes on with silence,
+// so tones that follow each other keep their spacing; after a while without tones it stands
+// still until the next. A sound card that cannot be opened in time, or is lost, makes the
+// speaker inaudible from then on, so nothing more waits on it.
+class SoundCardSpeaker final : public Speaker {
+ public:
+  struct Limits {
+    // How long the stream may take to open before the speaker counts as having none.
+    std::chrono::milliseconds open{80};
+    // How long the stream goes on with silence after a tone before it stands still.
+    std::chrono::milliseconds idle{300};
+    // At the end, how much of a sounding tone still plays, and how long the end waits for it
+    // to be played (a sound server that hangs is left behind).
+    std::chrono::milliseconds end_of_tone{100};
+    std::chrono::milliseconds end_wait{100};
+  };
+
+  SoundCardSpeaker(SoundStreamOpener opener, SoundFormat format, Limits limits);
+  SoundCardSpeaker(SoundStreamOpener opener, SoundFormat format)
+      : SoundCardSpeaker(std::move(opener), format, Limits{}) {}
+  // Lets a sounding tone finish (within the limits), waits for it to be played, then closes the
+  // stream.
+  ~SoundCardSpeaker() override;
+  SoundCardSpeaker(const SoundCardSpeaker&) = delete;
+  SoundCardSpeaker& operator=(const SoundCardSpeaker&) = delete;
+
+  void Sound(int frequency_hz, Clock::Duration duration) override;
+  void Silence() override;
+  bool Audible() const override;
+
+  struct Player;  // what the playing thread shares with the speaker
+
+ private:
+  void Ask(int frequency_hz, Clock::Duration duration);
+
+  SoundFormat format_;
+  Limits limits_;
+  std::shared_ptr<Player> player_;
+};
+
+// The sound card of this system (the ALSA "default" device, which on a desktop is the sound
+// server), when its library is installed; null otherwise.
+std::unique_ptr<Speaker> OpenSoundCardSpeaker();
+
+}  // namespace velmorin::console
