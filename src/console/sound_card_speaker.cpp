@@ -1,6 +1,7 @@
 #include "console/sound_card_speaker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -19,6 +20,9 @@ namespace {
 using RealClock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kFullBufferRetry{2};
+// The buffer holds twice the lead, so it is only full when the sound server has stopped taking
+// samples; full this long, the server is taken to be gone (a busy or stopped one).
+constexpr std::chrono::milliseconds kStalledLimit{40};
 
 std::int64_t Samples(Clock::Duration duration, int sample_rate) {
   const std::chrono::duration<double> seconds = duration;
@@ -42,6 +46,14 @@ struct SoundCardSpeaker::Player {
   std::deque<Request> requests;  // asked for, not yet taken up
   bool ending = false;
   std::thread thread;
+  // When the write under way began (ticks of the clock), 0 when none is: a write never waits,
+  // so one that lasts has met a sound server that stopped answering.
+  std::atomic<RealClock::rep> write_since{0};
+
+  bool Stuck(RealClock::time_point now) const {
+    const RealClock::rep since = write_since.load();
+    return since != 0 && now - RealClock::time_point(RealClock::duration(since)) > kStalledLimit;
+  }
 
   void End(State last) {
     {
@@ -168,10 +180,14 @@ class StreamWriter {
         if (written_ + Chunk() > Due()) return true;
         RenderChunk();
       }
+      player_.write_since.store(RealClock::now().time_since_epoch().count());
       const std::ptrdiff_t taken = stream_.Write(std::span(chunk_).last(unsent_));
+      player_.write_since.store(0);
       if (taken < 0) return false;
+      const RealClock::time_point now = RealClock::now();
+      if (taken > 0 || unsent_ == chunk_.size()) last_taken_ = now;
       unsent_ -= static_cast<std::size_t>(taken);
-      if (unsent_ > 0) return true;
+      if (unsent_ > 0) return now - last_taken_ <= kStalledLimit;
     }
     return true;
   }
@@ -206,6 +222,7 @@ class StreamWriter {
   RealClock::time_point anchor_;
   std::int64_t written_ = 0;  // rendered since the stream started
   std::size_t unsent_ = 0;    // at the end of the chunk, not yet taken by the stream
+  RealClock::time_point last_taken_;  // when the stream last took samples, or was offered new ones
   std::int64_t silent_ = 0;   // samples of silence written since the last tone
   bool capped_ = false;
 };
@@ -242,12 +259,15 @@ SoundCardSpeaker::~SoundCardSpeaker() {
   player_->ending = true;
   player_->changed.notify_all();
   const auto last = RealClock::now() + limits_.end_of_tone + limits_.end_wait;
-  while (player_->state == Player::State::kOpening || player_->state == Player::State::kPlaying) {
-    // A stream still opening is waited for no longer than it may take to open.
-    const auto until = player_->state == Player::State::kOpening
-                           ? std::min(last, player_->opening_since + limits_.open)
-                           : last;
-    if (player_->changed.wait_until(lock, until) == std::cv_status::timeout) break;
+  for (;;) {
+    const auto now = RealClock::now();
+    const bool opening = player_->state == Player::State::kOpening;
+    if (!opening && player_->state != Player::State::kPlaying) break;
+    // A stream still opening is waited for no longer than it may take to open, and one that
+    // is stuck not at all.
+    const auto until = opening ? std::min(last, player_->opening_since + limits_.open) : last;
+    if (now >= until || player_->Stuck(now)) break;
+    player_->changed.wait_until(lock, std::min(until, now + kFullBufferRetry * 5));
   }
   const bool ended = player_->state == Player::State::kLost || player_->state == Player::State::kDone;
   lock.unlock();
@@ -284,7 +304,7 @@ bool SoundCardSpeaker::Audible() const {
     case Player::State::kOpening:
       return RealClock::now() - player_->opening_since <= limits_.open;
     case Player::State::kPlaying:
-      return true;
+      return !player_->Stuck(RealClock::now());
     case Player::State::kLost:
     case Player::State::kDone:
       return false;
