@@ -151,6 +151,7 @@ class StreamWriter {
       running_ = true;
       anchor_ = request.at;
       written_ = 0;
+      last_taken_ = RealClock::now();
     }
     const std::int64_t at = SamplesSince(anchor_, request.at) + Lead();
     events_.push_back({std::max(at, written_), request.frequency_hz, request.samples});
@@ -185,7 +186,7 @@ class StreamWriter {
       player_.write_since.store(0);
       if (taken < 0) return false;
       const RealClock::time_point now = RealClock::now();
-      if (taken > 0 || unsent_ == chunk_.size()) last_taken_ = now;
+      if (taken > 0) last_taken_ = now;
       unsent_ -= static_cast<std::size_t>(taken);
       if (unsent_ > 0) return now - last_taken_ <= kStalledLimit;
     }
@@ -222,7 +223,7 @@ class StreamWriter {
   RealClock::time_point anchor_;
   std::int64_t written_ = 0;  // rendered since the stream started
   std::size_t unsent_ = 0;    // at the end of the chunk, not yet taken by the stream
-  RealClock::time_point last_taken_;  // when the stream last took samples, or was offered new ones
+  RealClock::time_point last_taken_;  // when the stream last took samples, or started
   std::int64_t silent_ = 0;   // samples of silence written since the last tone
   bool capped_ = false;
 };

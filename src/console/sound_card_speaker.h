@@ -50,8 +50,11 @@ class SoundCardSpeaker final : public Speaker {
   std::shared_ptr<Player> player_;
 };
 
-// The sound card of this system (the ALSA "default" device, which on a desktop is the sound
-// server), when its library is installed; null otherwise.
+// Opens streams on the sound card of this system (the ALSA "default" device, which on a desktop
+// is the sound server); empty when its library is not installed.
+SoundStreamOpener SystemSoundStreamOpener();
+
+// A speaker on the sound card of this system; null when its library is not installed.
 std::unique_ptr<Speaker> OpenSoundCardSpeaker();
 
 }  // namespace velmorin::console

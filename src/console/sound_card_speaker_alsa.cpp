@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "console/sound_card_speaker.h"
 
@@ -37,6 +39,7 @@ struct AlsaLibrary {
   decltype(&snd_pcm_prepare) prepare = nullptr;
   decltype(&snd_pcm_drop) drop = nullptr;
   decltype(&snd_pcm_close) close = nullptr;
+  decltype(&snd_pcm_delay) delay = nullptr;
 };
 
 // Whatever the library or its plugins would tell goes nowhere: nothing of it may reach the
@@ -68,7 +71,8 @@ const AlsaLibrary* LoadAlsaLibrary() {
                           Find(library, "snd_pcm_drain", alsa.drain) &&
                           Find(library, "snd_pcm_prepare", alsa.prepare) &&
                           Find(library, "snd_pcm_drop", alsa.drop) &&
-                          Find(library, "snd_pcm_close", alsa.close);
+                          Find(library, "snd_pcm_close", alsa.close) &&
+                          Find(library, "snd_pcm_delay", alsa.delay);
     if (!complete) return nullptr;
     alsa.set_error_handler(&IgnoreAlsaMessage);
     return &alsa;
@@ -110,6 +114,12 @@ class AlsaStream final : public SoundStream {
     return alsa_.nonblock(pcm_, 1) >= 0 && alsa_.prepare(pcm_) >= 0;
   }
 
+  std::optional<std::int64_t> Delay() override {
+    snd_pcm_sframes_t delay = 0;
+    if (alsa_.delay(pcm_, &delay) < 0) return std::nullopt;
+    return delay;
+  }
+
  private:
   const AlsaLibrary& alsa_;
   snd_pcm_t* pcm_;
@@ -132,11 +142,16 @@ std::unique_ptr<SoundStream> OpenAlsaStream(const AlsaLibrary& alsa, const Sound
 
 }  // namespace
 
-std::unique_ptr<Speaker> OpenSoundCardSpeaker() {
+SoundStreamOpener SystemSoundStreamOpener() {
   const AlsaLibrary* alsa = LoadAlsaLibrary();
   if (alsa == nullptr) return nullptr;
-  return std::make_unique<SoundCardSpeaker>(
-      [alsa](const SoundFormat& format) { return OpenAlsaStream(*alsa, format); }, SoundFormat{});
+  return [alsa](const SoundFormat& format) { return OpenAlsaStream(*alsa, format); };
+}
+
+std::unique_ptr<Speaker> OpenSoundCardSpeaker() {
+  SoundStreamOpener opener = SystemSoundStreamOpener();
+  if (!opener) return nullptr;
+  return std::make_unique<SoundCardSpeaker>(std::move(opener), SoundFormat{});
 }
 
 }  // namespace velmorin::console

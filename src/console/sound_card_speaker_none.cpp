@@ -4,6 +4,10 @@
 
 namespace velmorin::console {
 
+SoundStreamOpener SystemSoundStreamOpener() {
+  return nullptr;
+}
+
 std::unique_ptr<Speaker> OpenSoundCardSpeaker() {
   return nullptr;
 }

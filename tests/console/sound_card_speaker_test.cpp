@@ -22,7 +22,8 @@ struct Played {
   std::mutex mutex;
   std::vector<std::int16_t> samples;
   int drains = 0;
-  bool lose = false;  // the stream is lost from the next write on
+  bool lose = false;   // the stream is lost from the next write on
+  bool stall = false;  // the stream takes nothing more, as when the sound server has stopped
   bool closed = false;
 };
 
@@ -36,6 +37,7 @@ class FakeStream final : public SoundStream {
   std::ptrdiff_t Write(std::span<const std::int16_t> samples) override {
     const std::lock_guard lock(played_->mutex);
     if (played_->lose) return -1;
+    if (played_->stall) return 0;
     played_->samples.insert(played_->samples.end(), samples.begin(), samples.end());
     return static_cast<std::ptrdiff_t>(samples.size());
   }
@@ -122,6 +124,18 @@ TEST(SoundCardSpeakerTest, LostStreamMakesItInaudible) {
     played->lose = true;
   }
   EXPECT_TRUE(BecomesInaudibleWithin(speaker, milliseconds(50)));
+}
+
+TEST(SoundCardSpeakerTest, StreamThatTakesNothingMoreMakesItInaudible) {
+  const auto played = std::make_shared<Played>();
+  SoundCardSpeaker speaker(OpenerOf(played), SoundFormat{});
+  speaker.Sound(440, milliseconds(500));
+  std::this_thread::sleep_for(milliseconds(30));
+  {
+    const std::lock_guard lock(played->mutex);
+    played->stall = true;
+  }
+  EXPECT_TRUE(BecomesInaudibleWithin(speaker, milliseconds(100)));
 }
 
 // A sound server that accepts the connection and never answers.

@@ -157,7 +157,10 @@ class Recording:
         log = open(self.path + ".log", "wb")
         self.process = subprocess.Popen(
             ["pw-record", "--target", "null", "-P", "{ stream.capture.sink = true }",
-             "--rate", str(SAMPLE_RATE), "--channels", "1", "--format", "s16", self.path],
+             "--rate", str(SAMPLE_RATE), "--channels", "1", "--format", "s16",
+             # Small buffers, so that the file grows as the sink plays and its growth times it.
+             "--latency", "256",
+             self.path],
             env=self.server.environment, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         log.close()
         # Recording once samples arrive.

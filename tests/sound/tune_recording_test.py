@@ -2,7 +2,7 @@
 """The finishing tune as a listener hears it: the built program plays through ALSA's default
 device into a private PipeWire's null sink, whose monitor is recorded and analysed.
 
-    tests/sound/tune_recording_test.py BINARY
+    tests/sound/tune_recording_test.py BINARY LATENCY_PROBE
 
 Exits 77 (skipped) with the reason when the sound server's programs are not installed.
 """
@@ -27,6 +27,7 @@ import tune_analysis  # noqa: E402
 
 SKIPPED = 77
 BINARY = None
+PROBE = None  # prints the latency the sound server reports
 
 # The finishing tune: its notes and their steps (a note sounds for 7/8 of its step).
 TUNE = [(262, 0.250), (294, 0.125), (330, 0.125), (349, 0.125), (523, 0.250), (131, 0.125)]
@@ -228,19 +229,36 @@ class RecordingTest(unittest.TestCase):
         self.assert_the_tune(notes)
         for start, length, hz in notes:
             self.report("note", f"{hz:8.2f} Hz {length * 1000:6.1f} ms at {start * 1000:7.1f} ms")
-        # The first note: when the recording held its first sample, after "Finished!" was read.
-        onset = self.recording.time_of_sample(int(notes[0][0] * sound_server.SAMPLE_RATE),
-                                              data_offset(self.wav))
-        latency = onset - run.finished_at
-        self.report("first note recorded after the call within", f"{latency * 1000:.1f} ms")
-        # Measured here 58 to 78 ms, above the 50 ms aimed at (the stream's 30 ms lead and the
-        # sound server's start); this bound catches a tone that waits for a buffer or a drain.
-        self.assertLess(latency, 0.100)
+        # Each note: when the recording held its first sample, after it was asked for ("Finished!"
+        # was read just before the tune began, and each note is asked for when the one before
+        # has had its step).
+        offset = data_offset(self.wav)
+        asked = run.finished_at
+        latencies = []
+        for (start, _, _), (_, step) in zip(notes, TUNE):
+            onset = self.recording.time_of_sample(int(start * sound_server.SAMPLE_RATE), offset)
+            latencies.append(onset - asked)
+            asked += step
+        self.report("notes recorded after they were asked for",
+                    " ".join(f"{latency * 1000:.1f}" for latency in latencies) + " ms")
+        # The recording itself adds the monitor's and the recorder's cycles, so it is a loose
+        # check; the server's own report (below) is held to 50 ms.
+        self.assertLess(max(latencies), 0.075)
         # The tune returns after its last pause: the run lasts the whole tune.
         tune_seconds = sum(step for _, step in TUNE) + FINAL_PAUSE
         after_finished = run.ended_at - run.finished_at
         self.report("run after Finished!", f"{after_finished * 1000:.1f} ms (tune {tune_seconds * 1000:.0f})")
         self.assertGreaterEqual(after_finished, tune_seconds)
+
+    def test_tones_are_heard_within_50_ms_by_the_servers_report(self):
+        probe = subprocess.run([PROBE], env=self.environment(), stdin=subprocess.DEVNULL,
+                               capture_output=True, text=True, timeout=60)
+        self.assertEqual(probe.returncode, 0, probe.stdout + probe.stderr)
+        for line in probe.stdout.splitlines():
+            self.report("latency by the server's delay", line)
+            figures = [float(word) for word in line.split(":")[1].split()[:-1]]
+            self.assertEqual(len(figures), 5, line)
+            self.assertLess(max(figures), 50.0, line)
 
     def test_default_plays_when_there_is_a_terminal(self):
         run, notes = self.record_run(environment=self.environment(VELMORIN_SOUND=None), terminal=True)
@@ -321,9 +339,9 @@ class FaultTest(unittest.TestCase):
         finally:
             server.close()
 
-    # Known fault: a PipeWire that is stopped (SIGSTOP) still takes the client's samples, so it is
-    # not noticed; the tune takes its own length silently and the end waits 0.2 s (1.7 s here).
-    @unittest.expectedFailure
+    # A stopped server (SIGSTOP) still lets the stream open and fills its buffer; then the buffer
+    # stays full. The bounds allow 50 ms of the machine's noise beyond the 100 ms; the figures
+    # printed are what counts.
     def test_busy_server(self):
         with sound_server.SoundServer() as server:
             silent = self.silent_seconds(server)
@@ -358,9 +376,10 @@ class FaultTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
     BINARY = os.path.abspath(sys.argv.pop(1))
+    PROBE = os.path.abspath(sys.argv.pop(1))
     reason = sound_server.missing_parts()
     if reason is not None:
         print(f"SKIPPED: no private sound server can run here ({reason})")
