@@ -61,6 +61,30 @@ class RecordingSpeaker final : public console::Speaker {
   std::vector<Event> events_;
 };
 
+// A clock and a speaker shared by the test and a console, which owns its parts.
+class ForwardingClock final : public console::Clock {
+ public:
+  explicit ForwardingClock(FakeClock* clock) : clock_(clock) {}
+  TimePoint Now() override { return clock_->Now(); }
+  void SleepUntil(TimePoint wake) override { clock_->SleepUntil(wake); }
+
+ private:
+  FakeClock* clock_;
+};
+
+class ForwardingSpeaker final : public console::Speaker {
+ public:
+  explicit ForwardingSpeaker(RecordingSpeaker* speaker) : speaker_(speaker) {}
+  void Sound(int frequency_hz, console::Clock::Duration duration) override {
+    speaker_->Sound(frequency_hz, duration);
+  }
+  void Silence() override { speaker_->Silence(); }
+  bool Audible() const override { return speaker_->Audible(); }
+
+ private:
+  RecordingSpeaker* speaker_;
+};
+
 inline RecordingSpeaker::Event SoundAt(console::Clock::Duration at, int frequency_hz,
                                        console::Clock::Duration duration) {
   return {RecordingSpeaker::Event::Kind::kSound, at, frequency_hz, duration};
