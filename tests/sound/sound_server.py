@@ -4,6 +4,7 @@ tests hear the program without a sound card and without touching the user's own 
 Everything started is stopped again, however the tests end.
 """
 
+import ctypes
 import os
 import shutil
 import signal
@@ -28,6 +29,14 @@ NULL_SINK = """context.objects = [
   }
 ]
 """
+
+
+PR_SET_PDEATHSIG = 1
+
+
+def end_with_parent():
+    """In the child before exec: it gets SIGTERM when the test ends, however it ends."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 def missing_parts():
@@ -93,7 +102,8 @@ class SoundServer:
     def _start(self, name, command):
         log = open(os.path.join(self.root, name + ".log"), "wb")
         self.processes[name] = subprocess.Popen(command, env=self.environment, stdin=subprocess.DEVNULL,
-                                                stdout=log, stderr=subprocess.STDOUT)
+                                                stdout=log, stderr=subprocess.STDOUT,
+                                                preexec_fn=end_with_parent)
         log.close()
 
     def _wait_for(self, ready, what, timeout=10.0):
@@ -161,7 +171,8 @@ class Recording:
              # Small buffers, so that the file grows as the sink plays and its growth times it.
              "--latency", "256",
              self.path],
-            env=self.server.environment, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+            env=self.server.environment, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+            preexec_fn=end_with_parent)
         log.close()
         # Recording once samples arrive.
         until = time.monotonic() + 10

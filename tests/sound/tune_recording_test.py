@@ -380,6 +380,8 @@ if __name__ == "__main__":
         sys.exit(__doc__)
     BINARY = os.path.abspath(sys.argv.pop(1))
     PROBE = os.path.abspath(sys.argv.pop(1))
+    # Stopped from outside (a test timeout), the clean-ups still run.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     reason = sound_server.missing_parts()
     if reason is not None:
         print(f"SKIPPED: no private sound server can run here ({reason})")
