@@ -20,9 +20,13 @@ namespace {
 using RealClock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kFullBufferRetry{2};
-// The buffer holds twice the lead, so it is only full when the sound server has stopped taking
-// samples; full this long, the server is taken to be gone (a busy or stopped one).
-constexpr std::chrono::milliseconds kStalledLimit{40};
+// The buffer holds twice the lead, so it is only full when the sound server takes no samples.
+// Servers pause for some 100 ms when a stream starts and the sink wakes up; full much longer, the
+// server is taken to be gone (a stopped one), and the rest of a tune no longer waits on it.
+constexpr std::chrono::milliseconds kStalledLimit{500};
+// A write never waits for the buffer; one that lasts this long is stuck in a sound server that no
+// longer answers.
+constexpr std::chrono::milliseconds kStuckLimit{100};
 
 std::int64_t Samples(Clock::Duration duration, int sample_rate) {
   const std::chrono::duration<double> seconds = duration;
@@ -52,7 +56,7 @@ struct SoundCardSpeaker::Player {
 
   bool Stuck(RealClock::time_point now) const {
     const RealClock::rep since = write_since.load();
-    return since != 0 && now - RealClock::time_point(RealClock::duration(since)) > kStalledLimit;
+    return since != 0 && now - RealClock::time_point(RealClock::duration(since)) > kStuckLimit;
   }
 
   void End(State last) {
@@ -90,7 +94,17 @@ class StreamWriter {
         wave_(format.sample_rate),
         chunk_(format.chunk),
         idle_limit_(Samples(limits.idle, format.sample_rate)),
-        end_of_tone_(Samples(limits.end_of_tone, format.sample_rate)) {}
+        end_of_tone_(Samples(limits.end_of_tone, format.sample_rate)),
+        heard_lately_(2 * static_cast<std::int64_t>(format.lead + format.chunk)) {}
+
+  // Starts the stream with silence, as if a pause had been asked for now.
+  void Start() {
+    running_ = true;
+    anchor_ = RealClock::now();
+    written_ = 0;
+    last_taken_ = anchor_;
+    silent_ = heard_lately_;
+  }
 
   // False once the stream is lost.
   bool Run() {
@@ -102,13 +116,15 @@ class StreamWriter {
         if (ending) return true;
         continue;
       }
+      // At the end, a server that takes no samples is not waited for.
+      if (ending && unsent_ > 0) return true;
       if (!Quiet() || unsent_ > 0) continue;
-      // Only what was played lately can still be heard: older silence need not be waited for.
-      if (ending && silent_ >= idle_limit_) return true;
-      if (ending || silent_ >= idle_limit_) {
-        if (!stream_.Drain()) return false;
+      // At the end what was played lately is waited for; long silence need not be.
+      if (ending) return silent_ >= heard_lately_ || stream_.Drain();
+      // All that is left to play is silence: dropped, without waiting for it.
+      if (silent_ >= idle_limit_) {
+        if (!stream_.Stop()) return false;
         running_ = false;
-        if (ending) return true;
       }
     }
   }
@@ -218,6 +234,8 @@ class StreamWriter {
   std::vector<std::int16_t> chunk_;
   const std::int64_t idle_limit_;
   const std::int64_t end_of_tone_;
+  // Silence after a tone longer than this means that all that was written of it has been heard.
+  const std::int64_t heard_lately_;
   std::deque<Event> events_;
   bool running_ = false;  // the stream plays; else it stands still
   RealClock::time_point anchor_;
@@ -242,6 +260,7 @@ void Play(const std::shared_ptr<Player>& player, const SoundStreamOpener& opener
   player->changed.notify_all();
   if (!opened) return;
   StreamWriter writer(*player, *stream, format, limits);
+  writer.Start();
   player->End(writer.Run() ? Player::State::kDone : Player::State::kLost);
 }
 

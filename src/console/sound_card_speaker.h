@@ -8,19 +8,21 @@
 
 namespace velmorin::console {
 
-// A speaker that plays through a sound card. The stream is opened as the speaker is made, so that
-// it is ready when the first tone comes, and played on a thread of its own, so no call waits for
-// the sound card: a tone is taken up within one chunk of samples and sounds for its own length. Between tones the stream goes on with silence,
-// so tones that follow each other keep their spacing; after a while without tones it stands
-// still until the next. A sound card that cannot be opened in time, or is lost, makes the
-// speaker inaudible from then on, so nothing more waits on it.
+// A speaker that plays through a sound card. The stream is opened and started (with silence) as
+// the speaker is made, so that it plays when the first tone comes: a sound server pauses for some
+// 100 ms and bends the pitch while a stream starts. It is played on a thread of its own, so no
+// call waits for the sound card, and each tone is placed in the stream by the time it was asked
+// for, so tones keep their lengths and spacing to the sample. After a while without tones the
+// stream stands still until the next. A sound card that cannot be opened in time, or is lost,
+// makes the speaker inaudible from then on, so nothing more waits on it.
 class SoundCardSpeaker final : public Speaker {
  public:
   struct Limits {
     // How long the stream may take to open before the speaker counts as having none.
     std::chrono::milliseconds open{80};
-    // How long the stream goes on with silence after a tone before it stands still.
-    std::chrono::milliseconds idle{300};
+    // How long the stream goes on with silence (at first, and after a tone) before it stands
+    // still: long enough for the conversion of most pages before the finishing tune.
+    std::chrono::milliseconds idle{5000};
     // At the end, how much of a sounding tone still plays, and how long the end waits for it
     // to be played (a sound server that hangs is left behind).
     std::chrono::milliseconds end_of_tone{100};

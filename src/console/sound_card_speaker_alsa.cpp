@@ -114,6 +114,8 @@ class AlsaStream final : public SoundStream {
     return alsa_.nonblock(pcm_, 1) >= 0 && alsa_.prepare(pcm_) >= 0;
   }
 
+  bool Stop() override { return alsa_.drop(pcm_) >= 0 && alsa_.prepare(pcm_) >= 0; }
+
   std::optional<std::int64_t> Delay() override {
     snd_pcm_sframes_t delay = 0;
     if (alsa_.delay(pcm_, &delay) < 0) return std::nullopt;

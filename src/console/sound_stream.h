@@ -22,6 +22,9 @@ class SoundStream {
   // Returns once everything written has been played; the stream then stands still. False once
   // the stream is lost.
   virtual bool Drain() = 0;
+  // Stops the stream at once, dropping what was written and not yet played; the stream then
+  // stands still. False once the stream is lost.
+  virtual bool Stop() = 0;
   // How many samples from now the last one written will be heard, as the device or sound server
   // reports it; none when it cannot tell.
   virtual std::optional<std::int64_t> Delay() { return std::nullopt; }
@@ -32,8 +35,9 @@ struct SoundFormat {
   // Samples written at a time: 5 ms.
   std::size_t chunk = 240;
   // How far ahead of the clock the stream is written: the time within which the sound server
-  // must take samples so as not to run dry, and so most of how late a tone is heard: 20 ms.
-  std::size_t lead = 960;
+  // must take samples so as not to run dry, and so most of how late a tone is heard: 30 ms, more
+  // than the 1024-sample cycle a sound server may run when the stream starts (21.3 ms).
+  std::size_t lead = 1440;
 };
 
 // Opens a stream for `format`; null when there is no sound card to play on. It may take long

@@ -22,6 +22,7 @@ struct Played {
   std::mutex mutex;
   std::vector<std::int16_t> samples;
   int drains = 0;
+  int stops = 0;
   bool lose = false;   // the stream is lost from the next write on
   bool stall = false;  // the stream takes nothing more, as when the sound server has stopped
   bool closed = false;
@@ -44,6 +45,11 @@ class FakeStream final : public SoundStream {
   bool Drain() override {
     const std::lock_guard lock(played_->mutex);
     ++played_->drains;
+    return !played_->lose;
+  }
+  bool Stop() override {
+    const std::lock_guard lock(played_->mutex);
+    ++played_->stops;
     return !played_->lose;
   }
 
@@ -92,7 +98,8 @@ TEST(SoundCardSpeakerTest, TonesKeepTheirLengthsAndSpacingALeadAfterTheCall) {
   const std::vector<std::int16_t>& samples = played->samples;
   const auto [first, last] = SoundingSpan(samples);
   ASSERT_GE(first, 0);
-  EXPECT_EQ(first, static_cast<long>(format.lead)) << "a lead of silence before the first tone";
+  // The stream started with silence when it opened; the tone comes a lead after it was asked for.
+  EXPECT_NEAR(static_cast<double>(first), static_cast<double>(format.lead) + 20 * 48, 5 * 48);
   // The first tone: 50 ms to the sample (its last sample is the edge's 0).
   long end_of_first = first;
   while (end_of_first < static_cast<long>(samples.size()) && samples[static_cast<std::size_t>(end_of_first)] != 0) {
@@ -135,7 +142,10 @@ TEST(SoundCardSpeakerTest, StreamThatTakesNothingMoreMakesItInaudible) {
     const std::lock_guard lock(played->mutex);
     played->stall = true;
   }
-  EXPECT_TRUE(BecomesInaudibleWithin(speaker, milliseconds(100)));
+  // Not before a pause that a server makes when a stream starts (some 100 ms) is long over.
+  std::this_thread::sleep_for(milliseconds(200));
+  EXPECT_TRUE(speaker.Audible());
+  EXPECT_TRUE(BecomesInaudibleWithin(speaker, milliseconds(600)));
 }
 
 // A sound server that accepts the connection and never answers.

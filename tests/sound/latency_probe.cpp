@@ -1,6 +1,5 @@
 // Prints how long after a tone is asked for its first sample is heard, by the delay the sound
-// server reports, for tones on a stream that stands still and on one that plays. Run by the
-// recording test against its private sound server.
+// server reports, for eight tones. Run by the recording test against its private sound server.
 
 #include <chrono>
 #include <cstdint>
@@ -54,6 +53,7 @@ class ProbeStream final : public SoundStream {
     return taken;
   }
   bool Drain() override { return stream_->Drain(); }
+  bool Stop() override { return stream_->Stop(); }
   std::optional<std::int64_t> Delay() override { return stream_->Delay(); }
 
  private:
@@ -82,31 +82,29 @@ int main() {
       },
       SoundFormat{});
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // opened
-  for (const bool playing : {false, true}) {
-    std::vector<double> latencies;
-    for (int i = 0; i < 5; ++i) {
-      if (playing) {
-        speaker.Sound(1000, std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-      }
-      {
-        const std::lock_guard lock(shared->mutex);
-        shared->armed = true;
-        shared->heard_at.reset();
-      }
-      const RealClock::time_point asked = RealClock::now();
-      speaker.Sound(440, std::chrono::milliseconds(50));
-      std::this_thread::sleep_for(std::chrono::milliseconds(400));  // then it stands still again
+  std::vector<double> latencies;
+  for (int i = 0; i < 8; ++i) {
+    {
       const std::lock_guard lock(shared->mutex);
-      if (!speaker.Audible() || !shared->heard_at) {
-        std::puts("the sound card was lost");
-        return 1;
-      }
-      latencies.push_back(Milliseconds(*shared->heard_at - asked));
+      shared->armed = true;
+      shared->heard_at.reset();
     }
-    std::printf("%s:", playing ? "playing" : "standing still");
-    for (const double latency : latencies) std::printf(" %.1f", latency);
-    std::printf(" ms\n");
+    const RealClock::time_point asked = RealClock::now();
+    speaker.Sound(440, std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const std::lock_guard lock(shared->mutex);
+    if (!speaker.Audible()) {
+      std::puts("the sound card was lost");
+      return 1;
+    }
+    if (!shared->heard_at) {
+      std::puts("the sound server did not tell when the tone is heard");
+      return 1;
+    }
+    latencies.push_back(Milliseconds(*shared->heard_at - asked));
   }
+  std::printf("tones:");
+  for (const double latency : latencies) std::printf(" %.1f", latency);
+  std::printf(" ms\n");
   return 0;
 }

@@ -257,7 +257,7 @@ class RecordingTest(unittest.TestCase):
         for line in probe.stdout.splitlines():
             self.report("latency by the server's delay", line)
             figures = [float(word) for word in line.split(":")[1].split()[:-1]]
-            self.assertEqual(len(figures), 5, line)
+            self.assertEqual(len(figures), 8, line)
             self.assertLess(max(figures), 50.0, line)
 
     def test_default_plays_when_there_is_a_terminal(self):
@@ -339,12 +339,12 @@ class FaultTest(unittest.TestCase):
         finally:
             server.close()
 
-    # A stopped server (SIGSTOP) still lets the stream open and fills its buffer; then the buffer
-    # stays full. The bounds allow 50 ms of the machine's noise beyond the 100 ms; the figures
-    # printed are what counts.
+    # A stopped server (SIGSTOP) still lets the stream open and takes a buffer's worth; then it
+    # takes nothing. The tune keeps its time in silence, as with a server that plays; the end
+    # does not wait for the server. The bound allows 50 ms of the machine's noise beyond 100 ms.
     def test_busy_server(self):
         with sound_server.SoundServer() as server:
-            silent = self.silent_seconds(server)
+            playing = min(self.timed_run(server).seconds for _ in range(3))
             server.pause()
             try:
                 run = self.timed_run(server)
@@ -352,8 +352,9 @@ class FaultTest(unittest.TestCase):
                 server.resume()
             self.assertEqual(run.status, 0, run.output)
             self.assertEqual(run.stderr, b"")
-            cost = run.seconds - silent
-            print(f"  busy server costs {cost * 1000:.1f} ms", file=sys.stderr)
+            cost = run.seconds - playing
+            print(f"  busy server costs {cost * 1000:.1f} ms against a server that plays",
+                  file=sys.stderr)
             self.assertLess(cost, 0.1 + 0.05)
 
     def test_server_going_away_mid_tune(self):
