@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import time
 
-PROGRAMS = ["dbus-daemon", "pipewire", "wireplumber", "pw-record", "pw-cli", "wpctl"]
+PROGRAMS = ["dbus-daemon", "pipewire", "wireplumber", "pw-record", "wpctl"]
 SESSION_CONFIG = "/usr/share/dbus-1/session.conf"
 SAMPLE_RATE = 48000
 
