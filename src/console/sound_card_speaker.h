@@ -8,6 +8,8 @@
 
 namespace velmorin::console {
 
+struct SoundPlayback;
+
 // A speaker that plays through a sound card. The stream is opened and started (with silence) as
 // the speaker is made, so that it plays when the first tone comes: a sound server pauses for some
 // 100 ms and bends the pitch while a stream starts. It is played on a thread of its own, so no
@@ -42,14 +44,12 @@ class SoundCardSpeaker final : public Speaker {
   void Silence() override;
   bool Audible() const override;
 
-  struct Player;  // what the playing thread shares with the speaker
-
  private:
   void Ask(int frequency_hz, Clock::Duration duration);
 
   SoundFormat format_;
   Limits limits_;
-  std::shared_ptr<Player> player_;
+  std::shared_ptr<SoundPlayback> player_;  // shared with the playing thread
 };
 
 // Opens streams on the sound card of this system (the ALSA "default" device, which on a desktop
