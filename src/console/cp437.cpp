@@ -1,10 +1,7 @@
 #include "console/cp437.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
 #include <array>
-#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -152,19 +149,6 @@ std::string Utf8ToCp437(std::string_view text) {
     if (const auto b = UnicodeToCp437(*decoded.value)) out.push_back(static_cast<char>(*b));
   }
   return out;
-}
-
-bool LocaleIsUtf8() {
-  static const bool kIsUtf8 = [] {
-    std::setlocale(LC_CTYPE, "");
-    const char* name = nl_langinfo(CODESET);
-    std::string codeset = name != nullptr ? name : "";
-    std::transform(codeset.begin(), codeset.end(), codeset.begin(), [](char c) {
-      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return codeset == "UTF-8" || codeset == "UTF8";
-  }();
-  return kIsUtf8;
 }
 
 TextEncoding LocaleEncoding() {

@@ -7,7 +7,15 @@ namespace velmorin::console {
 
 PlainConsole::PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<KeySource> keys,
                            TextEncoding encoding)
-    : output_(std::move(output)), keys_(std::move(keys), encoding), encoding_(encoding) {}
+    : PlainConsole(std::move(output), std::make_unique<KeyReader>(std::move(keys), encoding),
+                   encoding, "\n") {}
+
+PlainConsole::PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<Keyboard> keys,
+                           TextEncoding encoding, std::string_view line_end)
+    : output_(std::move(output)),
+      keys_(std::move(keys)),
+      encoding_(encoding),
+      line_end_(line_end) {}
 
 PlainConsole::~PlainConsole() {
   Finish();
@@ -31,7 +39,7 @@ void PlainConsole::Print(std::string_view text, bool end_line) {
 
 void PlainConsole::EndRow() {
   // One write per row keeps a transcript read by another program whole.
-  output_->Write(Cp437ToEncoding(row_.ShownText(), encoding_) + "\n");
+  output_->Write(Cp437ToEncoding(row_.ShownText(), encoding_) + line_end_);
   row_.Clear();
   row_number_ = std::min(row_number_ + 1, kRows);
 }

@@ -9,6 +9,7 @@
 #include "console/cp437.h"
 #include "console/key_reader.h"
 #include "console/key_source.h"
+#include "console/keyboard.h"
 #include "console/screen_row.h"
 
 namespace velmorin::console {
@@ -26,6 +27,9 @@ class PlainConsole final : public Console {
   // `encoding` is how text goes out: UTF-8, or the code page 437 bytes as they are.
   PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<KeySource> keys,
                TextEncoding encoding);
+  // The same with keys from `keys`, and each row ended by `line_end` ("\r\n" on Windows).
+  PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<Keyboard> keys,
+               TextEncoding encoding, std::string_view line_end);
   ~PlainConsole() override;
 
   // Writes out the cursor's row if it holds anything. Called by the destructor; later output
@@ -38,7 +42,7 @@ class PlainConsole final : public Console {
   void SetCursor(int row, int column, bool make_visible = false) override;
   void Print(std::string_view text, bool end_line) override;
   void Beep() override {}
-  std::string PollKey() override { return keys_.PollKey(); }
+  std::string PollKey() override { return keys_->PollKey(); }
   void Tone(int, Ticks) override {}
   void Tune(std::string_view) override {}
 
@@ -46,8 +50,9 @@ class PlainConsole final : public Console {
   void EndRow();
 
   std::unique_ptr<ByteWriter> output_;
-  KeyReader keys_;
+  std::unique_ptr<Keyboard> keys_;
   TextEncoding encoding_;
+  std::string line_end_;
   ScreenRow row_;
   int row_number_ = 1;
 };

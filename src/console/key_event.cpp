@@ -1,0 +1,51 @@
+#include "console/key_event.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/cp437.h"
+
+namespace velmorin::console {
+namespace {
+
+// Virtual-key codes of the keys that only change others (Shift, Ctrl, Alt, the lock keys, the
+// Windows and menu keys) and of the wide-character packet that carries no key at all.
+constexpr std::array<std::uint16_t, 15> kModifierKeys = {
+    0x10, 0x11, 0x12,  // Shift, Ctrl, Alt
+    0x14, 0x90, 0x91,  // Caps Lock, Num Lock, Scroll Lock
+    0x5B, 0x5C, 0x5D,  // left and right Windows key, menu key
+    0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};  // left and right Shift, Ctrl, Alt
+constexpr std::uint16_t kPacket = 0xE7;
+
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// One UTF-16 unit outside the surrogates, as code page 437; empty when it has no byte there.
+std::string Cp437Of(char16_t c) {
+  std::string utf8;
+  if (c < 0x80) {
+    utf8.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  return Utf8ToCp437(utf8);
+}
+
+}  // namespace
+
+std::string PcKey(const KeyEvent& event) {
+  if (!event.key_down) return {};
+  if (event.character != 0) return IsSurrogate(event.character) ? "" : Cp437Of(event.character);
+  const bool modifier = std::find(kModifierKeys.begin(), kModifierKeys.end(),
+                                  event.virtual_key) != kModifierKeys.end();
+  if (modifier || event.virtual_key == kPacket) return {};
+  // Scan codes beyond one byte do not exist on the PC; 0 is no key at all.
+  if (event.scan_code == 0 || event.scan_code > 0xFF) return {};
+  return std::string{'\0', static_cast<char>(event.scan_code)};
+}
+
+}  // namespace velmorin::console
