@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "console/keyboard.h"
 
@@ -14,9 +17,14 @@ namespace velmorin::console {
 // hands them to the keyboard break's handler. For its lifetime the console takes its keys as
 // key events, not as terminal sequences (ENABLE_VIRTUAL_TERMINAL_INPUT off); the mode found is
 // restored at the end. The handle is borrowed.
+//
+// The events are read on a thread of its own that waits in ReadConsoleInputW: a console that
+// runs on a Unix terminal (Wine's) reads the terminal only for a pending read, so neither a
+// wait on the handle nor a count of the events waiting ever sees a key.
 class ConsoleKeyboard final : public Keyboard {
  public:
   explicit ConsoleKeyboard(HANDLE input);
+  // Wakes the reading thread with an event of no meaning and lets it end.
   ~ConsoleKeyboard() override;
   ConsoleKeyboard(const ConsoleKeyboard&) = delete;
   ConsoleKeyboard& operator=(const ConsoleKeyboard&) = delete;
@@ -30,8 +38,12 @@ class ConsoleKeyboard final : public Keyboard {
   HANDLE input_;
   DWORD saved_mode_ = 0;
   bool mode_changed_ = false;
-  bool ended_ = false;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
   std::deque<std::string> keys_;
+  bool ended_ = false;
+  bool stopping_ = false;
+  std::thread reader_;  // last: starts when everything above is ready
 };
 
 }  // namespace velmorin::console
