@@ -6,11 +6,11 @@
 #include "console/console_factory.h"
 #include "console/console_keyboard_win32.h"
 #include "console/console_window_win32.h"
-#include "console/fd_key_source.h"
 #include "console/fd_writer.h"
 #include "console/key_reader.h"
 #include "console/plain_console.h"
 #include "console/standard_streams.h"
+#include "console/threaded_key_source.h"
 
 namespace velmorin::console {
 namespace {
@@ -25,13 +25,22 @@ std::unique_ptr<Speaker> BeepSpeaker() {
   });
 }
 
-// Key events from a console; bytes, as code page 437, from a pipe or a file.
+// Blocks until bytes come from `input`; empty at its end, or when it is no stream at all.
+std::string ReadSome(HANDLE input) {
+  constexpr DWORD kReadSize = 256;
+  std::string bytes(kReadSize, '\0');
+  DWORD got = 0;
+  if (!ReadFile(input, bytes.data(), kReadSize, &got, nullptr)) got = 0;
+  bytes.resize(got);
+  return bytes;
+}
+
+// Key events from a console; bytes, as code page 437, from a pipe, a file or a device.
 std::unique_ptr<Keyboard> OpenKeyboard() {
-  if (IsTerminal(kStandardInput)) {
-    return std::make_unique<ConsoleKeyboard>(GetStdHandle(STD_INPUT_HANDLE));
-  }
-  return std::make_unique<KeyReader>(std::make_unique<FdKeySource>(kStandardInput),
-                                     TextEncoding::kCp437);
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (IsTerminal(kStandardInput)) return std::make_unique<ConsoleKeyboard>(input);
+  auto bytes = std::make_unique<ThreadedKeySource>([input] { return ReadSome(input); });
+  return std::make_unique<KeyReader>(std::move(bytes), TextEncoding::kCp437);
 }
 
 }  // namespace

@@ -17,6 +17,15 @@ constexpr std::array<std::uint16_t, 15> kModifierKeys = {
     0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};  // left and right Shift, Ctrl, Alt
 constexpr std::uint16_t kPacket = 0xE7;
 
+// Keys that are characters on the PC: a console may report them without one (Wine's gives a
+// lone Esc from the terminal no character).
+struct CharacterKey {
+  std::uint16_t virtual_key;
+  char character;
+};
+constexpr std::array<CharacterKey, 4> kCharacterKeys = {
+    {{0x1B, '\x1b'}, {0x0D, '\r'}, {0x08, '\b'}, {0x09, '\t'}}};
+
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // One UTF-16 unit outside the surrogates, as code page 437; empty when it has no byte there.
@@ -40,6 +49,9 @@ std::string Cp437Of(char16_t c) {
 std::string PcKey(const KeyEvent& event) {
   if (!event.key_down) return {};
   if (event.character != 0) return IsSurrogate(event.character) ? "" : Cp437Of(event.character);
+  for (const CharacterKey& key : kCharacterKeys) {
+    if (event.virtual_key == key.virtual_key) return std::string(1, key.character);
+  }
   const bool modifier = std::find(kModifierKeys.begin(), kModifierKeys.end(),
                                   event.virtual_key) != kModifierKeys.end();
   if (modifier || event.virtual_key == kPacket) return {};

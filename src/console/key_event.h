@@ -15,11 +15,11 @@ struct KeyEvent {
 };
 
 // The PC key that `event` stands for, as Console::PollKey returns it: a key that types a
-// character gives that character in code page 437 (Enter 13, Esc 27, Backspace 8, Tab 9), or
-// nothing when code page 437 lacks it; any other key gives 0 and the event's own scan code
-// (arrows, Home, End, Delete, the function keys), as the PC's keyboard does. Releases, the
-// shift and lock keys alone, and events without a scan code give nothing. The caller counts
-// the key `repeat_count` times.
+// character gives that character in code page 437, or nothing when code page 437 lacks it;
+// Esc, Enter, Backspace and Tab give 27, 13, 8 and 9 even when the event carries no character;
+// any other key gives 0 and the event's own scan code (arrows, Home, End, Delete, the function
+// keys), as the PC's keyboard does. Releases, the shift and lock keys alone, and events
+// without a scan code give nothing. The caller counts the key `repeat_count` times.
 std::string PcKey(const KeyEvent& event);
 
 }  // namespace velmorin::console

@@ -22,6 +22,8 @@ TEST(KeyEventTest, EventsBecomeThePcKeys) {
       {"letter", {true, 1, 0x41, 0x1E, u'a'}, "a"},
       {"Enter", {true, 1, 0x0D, 0x1C, u'\r'}, "\r"},
       {"Esc", {true, 1, 0x1B, 0x01, 0x1B}, "\x1b"},
+      {"Esc without its character (Wine, from a terminal)", {true, 1, 0x1B, 0x01, 0}, "\x1b"},
+      {"Enter without its character", {true, 1, 0x0D, 0x1C, 0}, "\r"},
       {"Backspace", {true, 1, 0x08, 0x0E, 0x08}, "\b"},
       {"Tab", {true, 1, 0x09, 0x0F, u'\t'}, "\t"},
       {"Latin letter in code page 437", {true, 1, 0xDE, 0x28, u'\u00F6'}, "\x94"},

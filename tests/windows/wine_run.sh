@@ -14,6 +14,8 @@ prefix=$1
 shift
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
+# Unix file names and the terminal in UTF-8, whatever the caller's locale.
+export LC_ALL=C.UTF-8
 # No prompts to fetch Mono or Gecko: console programs need neither.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
