@@ -15,9 +15,11 @@ class BackgroundWriter;
 // Files named as on DOS: names are code page 437 byte strings; "\" and "/" both separate
 // directories; a component that does not exist as spelled matches an entry that differs only
 // in ASCII case (exact spelling first, then the byte-wise smallest variant). A file that is
-// created takes the name as given. Every operation throws FileError when it fails.
+// created takes the name as given. Every operation throws FileError when it fails. On Windows
+// these rules are the file system's own, and names go to it converted from code page 437.
 
-// Identifies a file independently of its name (device and inode).
+// Identifies a file independently of its name (device and inode; on Windows the volume's
+// serial number and the file's index).
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;

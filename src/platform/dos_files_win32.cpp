@@ -46,6 +46,8 @@ HANDLE OpenWithoutTruncating(const std::string& name) {
 
 }  // namespace
 
+std::string ResolveDosName(std::string_view name) { return std::string(name); }
+
 std::optional<FileIdentity> IdentityOf(std::string_view name) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   try {

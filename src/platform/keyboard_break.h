@@ -6,6 +6,8 @@ namespace velmorin::platform {
 // it before every step and during the conversion. Installing it also catches SIGTERM and SIGHUP
 // the same way, as a termination request of their own. The handlers do not restart
 // interrupted calls, so a blocking read or poll returns with EINTR and the run gets to look.
+// On Windows the console's Ctrl+C and Ctrl+Break are the break, and a closed console, a
+// logoff or a shutdown the termination request (as a hang-up, 1).
 void InstallKeyboardBreak();
 bool BreakRequested();
 // For tests, and for anything else that must stop the run as Ctrl+C does.

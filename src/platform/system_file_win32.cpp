@@ -35,8 +35,6 @@ std::string SystemPath(std::string_view dos_name) {
   return std::string(dos_name);
 }
 
-std::string ResolveDosName(std::string_view name) { return std::string(name); }
-
 void ThrowFileError(std::string_view action, const std::string& path, int error) {
   throw FileError(Message(action, path, std::system_category().message(error)));
 }

@@ -7,7 +7,8 @@ driven by keys sent to the pane, its screen read back from tmux.
 Wine's console turns what the terminal sends into key events (virtual-key and scan codes) and
 the console calls into cursor moves on the terminal. Home and End are sent as ESC [ H and
 ESC [ F: Wine does not know tmux's own ESC [ 1 ~ and ESC [ 4 ~. Ctrl+Break cannot be typed on
-a terminal; Ctrl+C can.
+a terminal; Ctrl+C can. Wine's console holds a lone Esc until the terminal sends more (it may
+begin a sequence), so Esc is sent twice: ESC ESC arrives as Alt+Esc, then Esc.
 """
 
 import os
@@ -39,13 +40,16 @@ CTRL_C = "\x03"
 class Pane:
     """The program in a detached tmux session of its own, 80 x 25."""
 
-    def __init__(self, directory, arguments=()):
+    def __init__(self, directory, arguments=(), before=""):
         self.socket = "velmorin-wine-%d-%d" % (os.getpid(), time.monotonic_ns())
         self.status_file = os.path.join(directory, "status")
         command = " ".join(shlex.quote(part) for part in EMULATOR + [PROGRAM, *arguments])
-        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "-c", directory,
-                  "%s; echo $? > %s; sleep 600" % (command, shlex.quote(self.status_file)))
-        self.tmux("set-option", "-g", "status", "off")
+        # The status line off before the pane exists: a pane resized under Wine's console
+        # makes it leave the first key unread for about ten seconds.
+        self.tmux("start-server", ";", "set-option", "-g", "status", "off", ";",
+                  "new-session", "-d", "-x", "80", "-y", "25", "-c", directory,
+                  "%s%s; echo $? > %s; sleep 600" % (before, command,
+                                                     shlex.quote(self.status_file)))
 
     def tmux(self, *arguments):
         return subprocess.run(["tmux", "-L", self.socket, *arguments], check=True,
@@ -96,8 +100,8 @@ class ConsoleSessionTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.directory, True)
         shutil.copy(os.path.join(SOURCE_DIR, "examples", "sample.htm"), self.directory)
 
-    def start(self, *arguments):
-        pane = Pane(self.directory, arguments)
+    def start(self, *arguments, before=""):
+        pane = Pane(self.directory, arguments, before)
         self.addCleanup(pane.close)
         return pane
 
@@ -142,7 +146,7 @@ class ConsoleSessionTest(unittest.TestCase):
     def test_esc_stops_at_a_question(self):
         pane = self.start()
         pane.wait_for("Enter name of HTML file: [")
-        pane.keys("abc", ESC)
+        pane.keys("abc", ESC + ESC)
         rows = pane.wait_for("Program stopped by user!")
         self.assertEqual(pane.status(), 3)
         self.assertEqual(rows[2], "Program stopped by user!")
@@ -164,6 +168,17 @@ class ConsoleSessionTest(unittest.TestCase):
         self.assertEqual(rows[6], "Finished!")
         self.assertEqual(pane.cursor()[0], 8)
         self.assertLessEqual(max(len(line) for line in self.read("OUT.TXT").split(b"\r\n")), 40)
+
+    def test_line_ends_on_the_bottom_row_scroll(self):
+        pane = self.start("sample.htm", "out.txt", "40", "/nc", before="seq 30; ")
+        pane.wait_for("Finished!")
+        self.assertEqual(pane.status(), 0)
+        rows = pane.rows()
+        self.assertEqual(rows[17], "Velmorin 1.0.0 - HTML to text converter")
+        self.assertEqual(rows[22], "Centred text disabled.")
+        self.assertEqual(rows[23], "Finished!")
+        self.assertEqual(rows[16], "30")
+        self.assertEqual(pane.cursor(), (25, 1))
 
 
 if __name__ == "__main__":
