@@ -1,18 +1,25 @@
 #include "console/threaded_key_source.h"
 
-#include <thread>
 #include <utility>
 
 namespace velmorin::console {
 
-ThreadedKeySource::ThreadedKeySource(BlockingRead read) {
-  std::thread(&ThreadedKeySource::ReadAll, shared_, std::move(read)).detach();
-}
+ThreadedKeySource::ThreadedKeySource(BlockingRead read)
+    : thread_(&ThreadedKeySource::ReadAll, shared_, std::move(read)) {}
 
 ThreadedKeySource::~ThreadedKeySource() {
-  const std::lock_guard lock(shared_->mutex);
-  shared_->abandoned = true;
-  shared_->changed.notify_all();
+  bool blocked = false;
+  {
+    const std::lock_guard lock(shared_->mutex);
+    shared_->abandoned = true;
+    blocked = shared_->reading;
+    shared_->changed.notify_all();
+  }
+  if (blocked) {
+    thread_.detach();
+  } else {
+    thread_.join();
+  }
 }
 
 InputChunk ThreadedKeySource::Read(std::chrono::milliseconds wait) {
@@ -29,8 +36,14 @@ InputChunk ThreadedKeySource::Read(std::chrono::milliseconds wait) {
 
 void ThreadedKeySource::ReadAll(const std::shared_ptr<Shared>& shared, const BlockingRead& read) {
   for (;;) {
+    {
+      const std::lock_guard lock(shared->mutex);
+      if (shared->abandoned) return;
+      shared->reading = true;
+    }
     std::string bytes = read();
     std::unique_lock lock(shared->mutex);
+    shared->reading = false;
     if (bytes.empty()) {
       shared->ended = true;
       shared->changed.notify_all();

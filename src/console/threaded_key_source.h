@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "console/key_source.h"
 
@@ -15,6 +16,10 @@ namespace velmorin::console {
 // Key bytes from a read that can only block (a pipe on Windows, where Wine cannot peek into
 // one): a thread of its own reads, and Read waits for what it brought at most as long as it
 // is asked to. The thread reads ahead no more than kReadAhead bytes.
+//
+// The thread is joined at the end unless it waits in the read, which only the end of the
+// process can end: a thread that is still running its own end when the process ends can
+// leave the runtime's exit spinning for ever (seen with MinGW's threads under Wine).
 class ThreadedKeySource final : public KeySource {
  public:
   static constexpr std::size_t kReadAhead = 64 * 1024;
@@ -24,6 +29,7 @@ class ThreadedKeySource final : public KeySource {
 
   explicit ThreadedKeySource(BlockingRead read);
   // A read that still blocks is left to end with the process; nothing it brings is used.
+  // Otherwise the thread is joined.
   ~ThreadedKeySource() override;
   ThreadedKeySource(const ThreadedKeySource&) = delete;
   ThreadedKeySource& operator=(const ThreadedKeySource&) = delete;
@@ -36,6 +42,7 @@ class ThreadedKeySource final : public KeySource {
     std::mutex mutex;
     std::condition_variable changed;
     std::string bytes;
+    bool reading = false;  // the thread waits in the read
     bool ended = false;
     bool abandoned = false;
   };
@@ -43,6 +50,7 @@ class ThreadedKeySource final : public KeySource {
   static void ReadAll(const std::shared_ptr<Shared>& shared, const BlockingRead& read);
 
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+  std::thread thread_;
 };
 
 }  // namespace velmorin::console
