@@ -45,7 +45,9 @@ std::unique_ptr<Keyboard> OpenKeyboard() {
 
 }  // namespace
 
-bool StdoutIsTerminal() { return IsTerminal(kStandardOutput); }
+bool StdoutIsTerminal() {
+  return IsTerminal(kStandardOutput);
+}
 
 // Redirected output gets the bytes as written, each row ended by CR LF as DOS ends lines.
 std::unique_ptr<Console> MakeConsole() {

@@ -93,17 +93,20 @@ void ConsoleWindow::Beep() {
   WriteProcessed("\a");
 }
 
-void ConsoleWindow::Tone(int frequency_hz, Ticks duration) { tones_.Tone(frequency_hz, duration); }
+void ConsoleWindow::Tone(int frequency_hz, Ticks duration) {
+  tones_.Tone(frequency_hz, duration);
+}
 
-void ConsoleWindow::Tune(std::string_view tune) { PlayTune(tune, tones_); }
+void ConsoleWindow::Tune(std::string_view tune) {
+  PlayTune(tune, tones_);
+}
 
 // At the cursor's row, from the program's column on; the console's cursor does not move.
 void ConsoleWindow::WriteCells(std::string_view cells) {
   const std::wstring wide = CellCharacters(cells);
   const COORD at{static_cast<SHORT>(column_ - 1), Info().dwCursorPosition.Y};
   DWORD written = 0;
-  WriteConsoleOutputCharacterW(output_, wide.data(), static_cast<DWORD>(wide.size()), at,
-                               &written);
+  WriteConsoleOutputCharacterW(output_, wide.data(), static_cast<DWORD>(wide.size()), at, &written);
   column_ += static_cast<int>(cells.size());
 }
 

@@ -19,7 +19,8 @@ namespace velmorin::console {
 // the top of the console's window, which may show only part of a taller buffer, and a line end
 // at the bottom scrolls. The program's column, 1 to 80 or 81 after column 80, is kept here, so
 // a window wider than 80 columns still breaks rows after column 80. The code page and the
-// output mode found are restored at the end; the cursor is only ever switched on. The handle is borrowed.
+// output mode found are restored at the end; the cursor is only ever switched on. The handle is
+// borrowed.
 class ConsoleWindow final : public Console {
  public:
   struct Parts {

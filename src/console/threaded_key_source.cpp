@@ -49,9 +49,8 @@ void ThreadedKeySource::ReadAll(const std::shared_ptr<Shared>& shared, const Blo
       shared->changed.notify_all();
       return;
     }
-    shared->changed.wait(lock, [&] {
-      return shared->bytes.size() < kReadAhead || shared->abandoned;
-    });
+    shared->changed.wait(lock,
+                         [&] { return shared->bytes.size() < kReadAhead || shared->abandoned; });
     if (shared->abandoned) return;
     shared->bytes += bytes;
     shared->changed.notify_all();

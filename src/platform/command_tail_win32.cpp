@@ -21,8 +21,8 @@ std::string CommandTail(int /*argc*/, const char* const* /*argv*/) {
                                          wide_length, nullptr, 0, "?", nullptr);
   std::string bytes(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
   if (length > 0) {
-    WideCharToMultiByte(kCodePage437, WC_NO_BEST_FIT_CHARS, tail.data(), wide_length,
-                        bytes.data(), length, "?", nullptr);
+    WideCharToMultiByte(kCodePage437, WC_NO_BEST_FIT_CHARS, tail.data(), wide_length, bytes.data(),
+                        length, "?", nullptr);
   }
   return bytes;
 }

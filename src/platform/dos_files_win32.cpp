@@ -47,7 +47,9 @@ HANDLE OpenWithoutTruncating(const std::string& name) {
 
 }  // namespace
 
-std::string ResolveDosName(std::string_view name) { return std::string(name); }
+std::string ResolveDosName(std::string_view name) {
+  return std::string(name);
+}
 
 std::optional<FileIdentity> IdentityOf(std::string_view name) {
   HANDLE handle = INVALID_HANDLE_VALUE;
@@ -103,7 +105,9 @@ std::size_t InputFile::Read(std::span<char> buffer) {
   return got;
 }
 
-FileIdentity InputFile::Identity() const { return IdentityOfHandle(HandleOf(fd_), path_); }
+FileIdentity InputFile::Identity() const {
+  return IdentityOfHandle(HandleOf(fd_), path_);
+}
 
 void InputFile::Close() {
   if (fd_ >= 0) CloseOrThrow(std::exchange(fd_, -1), path_);
@@ -117,9 +121,13 @@ TextFileProbe::~TextFileProbe() {
   if (fd_ >= 0) CloseQuietly(fd_);
 }
 
-std::uint64_t TextFileProbe::Length() const { return LengthOf(HandleOf(fd_), path_); }
+std::uint64_t TextFileProbe::Length() const {
+  return LengthOf(HandleOf(fd_), path_);
+}
 
-FileIdentity TextFileProbe::Identity() const { return IdentityOfHandle(HandleOf(fd_), path_); }
+FileIdentity TextFileProbe::Identity() const {
+  return IdentityOfHandle(HandleOf(fd_), path_);
+}
 
 void TextFileProbe::Close() {
   if (fd_ >= 0) CloseOrThrow(std::exchange(fd_, -1), path_);

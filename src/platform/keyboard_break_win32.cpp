@@ -55,19 +55,29 @@ void InstallKeyboardBreak() {
   for (const int signal : {SIGINT, SIGBREAK, SIGTERM}) std::signal(signal, &OnSignal);
 }
 
-bool BreakRequested() { return break_requested; }
+bool BreakRequested() {
+  return break_requested;
+}
 
-void RequestBreak() { break_requested = true; }
+void RequestBreak() {
+  break_requested = true;
+}
 
 void ClearBreak() {
   break_requested = false;
   termination_signal = 0;
 }
 
-bool TerminationRequested() { return termination_signal != 0; }
+bool TerminationRequested() {
+  return termination_signal != 0;
+}
 
-bool StopRequested() { return break_requested || termination_signal != 0; }
+bool StopRequested() {
+  return break_requested || termination_signal != 0;
+}
 
-int TerminationSignal() { return termination_signal; }
+int TerminationSignal() {
+  return termination_signal;
+}
 
 }  // namespace velmorin::platform

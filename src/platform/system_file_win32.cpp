@@ -1,10 +1,10 @@
 #include "platform/system_file_win32.h"
 
+#include <fcntl.h>
 #include <io.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <system_error>
 
 #include "platform/file_error.h"
@@ -70,7 +70,9 @@ int AdoptHandle(HANDLE handle, std::string_view name) {
   return fd;
 }
 
-HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+HANDLE HandleOf(int fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
 
 FileIdentity IdentityOfHandle(HANDLE handle, std::string_view name) {
   BY_HANDLE_FILE_INFORMATION info{};
@@ -97,7 +99,9 @@ void CloseOrThrow(int fd, const std::string& path) {
   if (_close(fd) != 0) ThrowFileError("cannot close", path, errno);
 }
 
-void CloseQuietly(int fd) noexcept { _close(fd); }
+void CloseQuietly(int fd) noexcept {
+  _close(fd);
+}
 
 WriteResult WriteAll(int fd, std::string_view bytes) {
   const HANDLE handle = HandleOf(fd);
@@ -115,6 +119,8 @@ WriteResult WriteAll(int fd, std::string_view bytes) {
 }
 
 // Nothing interrupts a call here the way a signal does on POSIX.
-bool ShouldRetry(int /*error*/) { return false; }
+bool ShouldRetry(int /*error*/) {
+  return false;
+}
 
 }  // namespace velmorin::platform

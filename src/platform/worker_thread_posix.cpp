@@ -31,6 +31,8 @@ std::thread StartWorkerThread(std::function<void()> run) {
   return std::thread(std::move(run));
 }
 
-void NameThisThread(const char* name) { pthread_setname_np(pthread_self(), name); }
+void NameThisThread(const char* name) {
+  pthread_setname_np(pthread_self(), name);
+}
 
 }  // namespace velmorin::platform

@@ -9,7 +9,9 @@
 namespace velmorin::console {
 namespace {
 
-std::string Extended(char scan) { return std::string{'\0', scan}; }
+std::string Extended(char scan) {
+  return std::string{'\0', scan};
+}
 
 // Virtual-key codes and scan codes as a Windows console (Wine's too) reports them.
 TEST(KeyEventTest, EventsBecomeThePcKeys) {
