@@ -1,6 +1,6 @@
 #include "console/console_factory.h"
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "console/fd_key_source.h"
 #include "console/fd_writer.h"
 #include "console/plain_console.h"
@@ -15,11 +15,11 @@ bool StdoutIsTerminal() {
 
 std::unique_ptr<Console> MakeConsole() {
   if (StdoutIsTerminal()) {
-    return MakeTerminalConsole(kStandardInput, kStandardOutput, LocaleEncoding());
+    return MakeTerminalConsole(kStandardInput, kStandardOutput, text::LocaleEncoding());
   }
   return std::make_unique<PlainConsole>(std::make_unique<FdWriter>(kStandardOutput),
                                         std::make_unique<FdKeySource>(kStandardInput),
-                                        LocaleEncoding());
+                                        text::LocaleEncoding());
 }
 
 }  // namespace velmorin::console

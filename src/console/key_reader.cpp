@@ -9,7 +9,7 @@ namespace {
 const std::string kEscKey = "\x1b";
 }  // namespace
 
-KeyReader::KeyReader(std::unique_ptr<KeySource> source, TextEncoding encoding)
+KeyReader::KeyReader(std::unique_ptr<KeySource> source, text::TextEncoding encoding)
     : source_(std::move(source)), decoder_(encoding) {}
 
 std::string KeyReader::PollKey() {

@@ -6,7 +6,7 @@
 namespace velmorin::console {
 
 PlainConsole::PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<KeySource> keys,
-                           TextEncoding encoding)
+                           text::TextEncoding encoding)
     : output_(std::move(output)), keys_(std::move(keys), encoding), encoding_(encoding) {}
 
 PlainConsole::~PlainConsole() {
@@ -31,7 +31,7 @@ void PlainConsole::Print(std::string_view text, bool end_line) {
 
 void PlainConsole::EndRow() {
   // One write per row keeps a transcript read by another program whole.
-  output_->Write(Cp437ToEncoding(row_.ShownText(), encoding_) + "\n");
+  output_->Write(text::Cp437ToEncoding(row_.ShownText(), encoding_) + "\n");
   row_.Clear();
   row_number_ = std::min(row_number_ + 1, kRows);
 }

@@ -6,7 +6,7 @@
 
 #include "console/byte_writer.h"
 #include "console/console.h"
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "console/key_reader.h"
 #include "console/key_source.h"
 #include "console/screen_row.h"
@@ -25,7 +25,7 @@ class PlainConsole final : public Console {
 
   // `encoding` is how text goes out: UTF-8, or the code page 437 bytes as they are.
   PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<KeySource> keys,
-               TextEncoding encoding);
+               text::TextEncoding encoding);
   ~PlainConsole() override;
 
   // Writes out the cursor's row if it holds anything. Called by the destructor; later output
@@ -47,7 +47,7 @@ class PlainConsole final : public Console {
 
   std::unique_ptr<ByteWriter> output_;
   KeyReader keys_;
-  TextEncoding encoding_;
+  text::TextEncoding encoding_;
   ScreenRow row_;
   int row_number_ = 1;
 };

@@ -14,7 +14,7 @@
 
 namespace velmorin::console {
 
-std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, TextEncoding encoding) {
+std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, text::TextEncoding encoding) {
   TerminalConsole::Parts parts;
   const bool keyboard_is_terminal = IsTerminal(input_fd);
   // Raw mode first: the terminal's answer must be neither echoed nor held back for a line end.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace velmorin::console {
 
@@ -38,7 +38,7 @@ class TerminalScreen {
   // `height`: rows of the terminal (a smaller or larger one than 25 scrolls at its own bottom).
   // `start`: the cursor as the terminal reported it; without a report the cursor is taken to
   // be at column 1 of row 1 and the terminal's column as unknown.
-  TerminalScreen(TextEncoding encoding, int height, const CursorPosition* start);
+  TerminalScreen(text::TextEncoding encoding, int height, const CursorPosition* start);
 
   // 1 to the height.
   int Row() const { return row_; }

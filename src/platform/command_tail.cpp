@@ -1,6 +1,6 @@
 #include "platform/command_tail.h"
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace velmorin::platform {
 
@@ -8,7 +8,7 @@ std::string CommandTail(int argc, const char* const* argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) tail += ' ';
-    tail += console::LocaleToCp437(argv[i]);
+    tail += text::LocaleToCp437(argv[i]);
   }
   return tail;
 }

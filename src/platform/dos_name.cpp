@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "platform/dos_files.h"
 
 namespace velmorin::platform {
@@ -76,7 +76,7 @@ std::string ResolveComponents(std::string_view name) {
   std::string path = (!name.empty() && IsSeparator(name.front())) ? "/" : "";
   bool missing = false;
   for (const std::string_view component : SplitComponents(name)) {
-    const std::string spelled = console::Cp437ToLocale(component);
+    const std::string spelled = text::Cp437ToLocale(component);
     const std::string exact = Join(path, spelled);
     if (missing || component == "." || component == ".." || EntryExists(exact)) {
       path = exact;

@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace velmorin::fuzzing;
   using velmorin::console::TextEncoding;
   if (size == 0) return 0;
-  const TextEncoding encoding = (data[0] & 1) != 0 ? TextEncoding::kCp437 : TextEncoding::kUtf8;
+  const text::TextEncoding encoding = (data[0] & 1) != 0 ? text::TextEncoding::kCp437 : text::TextEncoding::kUtf8;
   DecoderRun run(encoding);
   std::string all;
   std::size_t expected_plain_keys = 0;

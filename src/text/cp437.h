@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmorin::console {
+namespace velmorin::text {
 
 // How text outside the program is encoded: UTF-8, or single bytes taken as code page 437.
 enum class TextEncoding { kUtf8, kCp437 };
@@ -40,4 +40,4 @@ std::string EncodingToCp437(std::string_view text, TextEncoding encoding);
 std::string LocaleToCp437(std::string_view text);
 std::string Cp437ToLocale(std::string_view text);
 
-}  // namespace velmorin::console
+}  // namespace velmorin::text

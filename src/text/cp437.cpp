@@ -1,4 +1,4 @@
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 #include <langinfo.h>
 
@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-namespace velmorin::console {
+namespace velmorin::text {
 namespace {
 
 // What each byte shows on the PC text screen; byte 0, blank there, stays NUL so that every
@@ -199,4 +199,4 @@ std::string Cp437ToLocale(std::string_view text) {
   return Cp437ToEncoding(text, LocaleEncoding());
 }
 
-}  // namespace velmorin::console
+}  // namespace velmorin::text

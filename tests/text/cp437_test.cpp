@@ -1,4 +1,4 @@
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmorin::console {
+namespace velmorin::text {
 namespace {
 
 using namespace std::string_literals;
