@@ -7,9 +7,11 @@
 #include "platform/broken_pipe.h"
 #include "platform/command_tail.h"
 #include "platform/keyboard_break.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
   using namespace velmorin;
+  platform::OpenClosedStandardStreams();
   platform::InstallKeyboardBreak();
   platform::IgnoreBrokenPipe();
   try {
