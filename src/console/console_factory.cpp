@@ -13,11 +13,12 @@ bool StdoutIsTerminal() {
   return IsTerminal(kStandardOutput);
 }
 
-std::unique_ptr<Console> MakeConsole() {
+std::unique_ptr<Console> MakeConsole(StopQuery stop_requested) {
   if (StdoutIsTerminal()) {
-    return MakeTerminalConsole(kStandardInput, kStandardOutput, text::LocaleEncoding());
+    return MakeTerminalConsole(kStandardInput, kStandardOutput, text::LocaleEncoding(),
+                               stop_requested);
   }
-  return std::make_unique<PlainConsole>(std::make_unique<FdWriter>(kStandardOutput),
+  return std::make_unique<PlainConsole>(std::make_unique<FdWriter>(kStandardOutput, stop_requested),
                                         std::make_unique<FdKeySource>(kStandardInput),
                                         text::LocaleEncoding());
 }

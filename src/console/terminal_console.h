@@ -7,6 +7,7 @@
 
 #include "console/byte_writer.h"
 #include "console/console.h"
+#include "console/fd_writer.h"
 #include "text/cp437.h"
 #include "console/key_reader.h"
 #include "console/key_source.h"
@@ -72,6 +73,7 @@ class TerminalConsole final : public Console {
 // The terminal console over `output_fd`, a terminal, with keys from `input_fd`: sets raw mode
 // when the input is a terminal too and asks it where the cursor is, and takes the height and
 // the speaker from the output's terminal. Descriptors are borrowed.
-std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, text::TextEncoding encoding);
+std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, text::TextEncoding encoding,
+                                             StopQuery stop_requested = nullptr);
 
 }  // namespace velmorin::console

@@ -14,12 +14,13 @@
 
 namespace velmorin::console {
 
-std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, text::TextEncoding encoding) {
+std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, text::TextEncoding encoding,
+                                             StopQuery stop_requested) {
   TerminalConsole::Parts parts;
   const bool keyboard_is_terminal = IsTerminal(input_fd);
   // Raw mode first: the terminal's answer must be neither echoed nor held back for a line end.
   if (keyboard_is_terminal) parts.mode = std::make_unique<RawModeGuard>(input_fd, output_fd);
-  parts.output = std::make_unique<FdWriter>(output_fd);
+  parts.output = std::make_unique<FdWriter>(output_fd, stop_requested);
   auto keys = std::make_unique<FdKeySource>(input_fd);
   std::optional<CursorPosition> start;
   std::string typed_ahead;
