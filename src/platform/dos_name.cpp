@@ -37,10 +37,10 @@ bool EntryExists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
-std::string Join(const std::string& directory, std::string_view component) {
-  if (directory.empty()) return std::string(component);
-  if (directory.back() == '/') return directory + std::string(component);
-  return directory + "/" + std::string(component);
+// Appends in place: a name of many thousand components must not be copied for each of them.
+void Append(std::string& path, std::string_view component) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += component;
 }
 
 // The byte-wise smallest entry of `directory` that equals `component` but for ASCII case;
@@ -77,14 +77,16 @@ std::string ResolveComponents(std::string_view name) {
   bool missing = false;
   for (const std::string_view component : SplitComponents(name)) {
     const std::string spelled = text::Cp437ToLocale(component);
-    const std::string exact = Join(path, spelled);
-    if (missing || component == "." || component == ".." || EntryExists(exact)) {
-      path = exact;
-      continue;
-    }
-    const std::string variant = SmallestCaseVariant(path, spelled);
+    const std::size_t directory_length = path.size();
+    Append(path, spelled);
+    if (missing || component == "." || component == ".." || EntryExists(path)) continue;
+    const std::string directory = path.substr(0, directory_length);
+    const std::string variant = SmallestCaseVariant(directory, spelled);
     missing = variant.empty();
-    path = missing ? exact : Join(path, variant);
+    if (!missing) {
+      path.resize(directory_length);
+      Append(path, variant);
+    }
   }
   if (name.size() > 1 && IsSeparator(name.back()) && !path.empty() && path.back() != '/') {
     path += '/';

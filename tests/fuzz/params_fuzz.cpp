@@ -12,6 +12,7 @@
 #include "frontend/PARAMSTR.h"
 #include "frontend/ascii_case.h"
 #include "frontend/command_tail_form.h"
+#include "frontend/parameter_list.h"
 #include "frontend/parameter_loop.h"
 #include "frontend/program_end.h"
 #include "fuzz_check.h"
@@ -70,6 +71,7 @@ std::vector<std::string> CheckedParameters(std::string_view tail) {
     joined += parameter;
     parameters.push_back(std::move(parameter));
   }
+  Check(frontend::ParameterList(tail) == parameters, "the one-pass list differs from PARAMSTR");
   Check(frontend::PARAMSTR(tail, 0).empty(), "parameter 0 is not empty");
   Check(frontend::PARAMSTR(tail, -1).empty(), "parameter -1 is not empty");
   Check(frontend::PARAMSTR(tail, static_cast<double>(count) + 1).empty(),
