@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "text/codeset_table.h"
 
 namespace velmorin::console {
 namespace {
@@ -178,6 +179,14 @@ Step ScanUtf8(std::string_view bytes, bool expired) {
   return KeyStep(length, std::move(byte));
 }
 
+// A character typed in another codeset, one byte each, as its code page 437 byte.
+Step ScanCodesetByte(unsigned char b) {
+  const std::optional<unsigned char> cp437 = text::LocaleCodesetTable().Cp437Of(b);
+  // As for UTF-8: a character that code page 437 lacks, or keeps among its controls, is none.
+  if (!cp437 || *cp437 < 0x20 || *cp437 == kDel) return Swallow(1);
+  return KeyStep(1, std::string(1, static_cast<char>(*cp437)));
+}
+
 std::string SingleByteKey(unsigned char b) {
   switch (b) {
     case kDel:
@@ -199,6 +208,9 @@ Step ScanKey(std::string_view bytes, bool expired, text::TextEncoding encoding) 
   switch (encoding) {
     case text::TextEncoding::kUtf8:
       if (first >= 0x80) return ScanUtf8(bytes, expired);
+      break;
+    case text::TextEncoding::kCodeset:
+      if (first >= 0x80) return ScanCodesetByte(first);
       break;
     case text::TextEncoding::kCp437:
       break;

@@ -23,7 +23,7 @@ class PlainConsole final : public Console {
  public:
   static constexpr int kRows = 25;
 
-  // `encoding` is how text goes out: UTF-8, or the code page 437 bytes as they are.
+  // `encoding` is how text goes out: UTF-8, the locale's other codeset, or code page 437.
   PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<KeySource> keys,
                text::TextEncoding encoding);
   ~PlainConsole() override;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "text/codeset_table.h"
+
 namespace velmorin::console {
 namespace {
 
@@ -22,6 +24,8 @@ std::string GlyphOf(unsigned char b, text::TextEncoding encoding) {
   switch (encoding) {
     case text::TextEncoding::kUtf8:
       return text::Cp437ToUtf8(std::string(1, static_cast<char>(b)));
+    case text::TextEncoding::kCodeset:
+      return text::LocaleCodesetTable().Shown(b);
     case text::TextEncoding::kCp437:
       break;
   }
@@ -43,6 +47,10 @@ const GlyphTable& GlyphsFor(text::TextEncoding encoding) {
   switch (encoding) {
     case text::TextEncoding::kUtf8:
       return kUtf8;
+    case text::TextEncoding::kCodeset: {
+      static const GlyphTable kCodeset = BuildGlyphs(text::TextEncoding::kCodeset);
+      return kCodeset;
+    }
     case text::TextEncoding::kCp437:
       break;
   }

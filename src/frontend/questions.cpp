@@ -9,6 +9,7 @@
 #include "frontend/failure_region.h"
 #include "frontend/key_poll.h"
 #include "frontend/reports.h"
+#include "text/cp437.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -46,11 +47,14 @@ std::string TrimSpaces(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The prompt ends with "[" just before the field; the closing "]" follows the field.
+// The prompt ends with "[" just before the field; the closing "]" follows the field. The
+// field edits code page 437; the name goes to the system in the locale's encoding. A proposal
+// taken as it stands keeps its own bytes, as its shown form may hold stand-ins.
 std::string AskName(console::Console& console, std::string_view prompt, std::size_t width,
                     std::string_view proposal) {
+  const std::string shown = text::LocaleToShowableCp437(proposal);
   StartQuestion(console, std::string(prompt) + std::string(width, ' ') + "]");
-  const EntryFieldResult result = RunEntryField(console, {.initial_text = std::string(proposal),
+  const EntryFieldResult result = RunEntryField(console, {.initial_text = shown,
                                                           .column = static_cast<int>(prompt.size()),
                                                           .max_length = kMaxNameLength,
                                                           .width = width,
@@ -60,7 +64,9 @@ std::string AskName(console::Console& console, std::string_view prompt, std::siz
   // Blanked before the exit is looked at, so the stop message starts on an empty row.
   ClearLine(console);
   if (result.exit == FieldExit::kEscape) StopByUser(console);
-  return TrimSpaces(result.text);
+  const std::string typed = TrimSpaces(result.text);
+  if (!shown.empty() && typed == TrimSpaces(shown)) return TrimSpaces(std::string(proposal));
+  return text::Cp437ToLocale(typed);
 }
 
 // Waits for Y or N in either case; every other key is ignored, Esc stops the run.

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "text/cp437.h"
 #include "platform/dos_files.h"
 
 namespace velmorin::platform {
@@ -76,12 +75,11 @@ std::string ResolveComponents(std::string_view name) {
   std::string path = (!name.empty() && IsSeparator(name.front())) ? "/" : "";
   bool missing = false;
   for (const std::string_view component : SplitComponents(name)) {
-    const std::string spelled = text::Cp437ToLocale(component);
     const std::size_t directory_length = path.size();
-    Append(path, spelled);
+    Append(path, component);
     if (missing || component == "." || component == ".." || EntryExists(path)) continue;
     const std::string directory = path.substr(0, directory_length);
-    const std::string variant = SmallestCaseVariant(directory, spelled);
+    const std::string variant = SmallestCaseVariant(directory, std::string(component));
     missing = variant.empty();
     if (!missing) {
       path.resize(directory_length);
