@@ -1,11 +1,15 @@
 #include "console/console_factory.h"
 
+#include <utility>
+
 #include "text/cp437.h"
 #include "console/fd_key_source.h"
 #include "console/fd_writer.h"
 #include "console/plain_console.h"
+#include "console/raw_mode_posix.h"
 #include "console/standard_streams.h"
 #include "console/terminal_console.h"
+#include "console/terminal_kind.h"
 
 namespace velmorin::console {
 
@@ -14,13 +18,20 @@ bool StdoutIsTerminal() {
 }
 
 std::unique_ptr<Console> MakeConsole(StopQuery stop_requested) {
-  if (StdoutIsTerminal()) {
+  const bool screen_is_terminal = StdoutIsTerminal();
+  if (screen_is_terminal && TerminalAddressesCursor()) {
     return MakeTerminalConsole(kStandardInput, kStandardOutput, text::LocaleEncoding(),
                                stop_requested);
   }
+  // Keys act as they are pressed whenever the keyboard is a terminal, whatever the screen is.
+  std::unique_ptr<TerminalMode> keyboard_mode;
+  if (IsTerminal(kStandardInput)) {
+    keyboard_mode = std::make_unique<RawModeGuard>(kStandardInput, RawModeGuard::kNoScreen);
+  }
   return std::make_unique<PlainConsole>(std::make_unique<FdWriter>(kStandardOutput, stop_requested),
                                         std::make_unique<FdKeySource>(kStandardInput),
-                                        text::LocaleEncoding());
+                                        text::LocaleEncoding(), std::move(keyboard_mode),
+                                        screen_is_terminal);
 }
 
 }  // namespace velmorin::console

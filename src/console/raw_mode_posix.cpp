@@ -48,7 +48,7 @@ std::size_t FatalIndex(int signal) {
 
 extern "C" void OnFatal(int signal) {
   SetModes(saved, TCSANOW);
-  if (write(screen, kShowCursor.data(), kShowCursor.size()) < 0) {
+  if (screen >= 0 && write(screen, kShowCursor.data(), kShowCursor.size()) < 0) {
     // Nothing can be done about a screen that takes nothing.
   }
   // The signal is blocked in here: raised again, it is taken the former way once this returns.

@@ -20,6 +20,9 @@ namespace velmorin::console {
 // another guard is active (the handlers serve one terminal).
 class RawModeGuard final : public TerminalMode {
  public:
+  // `screen_fd` for a keyboard whose screen is no terminal: nothing is sent to a screen.
+  static constexpr int kNoScreen = -1;
+
   RawModeGuard(int terminal_fd, int screen_fd);
   ~RawModeGuard() override;
   RawModeGuard(const RawModeGuard&) = delete;

@@ -49,6 +49,28 @@ class PlainConsoleTest : public ::testing::Test {
 
 const std::string kEighty(80, 'x');
 
+// A dumb terminal: the question is seen while its key is awaited, redrawn after a carriage
+// return and padded over what was there; no other control goes out.
+TEST_F(PlainConsoleTest, ShowsTheRowWhileAKeyIsAwaitedWhenAskedTo) {
+  PlainConsole console(std::make_unique<MemoryWriter>(&writes_), std::make_unique<IdleKeys>(),
+                       text::TextEncoding::kUtf8, nullptr, /*show_row_while_waiting=*/true);
+  console.Print("Name: [abc]", false);
+  console.PollKey();
+  console.PollKey();  // unchanged: nothing again
+  EXPECT_EQ(Output(), "\rName: [abc]");
+  console.SetCursor(1, 1);
+  console.Print("Size?", false);
+  console.PollKey();
+  EXPECT_EQ(Output(), "\rName: [abc]\rSize? [abc]");
+  console.SetCursor(1, 1);
+  console.Print("W?          ", false);
+  console.PollKey();
+  console.Print("", true);
+  console.Print("Done", true);
+  EXPECT_EQ(Output(), "\rName: [abc]\rSize? [abc]\rW?         \rW?\nDone\n");
+}
+
+
 TEST_F(PlainConsoleTest, TranscriptShowsWhatEachRowFinallyShows) {
   struct Row {
     const char* name;
