@@ -67,6 +67,17 @@ TEST_F(FileNamesTest, CommandLineNamesKeepTheirBytes) {
   }
 }
 
+// The C locale's codeset is ASCII: the name still names its file, and neither its control
+// bytes nor its other bytes reach the screen.
+TEST_F(FileNamesTest, InTheCLocaleTheScreenGetsNoRawBytesOfAName) {
+  WriteFile("a\tb\xe9.htm", "<html><p>right</p>");
+  const ChildProcess::Result result = RunInLocale("C", {"a\tb\xe9.htm", "o.txt", "70", "/c"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(ReadFile("O.TXT"), "right\r\n");
+  EXPECT_NE(result.output.find("\nHTML File: A?B?.HTM (18 bytes)\n"), std::string::npos)
+      << result.output;
+}
+
 // The default text name proposed from such a name, taken as it stands, keeps its bytes too.
 TEST_F(FileNamesTest, TheProposalFromSuchANameKeepsItsBytes) {
   WriteFile("\xe9t\xe9.htm", "<html><p>right</p>");
