@@ -31,6 +31,7 @@ struct PtyOptions {
   std::string output_file;
   // The terminal works in ISO-8859-1: its bytes are read as Latin-1, keys typed in it.
   bool latin1 = false;
+  int columns = 80;
 };
 
 // The built program run in a pseudo-terminal of 25 rows and 80 columns, its output fed into a
@@ -46,10 +47,10 @@ class PtyRun {
   // `start_row`: where the terminal's cursor stands when the program starts.
   explicit PtyRun(const std::vector<std::string>& arguments, int start_row = 1,
                   PtyOptions options = {})
-      : screen_(kRows, kColumns), options_(std::move(options)) {
+      : screen_(kRows, options.columns), options_(std::move(options)) {
     winsize size{};
     size.ws_row = kRows;
-    size.ws_col = kColumns;
+    size.ws_col = static_cast<unsigned short>(options_.columns);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
       throw std::runtime_error("openpty failed");
     }

@@ -106,5 +106,18 @@ TEST_F(TerminalKindsTest, ALatin1TerminalGetsItsOwnCodeset) {
   EXPECT_TRUE(run.SettingsUnchanged());
 }
 
+// A terminal narrower than the 80 columns the screen is drawn for: the user is told, and a run
+// that asks nothing goes on as usual.
+TEST_F(TerminalKindsTest, ANarrowTerminalIsToldTheWidthNeeded) {
+  WriteFile("page.htm", "<html><p>one</p>");
+  testing::PtyOptions options;
+  options.columns = 60;
+  PtyRun run({"page.htm", "out.txt", "70", "/c"}, 1, options);
+  EXPECT_EQ(run.Finish(), 0);
+  EXPECT_EQ(run.Screen().Text(1), "Velmorin needs a terminal 80 columns wide; this one has 60.");
+  EXPECT_TRUE(Shows("Finished!")(run.Screen()));
+  EXPECT_EQ(ReadFile("OUT.TXT"), "one\r\n");
+}
+
 }  // namespace
 }  // namespace velmorin
