@@ -9,7 +9,6 @@
 namespace velmorin::console {
 namespace {
 
-constexpr char kEsc = 0x1B;
 constexpr unsigned char kDel = 0x7F;
 
 // One decoding step at the start of the held bytes.

@@ -24,9 +24,9 @@ std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, text::
   // A narrower terminal wraps the questions of 79 columns over several rows. A run from a full
   // command line asks none and works as well as ever, so the run goes on, the user told why
   // the rows may wrap.
-  if (const int width = TerminalWidth(output_fd); width > 0 && width < TerminalScreen::kColumns) {
-    parts.output->Write("Velmorin needs a terminal 80 columns wide; this one has " +
-                        std::to_string(width) + ".\r\n");
+  if (const int width = TerminalWidth(output_fd); width > 0 && width < kScreenColumns) {
+    parts.output->Write("Velmorin needs a terminal " + std::to_string(kScreenColumns) +
+                        " columns wide; this one has " + std::to_string(width) + ".\r\n");
   }
   auto keys = std::make_unique<FdKeySource>(input_fd);
   std::optional<CursorPosition> start;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "text/cp437.h"
 
 namespace velmorin::console {
@@ -34,7 +35,7 @@ struct CursorPosition {
 // space) since the terminal would act on them.
 class TerminalScreen {
  public:
-  static constexpr int kColumns = 80;
+  static constexpr int kColumns = kScreenColumns;
 
   // `height`: rows of the terminal (a smaller or larger one than 25 scrolls at its own bottom).
   // `start`: the cursor as the terminal reported it; without a report the cursor is taken to

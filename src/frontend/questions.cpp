@@ -34,8 +34,6 @@ constexpr int kMaxWidth = 250;
 constexpr std::string_view kCentringQuestion = "Enable centred text (Y/N)?";
 constexpr int kCentringAnswerColumn = 28;
 
-constexpr std::string_view kEscapeKey = "\x1b";
-
 void StartQuestion(console::Console& console, std::string_view text) {
   console.SetCursor(console.CurrentRow(), 1);
   console.Print(text, false);
@@ -75,7 +73,7 @@ bool ReadYesOrNo(console::Console& console) {
     const std::string key = AsciiLower(PollKeyOrBreak(console));
     if (key == "y") return true;
     if (key == "n") return false;
-    if (key == kEscapeKey) {
+    if (key == console::kEscKey) {
       ClearLine(console);
       StopByUser(console);
     }
@@ -92,7 +90,7 @@ WidthKey ClassifyWidthKey(const std::string& key) {
       key == std::string{'\0', console::kScanDown}) {
     return WidthKey::kRaise;
   }
-  if (key == kEscapeKey) return WidthKey::kEscape;
+  if (key == console::kEscKey) return WidthKey::kEscape;
   if (key == "\r") return WidthKey::kEnter;
   return WidthKey::kOther;
 }

@@ -13,20 +13,17 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "text/ascii.h"
 
 namespace velmorin::platform {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    if (text::AsciiLower(a[i]) != text::AsciiLower(b[i])) return false;
   }
   return true;
 }
@@ -99,7 +96,7 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 bool HasDrivePrefix(std::string_view name) {
-  return name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':';
+  return name.size() >= 2 && text::IsAsciiLetter(name[0]) && name[1] == ':';
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <string>
 
+#include "text/ascii.h"
 #include "text/codeset_table.h"
 #include "text/cp437.h"
 
@@ -15,9 +16,7 @@ const std::string& LocaleCodeset() {
     std::setlocale(LC_CTYPE, "");
     const char* name = nl_langinfo(CODESET);
     std::string codeset = name != nullptr ? name : "";
-    for (char& c : codeset) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : codeset) c = text::AsciiUpper(c);
     return codeset;
   }();
   return kCodeset;
