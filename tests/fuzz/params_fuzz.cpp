@@ -17,6 +17,7 @@
 #include "frontend/program_end.h"
 #include "fuzz_check.h"
 #include "scripted_console.h"
+#include "text/cp437.h"
 
 namespace velmorin::fuzzing {
 namespace {
@@ -125,7 +126,9 @@ Expected ExpectedSettings(const std::vector<std::string>& parameters) {
     } else if (!lower.empty() && lower[0] == '/') {
       expected.ends = true;
       expected.status = ExitStatus::kInvalidSwitch;
-      expected.transcript_start = "Invalid command switch - " + parameter + "\n";
+      // As the screen shows a switch from the command line: "?" for what it cannot show.
+      expected.transcript_start =
+          "Invalid command switch - " + text::LocaleToShowableCp437(parameter) + "\n";
       return expected;
     } else if (expected.html.empty()) {
       expected.html = parameter;
