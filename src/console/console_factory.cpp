@@ -1,15 +1,13 @@
 #include "console/console_factory.h"
 
-#include <utility>
-
-#include "text/cp437.h"
 #include "console/fd_key_source.h"
 #include "console/fd_writer.h"
 #include "console/plain_console.h"
-#include "console/raw_mode_posix.h"
 #include "console/standard_streams.h"
 #include "console/terminal_console.h"
 #include "console/terminal_kind.h"
+#include "console/terminal_mode.h"
+#include "text/cp437.h"
 
 namespace velmorin::console {
 
@@ -24,13 +22,9 @@ std::unique_ptr<Console> MakeConsole(StopQuery stop_requested) {
                                stop_requested);
   }
   // Keys act as they are pressed whenever the keyboard is a terminal, whatever the screen is.
-  std::unique_ptr<TerminalMode> keyboard_mode;
-  if (IsTerminal(kStandardInput)) {
-    keyboard_mode = std::make_unique<RawModeGuard>(kStandardInput, RawModeGuard::kNoScreen);
-  }
   return std::make_unique<PlainConsole>(std::make_unique<FdWriter>(kStandardOutput, stop_requested),
                                         std::make_unique<FdKeySource>(kStandardInput),
-                                        text::LocaleEncoding(), std::move(keyboard_mode),
+                                        text::LocaleEncoding(), KeyboardRawMode(kStandardInput),
                                         screen_is_terminal);
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 namespace velmorin::console {
@@ -138,6 +139,11 @@ RawModeGuard::~RawModeGuard() {
   RemoveHandlers();
   SetModes(saved, TCSAFLUSH);
   active_fd = -1;
+}
+
+std::unique_ptr<TerminalMode> KeyboardRawMode(int input_fd) {
+  if (isatty(input_fd) != 1) return nullptr;
+  return std::make_unique<RawModeGuard>(input_fd, RawModeGuard::kNoScreen);
 }
 
 bool RawModeGuard::TakeResumed() {
