@@ -172,39 +172,44 @@ void Run(std::string_view command_tail, console::Console& console, RunFiles& fil
   Finish(console, files);
 }
 
-int EndByBreak(console::Console& console, RunFiles& files) {
+// SIGTERM and SIGHUP end without a word, as a termination asked for from outside; the screen
+// is left on a fresh row for the shell all the same.
+ExitStatus EndByStop(console::Console& console, RunFiles& files) {
   files.CloseAll();
-  if (const int signal = platform::TerminationSignal(); signal != 0) return 128 + signal;
   console.SetCursor(console.CurrentRow(), 1);
   ClearLine(console);
+  if (platform::TerminationRequested()) {
+    // 128 + the signal: kTerminated or kHangUp, the only two caught.
+    return static_cast<ExitStatus>(128 + platform::TerminationSignal());
+  }
   console.Print("*Break*", true);
-  return static_cast<int>(ExitStatus::kBreak);
+  return ExitStatus::kBreak;
 }
 
 }  // namespace
 
-int RunProgram(std::string_view command_tail, console::Console& console) {
+ExitStatus RunProgram(std::string_view command_tail, console::Console& console) {
   FailureRegionScope::Forget();
   RunFiles files;
   try {
     try {
       Run(command_tail, console, files);
-      return static_cast<int>(ExitStatus::kSuccess);
+      return ExitStatus::kSuccess;
     } catch (const BreakRequest&) {
-      return EndByBreak(console, files);
+      return EndByStop(console, files);
     } catch (const std::exception&) {
-      // An operation that a break interrupted fails too; the break is what happened.
-      if (platform::StopRequested()) {
-        return EndByBreak(console, files);
-      }
+      // An operation that a stop interrupted fails too; the stop is what happened.
+      if (platform::StopRequested()) return EndByStop(console, files);
       const FailureRegion region = FailureRegionScope::OfFailure();
       files.CloseAll();
       ReportFailure(console, region);
     }
   } catch (const ProgramEnd& end) {
-    return static_cast<int>(end.status);
+    // A stop that came while the message went out (to a screen that took nothing, say) is
+    // what ended the run.
+    if (platform::StopRequested()) return EndByStop(console, files);
+    return end.status;
   }
-  return static_cast<int>(ExitStatus::kFailure);
 }
 
 }  // namespace velmorin::frontend

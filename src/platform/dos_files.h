@@ -12,7 +12,7 @@ namespace velmorin::platform {
 
 class BackgroundWriter;
 
-// Files named as on DOS: names are code page 437 byte strings; "\" and "/" both separate
+// Files named as on DOS: names are byte strings as the system takes them; "\" and "/" both separate
 // directories; a component that does not exist as spelled matches an entry that differs only
 // in ASCII case (exact spelling first, then the byte-wise smallest variant). A file that is
 // created takes the name as given. Every operation throws FileError when it fails.

@@ -22,7 +22,7 @@ TEST(KeyPollTest, ReturnsTheKeyWithoutABreak) {
 }
 
 TEST(KeyPollTest, ABreakOrATerminationSignalThrowsAndLeavesTheKeyWaiting) {
-  platform::InstallKeyboardBreak();
+  platform::InstallStopSignals();
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     ScriptedConsole console;

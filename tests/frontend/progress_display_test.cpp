@@ -118,7 +118,7 @@ TEST(ProgressDisplayTest, DrawsFromColumn2AndLeavesTheCursorOnColumn1) {
 }
 
 TEST(ProgressDisplayTest, ABreakOrATerminationSignalEndsTheConversionAfterDrawing) {
-  platform::InstallKeyboardBreak();
+  platform::InstallStopSignals();
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     ScriptedConsole console(kRow);

@@ -78,11 +78,12 @@ TEST(ReportsTest, HelpScreenDescriptionsStartInColumn18) {
   }
 }
 
+// The switch comes from the command line, in the locale's encoding (UTF-8 in these tests).
 TEST(ReportsTest, InvalidSwitchNamesTheSwitchInUpperCase) {
   ScriptedConsole console;
-  EXPECT_EQ(StatusOf([&] { ReportInvalidSwitch(console, "/nc\x84x"); }),
+  EXPECT_EQ(StatusOf([&] { ReportInvalidSwitch(console, "/nc\xC3\xA4x\t\xE2\x82\xAC"); }),
             ExitStatus::kInvalidSwitch);
-  EXPECT_EQ(console.Transcript(), "Invalid command switch - /NC\x84X\n");
+  EXPECT_EQ(console.Transcript(), "Invalid command switch - /NC\x84X??\n");
   EXPECT_EQ(console.Sounds(), std::vector<Sound>{kBeep});
 }
 

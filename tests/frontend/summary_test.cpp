@@ -38,9 +38,15 @@ TEST(RunSummaryTest, RestatesTheSettingsInFourLines) {
        "Maximal number of characters for each line: 70\n"
        "Centred text enabled.\n"},
       {"only a to z change case; a fractional width",
-       Settings("sch\x94n.htm", "\x94l.txt", 0, 45.5f, CentredSetting::kDisabled),
+       Settings("sch\xC3\xB6n.htm", "\xC3\xB6l.txt", 0, 45.5f, CentredSetting::kDisabled),
        "HTML File: SCH\x94N.HTM (0 bytes)\n"
        "Text File: \x94L.TXT\n"
+       "Maximal number of characters for each line: 45.5\n"
+       "Centred text disabled.\n"},
+      {"what code page 437 cannot show, and control bytes, as stand-ins",
+       Settings("\xE9t\xE9.htm", "a\tb\xE2\x82\xAC.txt", 0, 45.5f, CentredSetting::kDisabled),
+       "HTML File: ?T?.HTM (0 bytes)\n"
+       "Text File: A?B?.TXT\n"
        "Maximal number of characters for each line: 45.5\n"
        "Centred text disabled.\n"},
       {"a large file; undecided counts as disabled",
