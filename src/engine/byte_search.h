@@ -31,6 +31,29 @@ template <unsigned char... kStops>
   return p;
 }
 
+// The first byte of [p, end) that is not `kByte`, or end, eight bytes at a time: the end of a
+// run of one byte value.
+template <unsigned char kByte>
+[[gnu::always_inline]] inline const unsigned char* FindFirstNot(const unsigned char* p,
+                                                                const unsigned char* end) {
+  constexpr std::uint64_t kRun = kByte * 0x0101010101010101ull;
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    const std::uint64_t differs = word ^ kRun;
+    if (differs != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return p + std::countr_zero(differs) / 8;
+      } else {
+        break;
+      }
+    }
+    p += 8;
+  }
+  while (p < end && *p == kByte) ++p;
+  return p;
+}
+
 // The first byte of [p, end) below `kLimit` (at most 0x80), or end, eight bytes at a time.
 template <unsigned char kLimit>
 [[gnu::always_inline]] inline const unsigned char* FindFirstBelow(const unsigned char* p,

@@ -1,5 +1,7 @@
 #include "engine/markup_pass.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -52,6 +54,17 @@ struct ByteTables {
 };
 
 constexpr ByteTables kByteTables;
+
+// The bytes that end the text of an entity.
+constexpr std::array<bool, 256> kEntityStops = [] {
+  std::array<bool, 256> stops{};
+  for (const unsigned char b : {kLineFeedByte, static_cast<unsigned char>('<'),
+                                static_cast<unsigned char>('>'), static_cast<unsigned char>('&'),
+                                static_cast<unsigned char>(';')}) {
+    stops[b] = true;
+  }
+  return stops;
+}();
 
 const unsigned char* FindEntityStop(const unsigned char* p, const unsigned char* end) {
   return FindFirstOf<kLineFeedByte, '<', '>', '&', ';'>(p, end);
@@ -113,8 +126,42 @@ MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop,
   last_tag_ = p + 1;
   last_tag_length_ = length;
   KeepLastTag(end);
-  CarryTag();
+  const std::optional<LineStep> step = CarryTag();
+  if (state_.text_on) Remember(p + 1, length, end, step);
   return stop + 1;
+}
+
+namespace {
+
+// The `length` bytes from `text` as a word, the rest zero; 8 bytes from `text` are read.
+std::uint64_t WordOf(const unsigned char* text, std::size_t length) {
+  std::uint64_t word;
+  std::memcpy(&word, text, 8);
+  return length == 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
+}
+
+}  // namespace
+
+// Pages repeat the same few tags with a rule ("br", "p", "/p", "td"), spelled alike: the last
+// one carried out while text is on, up to eight bytes as read, and its step are kept, and the
+// same bytes again give the same step without the rules being tried.
+void MarkupPass::Remember(Iterator text, std::size_t length, Iterator end,
+                          std::optional<LineStep> step) {
+  if (length == 0 || length > 8 || end - text < 8) return;
+  remembered_word_ = WordOf(text, length);
+  remembered_length_ = length;
+  remembered_step_ = step;
+}
+
+bool MarkupPass::Recall(Iterator text, std::size_t length, Iterator end) {
+  if (length != remembered_length_ || end - text < 8 || WordOf(text, length) != remembered_word_) {
+    return false;
+  }
+  // Seen whole and ended by ">": the kept tag text, when it is needed (see KeepLastTag).
+  last_tag_ = text;
+  last_tag_length_ = length;
+  if (remembered_step_) steps_.Carry(*remembered_step_);
+  return true;
 }
 
 // The last tag taken whole becomes the kept tag text, before the text is looked at or the
@@ -248,14 +295,17 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
           p = stop + 1;
           continue;
         }
+        if (Recall(p + 1, length, end)) {
+          p = stop + 1;
+          continue;
+        }
       }
       p = TakeTag(p, stop, end);
       if (state_.in_tag || !state_.text_on) return p;
       continue;
     }
     if (*p == kLineFeedByte) {
-      steps_.LineFeed();
-      ++p;
+      p = TakeLineFeeds(p, end);
       continue;
     }
     switch (tables.text_class[*p]) {
@@ -265,13 +315,15 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
         ++p;
         break;
       case TextByte::kDropped:
-        ++p;
+        // Dropped bytes tend to come in runs (a page in another encoding): a loop of its own.
+        do {
+          ++p;
+        } while (p < end && tables.text_class[*p] == TextByte::kDropped);
         break;
       // Taken by the tests above; handled here too, as the dispatch must not make the step
       // to the next byte wait for the class of this one.
       case TextByte::kLineFeed:
-        steps_.LineFeed();
-        ++p;
+        p = TakeLineFeeds(p, end);
         break;
       case TextByte::kTagOpen:
         p = TakeTag(p, marks_.NextTagStop(p + 1), end);
@@ -282,11 +334,42 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
         CloseTag();
         return p + 1;
       case TextByte::kEntityOpen:
+        if (const Iterator after = TakeEntity(p, end)) {
+          p = after;
+          break;
+        }
         OpenEntity();
         return p + 1;
     }
   }
   return p;
+}
+
+// A run of line feeds does what one does (the trailing spaces become one): one step.
+MarkupPass::Iterator MarkupPass::TakeLineFeeds(Iterator p, Iterator end) {
+  steps_.LineFeed();
+  return FindFirstNot<kLineFeedByte>(p + 1, end);
+}
+
+// At an "&" in text: an entity that ends within the piece, with nothing but its name before
+// the ";", is decoded at once, with no state to keep (its text is never read once it is
+// closed). Returns where to go on, or nullptr when the entity must be opened.
+MarkupPass::Iterator MarkupPass::TakeEntity(Iterator p, Iterator end) {
+  // Only names short enough to be in the table are looked at here, a byte at a time: the
+  // search for the ";" would cost more than the name.
+  const Iterator name = p + 1;
+  // The ";" of the longest name is the last byte looked at.
+  const Iterator last = end - name > static_cast<std::ptrdiff_t>(kLongestEntityName)
+                            ? name + kLongestEntityName + 1
+                            : end;
+  Iterator stop = name;
+  while (stop < last && !kEntityStops[*stop]) ++stop;
+  if (stop == last || *stop != ';') return nullptr;
+  if (const auto letter = DecodeEntity(
+          {reinterpret_cast<const char*>(name), static_cast<std::size_t>(stop - name)})) {
+    steps_.AppendDecoded(*letter);
+  }
+  return stop + 1;
 }
 
 }  // namespace velmorin::engine
