@@ -114,8 +114,7 @@ void MarkupPass::CloseTag() {
 // feed, "<" or ">" after it (or the end): a tag that ends at a ">" is carried out; otherwise
 // it is opened with the bytes up to the stop, and FeedInTag goes on from the stop. Returns
 // where to go on.
-MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop,
-                                                                Iterator end) {
+MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop, Iterator end) {
   const auto length = static_cast<std::size_t>(stop - (p + 1));
   if (stop == end || *stop != '>') {
     last_tag_ = nullptr;
@@ -190,8 +189,9 @@ void MarkupPass::CloseEntity() {
   }
 }
 
-// Each Feed step handles bytes until one changes which step applies, and returns after it.
-// Runs of bytes that are handled alike go in one piece; that changes nothing in the result.
+// Each FeedIn... handles the bytes of one mark-up state until one changes the state, and
+// returns after it. Runs of bytes that are handled alike go in one piece; that changes nothing
+// in the result.
 
 MarkupPass::Iterator MarkupPass::FeedInTag(Iterator p, Iterator end) {
   while (p < end) {
@@ -320,8 +320,8 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
           ++p;
         } while (p < end && tables.text_class[*p] == TextByte::kDropped);
         break;
-      // Taken by the tests above; handled here too, as the dispatch must not make the step
-      // to the next byte wait for the class of this one.
+      // Taken by the tests above; handled here too, as the dispatch must not make going on to
+      // the next byte wait for the class of this one.
       case TextByte::kLineFeed:
         p = TakeLineFeeds(p, end);
         break;
