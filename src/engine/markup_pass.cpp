@@ -1,6 +1,6 @@
 #include "engine/markup_pass.h"
 
-#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,17 +54,6 @@ struct ByteTables {
 };
 
 constexpr ByteTables kByteTables;
-
-// The bytes that end the text of an entity.
-constexpr std::array<bool, 256> kEntityStops = [] {
-  std::array<bool, 256> stops{};
-  for (const unsigned char b : {kLineFeedByte, static_cast<unsigned char>('<'),
-                                static_cast<unsigned char>('>'), static_cast<unsigned char>('&'),
-                                static_cast<unsigned char>(';')}) {
-    stops[b] = true;
-  }
-  return stops;
-}();
 
 const unsigned char* FindEntityStop(const unsigned char* p, const unsigned char* end) {
   return FindFirstOf<kLineFeedByte, '<', '>', '&', ';'>(p, end);
@@ -355,21 +344,21 @@ MarkupPass::Iterator MarkupPass::TakeLineFeeds(Iterator p, Iterator end) {
 // the ";", is decoded at once, with no state to keep (its text is never read once it is
 // closed). Returns where to go on, or nullptr when the entity must be opened.
 MarkupPass::Iterator MarkupPass::TakeEntity(Iterator p, Iterator end) {
-  // Only names short enough to be in the table are looked at here, a byte at a time: the
-  // search for the ";" would cost more than the name.
+  // The eight bytes after the "&" in one word: its first stop and the name before it, as a
+  // key of the entity table, without a loop over the bytes.
   const Iterator name = p + 1;
-  // The ";" of the longest name is the last byte looked at.
-  const Iterator last = end - name > static_cast<std::ptrdiff_t>(kLongestEntityName)
-                            ? name + kLongestEntityName + 1
-                            : end;
-  Iterator stop = name;
-  while (stop < last && !kEntityStops[*stop]) ++stop;
-  if (stop == last || *stop != ';') return nullptr;
-  if (const auto letter = DecodeEntity(
-          {reinterpret_cast<const char*>(name), static_cast<std::size_t>(stop - name)})) {
+  if constexpr (std::endian::native != std::endian::little) return nullptr;
+  if (end - name < 8) return nullptr;  // near the end of the piece: the entity is opened
+  std::uint64_t word;
+  std::memcpy(&word, name, 8);
+  const std::uint64_t stops = StopsInWord<kLineFeedByte, '<', '>', '&', ';'>(word);
+  const auto length = static_cast<std::size_t>(std::countr_zero(stops) / 8);  // 8 for none
+  if (length > kLongestEntityName || name[length] != ';') return nullptr;
+  const std::uint64_t mask = length == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * length);
+  if (const auto letter = DecodeEntityKey((word & mask) | std::uint64_t{length} << 56)) {
     steps_.AppendDecoded(*letter);
   }
-  return stop + 1;
+  return name + length + 1;
 }
 
 }  // namespace velmorin::engine
