@@ -90,7 +90,8 @@ void LineBuilder::Flush() {
   PendingText& pending = state_.pending_text;
   pending.SetTrailingSpaces(0);
   if (pending.Blank()) return;
-  WriteDecidedLines();
+  // The text is emptied afterwards: no room to give back, as WriteDecidedLines would.
+  while (pending.Size() >= width_.FitLimit()) WriteFirstLine();
   if (state_.centre_region && centring_enabled_) {
     WritePadding(width_.CentringPadding(pending.Size()));
   }

@@ -257,8 +257,17 @@ MarkupPass::Iterator MarkupPass::FeedText(Iterator p, Iterator end) {
   return p;
 }
 
+// A run of line feeds does what one does (the trailing spaces become one): one step.
+inline MarkupPass::Iterator MarkupPass::TakeLineFeeds(Iterator p, Iterator end) {
+  steps_.LineFeed();
+  return FindFirstNot<kLineFeedByte>(p + 1, end);
+}
+
 MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
   const ByteTables& tables = kByteTables;
+  // Held here: a byte stored into the steps could be the reference itself as far as the
+  // compiler knows, which would have it read again after every store.
+  LineStepWriter& steps = steps_;
   while (p < end) {
     // A run of unchanged text is only looked for when one begins here: right after a tag or
     // a line feed there is often none, and the byte's class says so at less cost.
@@ -266,7 +275,7 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
       // The end of a run of text bytes that the translation leaves as they are: all printable
       // ASCII but the bytes with a meaning in text and the two it drops ("`", "|").
       const Iterator run_end = marks_.NextTextStop(p);
-      steps_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
+      steps.AppendUnchangedRun(reinterpret_cast<const char*>(p),
                                 static_cast<std::size_t>(run_end - p),
                                 static_cast<std::size_t>(end - p));
       p = run_end;
@@ -300,7 +309,7 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
     switch (tables.text_class[*p]) {
       case TextByte::kUnchanged:  // byte 0x9C, the one unchanged byte outside printable ASCII
       case TextByte::kTranslated:
-        steps_.AppendTranslated(static_cast<char>(tables.translated[*p]));
+        steps.AppendTranslated(static_cast<char>(tables.translated[*p]));
         ++p;
         break;
       case TextByte::kDropped:
@@ -332,12 +341,6 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
     }
   }
   return p;
-}
-
-// A run of line feeds does what one does (the trailing spaces become one): one step.
-MarkupPass::Iterator MarkupPass::TakeLineFeeds(Iterator p, Iterator end) {
-  steps_.LineFeed();
-  return FindFirstNot<kLineFeedByte>(p + 1, end);
 }
 
 // At an "&" in text: an entity that ends within the piece, with nothing but its name before
