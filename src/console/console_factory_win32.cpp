@@ -40,7 +40,7 @@ std::unique_ptr<Keyboard> OpenKeyboard() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (IsTerminal(kStandardInput)) return std::make_unique<ConsoleKeyboard>(input);
   auto bytes = std::make_unique<ThreadedKeySource>([input] { return ReadSome(input); });
-  return std::make_unique<KeyReader>(std::move(bytes), TextEncoding::kCp437);
+  return std::make_unique<KeyReader>(std::move(bytes), text::TextEncoding::kCp437);
 }
 
 }  // namespace
@@ -50,10 +50,11 @@ bool StdoutIsTerminal() {
 }
 
 // Redirected output gets the bytes as written, each row ended by CR LF as DOS ends lines.
-std::unique_ptr<Console> MakeConsole() {
+std::unique_ptr<Console> MakeConsole(StopQuery stop_requested) {
   if (!StdoutIsTerminal()) {
-    return std::make_unique<PlainConsole>(std::make_unique<FdWriter>(kStandardOutput),
-                                          OpenKeyboard(), TextEncoding::kCp437, "\r\n");
+    return std::make_unique<PlainConsole>(
+        std::make_unique<FdWriter>(kStandardOutput, stop_requested), OpenKeyboard(),
+        text::TextEncoding::kCp437, "\r\n");
   }
   ConsoleWindow::Parts parts{GetStdHandle(STD_OUTPUT_HANDLE), OpenKeyboard(), BeepSpeaker(),
                              std::make_unique<SteadyClock>()};

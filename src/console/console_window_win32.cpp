@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "console/tune_player.h"
 
 namespace velmorin::console {
@@ -17,7 +17,7 @@ std::wstring CellCharacters(std::string_view cells) {
   std::wstring wide;
   wide.reserve(cells.size());
   for (const char b : cells) {
-    const char32_t c = Cp437ToUnicode(static_cast<unsigned char>(b));
+    const char32_t c = text::Cp437ToUnicode(static_cast<unsigned char>(b));
     wide.push_back(c == 0 ? L' ' : static_cast<wchar_t>(c));
   }
   return wide;

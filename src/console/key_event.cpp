@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace velmorin::console {
 namespace {
@@ -30,27 +31,15 @@ bool IsSurrogate(char16_t c) {
   return c >= 0xD800 && c <= 0xDFFF;
 }
 
-// One UTF-16 unit outside the surrogates, as code page 437; empty when it has no byte there.
-std::string Cp437Of(char16_t c) {
-  std::string utf8;
-  if (c < 0x80) {
-    utf8.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-  return Utf8ToCp437(utf8);
-}
-
 }  // namespace
 
 std::string PcKey(const KeyEvent& event) {
   if (!event.key_down) return {};
-  if (event.character != 0) return IsSurrogate(event.character) ? "" : Cp437Of(event.character);
+  if (event.character != 0) {
+    if (IsSurrogate(event.character)) return {};
+    const std::optional<unsigned char> b = text::UnicodeToCp437(event.character);
+    return b ? std::string(1, static_cast<char>(*b)) : std::string();
+  }
   for (const CharacterKey& key : kCharacterKeys) {
     if (event.virtual_key == key.virtual_key) return std::string(1, key.character);
   }

@@ -50,7 +50,7 @@ extern "C" void OnSignal(int signal) {
 
 }  // namespace
 
-void InstallKeyboardBreak() {
+void InstallStopSignals() {
   SetConsoleCtrlHandler(&OnConsoleEvent, TRUE);
   for (const int signal : {SIGINT, SIGBREAK, SIGTERM}) std::signal(signal, &OnSignal);
 }

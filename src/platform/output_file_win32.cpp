@@ -5,21 +5,42 @@
 
 #include "platform/background_writer.h"
 #include "platform/dos_files.h"
+#include "platform/keyboard_break.h"
 #include "platform/system_file.h"
 #include "platform/system_file_win32.h"
 
 namespace velmorin::platform {
+namespace {
 
 // CREATE_ALWAYS empties an existing file and fails for one that may only be read.
+HANDLE CreateEmptied(const std::string& path) {
+  const HANDLE handle = TryCreate(WideName(path), GENERIC_WRITE, CREATE_ALWAYS);
+  if (handle == INVALID_HANDLE_VALUE) ThrowSystemError("cannot open", path, GetLastError());
+  return handle;
+}
+
+}  // namespace
+
 OutputFile::OutputFile(std::string_view name) : path_(SystemPath(name)) {
-  const HANDLE handle = TryCreate(WideName(path_), GENERIC_WRITE, CREATE_ALWAYS);
-  if (handle == INVALID_HANDLE_VALUE) ThrowSystemError("cannot open", path_, GetLastError());
-  const bool on_disk = GetFileType(handle) == FILE_TYPE_DISK;
-  fd_ = AdoptHandle(handle, path_);
+  fd_ = AdoptHandle(CreateEmptied(path_), path_);
+  Start();
+}
+
+// The probe's handle may lack the right to write: it is closed, and the file opened by name
+// is emptied in the same call.
+OutputFile::OutputFile(TextFileProbe& probe) : path_(probe.path_) {
+  probe.Close();
+  fd_ = AdoptHandle(CreateEmptied(path_), path_);
+  Start();
+}
+
+void OutputFile::Start() {
   buffer_.reserve(kBufferSize);
   // Only a file on a disk is written in the background: a write to a pipe or a device may
   // block for ever, and then it must stay where the run can be broken off.
-  if (on_disk) writer_ = std::make_unique<BackgroundWriter>(fd_);
+  if (GetFileType(HandleOf(fd_)) == FILE_TYPE_DISK) {
+    writer_ = std::make_unique<BackgroundWriter>(fd_);
+  }
 }
 
 OutputFile::~OutputFile() {
@@ -28,6 +49,9 @@ OutputFile::~OutputFile() {
   if (writer_) {
     buffer_ = writer_->HandOver(std::move(buffer_));
     writer_.reset();
+  } else if (StopRequested()) {
+    // A pipe whose reader stopped reading must not hold up the end of the run.
+    WriteWhatGoesAtOnce(fd_, buffer_);
   } else {
     WriteAll(fd_, buffer_);
   }
@@ -39,7 +63,7 @@ void OutputFile::Write(std::string_view bytes) {
   if (buffer_.size() + bytes.size() > kBufferSize) Drain();
   // A piece as large as the buffer gains nothing from a copy into it, when it is written here.
   if (bytes.size() >= kBufferSize && !writer_) {
-    const int error = WriteAll(fd_, bytes).error;
+    const int error = WriteAll(fd_, bytes, OnStop::kGiveUp).error;
     if (error != 0) ThrowSystemError("cannot write", path_, static_cast<DWORD>(error));
   } else {
     buffer_.append(bytes);
@@ -56,7 +80,7 @@ void OutputFile::Drain() {
     buffer_.reserve(kBufferSize);
     return;
   }
-  const auto [written, error] = WriteAll(fd_, buffer_);
+  const auto [written, error] = WriteAll(fd_, buffer_, OnStop::kGiveUp);
   // Keep only what did not go out, so that nothing is written twice.
   buffer_.erase(0, written);
   if (error != 0) ThrowSystemError("cannot write", path_, static_cast<DWORD>(error));

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/file_error.h"
+#include "platform/keyboard_break.h"
 #include "platform/system_file.h"
 
 namespace velmorin::platform {
@@ -103,10 +104,11 @@ void CloseQuietly(int fd) noexcept {
   _close(fd);
 }
 
-WriteResult WriteAll(int fd, std::string_view bytes) {
+WriteResult WriteAll(int fd, std::string_view bytes, OnStop on_stop) {
   const HANDLE handle = HandleOf(fd);
   std::size_t done = 0;
   while (done < bytes.size()) {
+    if (on_stop == OnStop::kGiveUp && StopRequested()) return {done, ERROR_OPERATION_ABORTED};
     const std::size_t piece = std::min(bytes.size() - done, kLargestWrite);
     DWORD written = 0;
     if (!WriteFile(handle, bytes.data() + done, static_cast<DWORD>(piece), &written, nullptr)) {
@@ -116,6 +118,12 @@ WriteResult WriteAll(int fd, std::string_view bytes) {
     done += written;
   }
   return {done, 0};
+}
+
+// Whether a pipe takes more without waiting cannot be told here (Wine cannot peek into one):
+// nothing more goes to a pipe; a file or a device takes it all at once.
+void WriteWhatGoesAtOnce(int fd, std::string_view bytes) noexcept {
+  if (GetFileType(HandleOf(fd)) != FILE_TYPE_PIPE) WriteAll(fd, bytes);
 }
 
 // Nothing interrupts a call here the way a signal does on POSIX.

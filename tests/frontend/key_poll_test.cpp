@@ -23,7 +23,7 @@ TEST(KeyPollTest, ReturnsTheKeyWithoutABreak) {
 }
 
 TEST(KeyPollTest, ABreakOrATerminationSignalThrowsAndLeavesTheKeyWaiting) {
-  platform::InstallKeyboardBreak();
+  platform::InstallStopSignals();
   for (const int signal : testing::kStopSignals) {
     SCOPED_TRACE(signal);
     ScriptedConsole console;

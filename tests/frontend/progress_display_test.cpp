@@ -119,7 +119,7 @@ TEST(ProgressDisplayTest, DrawsFromColumn2AndLeavesTheCursorOnColumn1) {
 }
 
 TEST(ProgressDisplayTest, ABreakOrATerminationSignalEndsTheConversionAfterDrawing) {
-  platform::InstallKeyboardBreak();
+  platform::InstallStopSignals();
   for (const int signal : testing::kStopSignals) {
     SCOPED_TRACE(signal);
     ScriptedConsole console(kRow);

@@ -21,7 +21,7 @@ TEST(KeyboardBreakWin32Test, RuntimeSignalsOnlyRecordTheRequest) {
       {"Ctrl+Break", SIGBREAK, true, 0},
       {"terminate", SIGTERM, false, SIGTERM},
   };
-  InstallKeyboardBreak();
+  InstallStopSignals();
   for (int round = 0; round < 2; ++round) {
     for (const Case& row : cases) {
       SCOPED_TRACE(row.name);
