@@ -73,7 +73,9 @@ class Pane:
             self.tmux("send-keys", "-l", key)
             time.sleep(0.15)
 
-    def wait_for(self, text, seconds=20):
+    # Generous: Wine's console has been seen to leave the first key of a session unread for
+    # ten seconds.
+    def wait_for(self, text, seconds=40):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             rows = self.rows()
@@ -82,7 +84,7 @@ class Pane:
             time.sleep(0.05)
         raise AssertionError("%r never appeared on:\n%s" % (text, "\n".join(self.rows())))
 
-    def status(self, seconds=20):
+    def status(self, seconds=40):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             if os.path.exists(self.status_file):
