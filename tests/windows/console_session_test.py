@@ -97,6 +97,12 @@ class Pane:
 
 
 class ConsoleSessionTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # A Wine session begun during the build leaves the first key of every console unread
+        # for ten seconds; one begun here does not. Nothing else runs meanwhile (RUN_SERIAL).
+        subprocess.run(EMULATOR + ["--new-session"], check=True)
+
     def setUp(self):
         self.directory = tempfile.mkdtemp(prefix="velmorin-wine-")
         self.addCleanup(shutil.rmtree, self.directory, True)

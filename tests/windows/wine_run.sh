@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine for the tests: wine_run.sh PREFIX PROGRAM [ARGUMENT...]
 # (the build's CMAKE_CROSSCOMPILING_EMULATOR). PREFIX is the Wine prefix of the build, made on
-# first use.
+# first use. wine_run.sh PREFIX --new-session ends the prefix's Wine session, so that the next
+# program starts a fresh one.
 #
 # Wine's server and its helper processes (services, explorer, ...) outlive the program that
 # started them, and keep whatever it had open: started by a test, they would hold ctest's
@@ -22,6 +23,12 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 wine64=/usr/lib/wine/wine64  # Debian's; not on PATH
 [[ -x $wine64 ]] || wine64=$(command -v wine64 || command -v wine)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+
+if [[ ${1:-} == --new-session ]]; then
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  exit 0
+fi
 
 mkdir -p "$prefix"
 {
