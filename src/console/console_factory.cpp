@@ -2,13 +2,15 @@
 
 #include <utility>
 
-#include "console/cp437.h"
 #include "console/fd_key_source.h"
 #include "console/fd_writer.h"
 #include "console/plain_console.h"
 #include "console/speaker_choice.h"
 #include "console/standard_streams.h"
 #include "console/terminal_console.h"
+#include "console/terminal_kind.h"
+#include "console/terminal_mode.h"
+#include "text/cp437.h"
 
 namespace velmorin::console {
 
@@ -16,16 +18,21 @@ bool StdoutIsTerminal() {
   return IsTerminal(kStandardOutput);
 }
 
-std::unique_ptr<Console> MakeConsole(ToneQueue::StopCheck stop_requested) {
-  if (StdoutIsTerminal()) {
-    return MakeTerminalConsole(kStandardInput, kStandardOutput, LocaleEncoding(),
-                               std::move(stop_requested));
+std::unique_ptr<Console> MakeConsole(StopQuery stop_requested) {
+  const bool screen_is_terminal = StdoutIsTerminal();
+  if (screen_is_terminal && TerminalAddressesCursor()) {
+    return MakeTerminalConsole(kStandardInput, kStandardOutput, text::LocaleEncoding(),
+                               stop_requested);
   }
-  // No terminal to carry a PC speaker, but the sound card may still be heard.
-  return std::make_unique<PlainConsole>(std::make_unique<FdWriter>(kStandardOutput),
+  // Keys act as they are pressed whenever the keyboard is a terminal, whatever the screen is.
+  // A dumb terminal may still be a Linux virtual console with its PC speaker; without any
+  // terminal the sound card may still be heard.
+  PlainConsole::Sound sound{OpenSpeaker(screen_is_terminal ? kStandardOutput : -1), nullptr,
+                            ToneQueue::StopCheck(stop_requested)};
+  return std::make_unique<PlainConsole>(std::make_unique<FdWriter>(kStandardOutput, stop_requested),
                                         std::make_unique<FdKeySource>(kStandardInput),
-                                        LocaleEncoding(), OpenSpeaker(-1), nullptr,
-                                        std::move(stop_requested));
+                                        text::LocaleEncoding(), KeyboardRawMode(kStandardInput),
+                                        screen_is_terminal, std::move(sound));
 }
 
 }  // namespace velmorin::console

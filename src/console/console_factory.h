@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "console/console.h"
-#include "console/tone_queue.h"
+#include "console/fd_writer.h"
 
 namespace velmorin::console {
 
@@ -11,7 +11,8 @@ namespace velmorin::console {
 bool StdoutIsTerminal();
 
 // The console for this process: standard output and input, text in the locale's encoding, and
-// the speaker that the environment allows. `stop_requested` cuts a tune short.
-std::unique_ptr<Console> MakeConsole(ToneQueue::StopCheck stop_requested = {});
+// the speaker that the environment allows. Once `stop_requested` says so, a tune is cut short
+// and the output no longer waits for a screen that takes nothing.
+std::unique_ptr<Console> MakeConsole(StopQuery stop_requested);
 
 }  // namespace velmorin::console

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/byte_search.h"
+
 namespace velmorin::engine {
 namespace {
 
@@ -12,7 +14,7 @@ constexpr std::size_t kRunPiece = 1024;
 
 }  // namespace
 
-LineBuilder::LineBuilder(ConversionState& state, LineWidth width, bool centring_enabled,
+LineBuilder::LineBuilder(LineState& state, LineWidth width, bool centring_enabled,
                          LineSink& sink)
     : state_(state), width_(width), centring_enabled_(centring_enabled), sink_(sink) {
   // Room for a text that just stopped fitting, a piece of a run and spelled-out spaces.
@@ -41,8 +43,10 @@ void LineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
   PendingText& pending = state_.pending_text;
   const char* const end = bytes + n;
   while (bytes < end) {
-    const char* first = bytes;
-    while (first < end && *first == ' ') ++first;
+    // Runs of spaces may be long (a page of indentation): eight bytes at a time.
+    const char* first = reinterpret_cast<const char*>(
+        FindFirstNot<' '>(reinterpret_cast<const unsigned char*>(bytes),
+                          reinterpret_cast<const unsigned char*>(end)));
     if (first != bytes && !pending.Blank()) {
       pending.AddTrailingSpaces(static_cast<std::uint64_t>(first - bytes));
     }
@@ -90,7 +94,8 @@ void LineBuilder::Flush() {
   PendingText& pending = state_.pending_text;
   pending.SetTrailingSpaces(0);
   if (pending.Blank()) return;
-  WriteDecidedLines();
+  // The text is emptied afterwards: no room to give back, as WriteDecidedLines would.
+  while (pending.Size() >= width_.FitLimit()) WriteFirstLine();
   if (state_.centre_region && centring_enabled_) {
     WritePadding(width_.CentringPadding(pending.Size()));
   }
@@ -98,39 +103,6 @@ void LineBuilder::Flush() {
   pending.Clear();
   state_.output_begun = true;
   state_.line_ends_counter = 1;
-}
-
-void LineBuilder::Carry(LineStep step) {
-  switch (step) {
-    case LineStep::kLineBreak:
-      ParagraphBreak();
-      return;
-    case LineStep::kParagraph:
-      ParagraphBreak();
-      ParagraphBreak();
-      return;
-    case LineStep::kEndTitle:
-      // The title becomes the first paragraph even though nothing was written before it.
-      state_.output_begun = true;
-      ParagraphBreak();
-      ParagraphBreak();
-      return;
-    case LineStep::kOpenCentre:
-      Flush();
-      state_.centre_region = true;
-      return;
-    case LineStep::kCloseCentre:
-      Flush();
-      state_.centre_region = false;
-      return;
-    case LineStep::kEnd:
-      state_.centre_region = false;
-      Flush();
-      return;
-    case LineStep::kDecoded:  // not a step of this kind: handled by the callers
-    case LineStep::kLineFeed:
-      return;
-  }
 }
 
 void LineBuilder::ParagraphBreak() {

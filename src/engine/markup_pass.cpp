@@ -1,9 +1,14 @@
 #include "engine/markup_pass.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
 #include "engine/ascii_case.h"
 #include "engine/byte_search.h"
 #include "engine/entity_decoding.h"
-#include "engine/line_builder.h"
 #include "engine/line_steps.h"
 #include "engine/tag_filter.h"
 #include "engine/tag_interpretation.h"
@@ -12,11 +17,9 @@
 namespace velmorin::engine {
 namespace {
 
-constexpr unsigned char kLineFeed = 10;
+constexpr unsigned char kLineFeedByte = 10;
 
-using TagText = decltype(ConversionState::tag_text);
-
-}  // namespace
+using TagText = decltype(MarkupState::tag_text);
 
 // What a byte of ordinary text is (text on, outside tags and entities).
 enum class TextByte : unsigned char {
@@ -29,46 +32,38 @@ enum class TextByte : unsigned char {
   kEntityOpen,
 };
 
+// What each byte means in ordinary text; built at compile time from the translation.
 struct ByteTables {
   TextByte text_class[256];
   // The byte each kUnchanged or kTranslated byte becomes.
   unsigned char translated[256];
 
-  ByteTables() : text_class{}, translated{} {
-    const TranslationTable& translation = Translation();
+  constexpr ByteTables() : text_class{}, translated{} {
     for (int b = 0; b < 256; ++b) {
-      const std::uint8_t to = translation[static_cast<std::uint8_t>(b)];
+      const std::uint8_t to = kTranslation[static_cast<std::uint8_t>(b)];
       translated[b] = to;
       text_class[b] = to == TranslationTable::kDropped ? TextByte::kDropped
                       : to == b                        ? TextByte::kUnchanged
                                                        : TextByte::kTranslated;
     }
-    text_class[kLineFeed] = TextByte::kLineFeed;
+    text_class[kLineFeedByte] = TextByte::kLineFeed;
     text_class[static_cast<unsigned char>('<')] = TextByte::kTagOpen;
     text_class[static_cast<unsigned char>('>')] = TextByte::kTagClose;
     text_class[static_cast<unsigned char>('&')] = TextByte::kEntityOpen;
   }
 };
 
-namespace {
-
-const ByteTables& Tables() {
-  static const ByteTables tables;
-  return tables;
-}
+constexpr ByteTables kByteTables;
 
 const unsigned char* FindEntityStop(const unsigned char* p, const unsigned char* end) {
-  return FindFirstOf<kLineFeed, '<', '>', '&', ';'>(p, end);
+  return FindFirstOf<kLineFeedByte, '<', '>', '&', ';'>(p, end);
 }
 
 }  // namespace
 
-template <typename Lines>
-MarkupPass<Lines>::MarkupPass(ConversionState& state, Lines& lines)
-    : state_(state), lines_(lines), tables_(Tables()) {}
+MarkupPass::MarkupPass(LineStepWriter& steps) : steps_(steps) {}
 
-template <typename Lines>
-void MarkupPass<Lines>::Feed(Iterator p, Iterator end) {
+void MarkupPass::Feed(Iterator p, Iterator end) {
   marks_.Mark(p, end);
   while (p < end) {
     if (state_.in_tag) {
@@ -83,25 +78,23 @@ void MarkupPass<Lines>::Feed(Iterator p, Iterator end) {
   }
 }
 
-template <typename Lines>
-void MarkupPass<Lines>::Finish() {
-  lines_.Carry(LineStep::kEnd);
+void MarkupPass::Finish() {
+  steps_.Carry(LineStep::kEnd);
 }
 
-template <typename Lines>
-void MarkupPass<Lines>::CarryTag() {
-  if (const std::optional<LineStep> step = InterpretTag(state_)) lines_.Carry(*step);
+std::optional<LineStep> MarkupPass::CarryTag() {
+  const std::optional<LineStep> step = InterpretTag(state_);
+  if (step) steps_.Carry(*step);
+  return step;
 }
 
-template <typename Lines>
-void MarkupPass<Lines>::OpenTag() {
+void MarkupPass::OpenTag() {
   state_.in_tag = true;
   state_.tag_text.Clear();
 }
 
 // A ">" closes the tag, or, with none open, hands the kept text of the last tag over again.
-template <typename Lines>
-void MarkupPass<Lines>::CloseTag() {
+void MarkupPass::CloseTag() {
   state_.in_tag = false;
   CarryTag();
 }
@@ -110,9 +103,7 @@ void MarkupPass<Lines>::CloseTag() {
 // feed, "<" or ">" after it (or the end): a tag that ends at a ">" is carried out; otherwise
 // it is opened with the bytes up to the stop, and FeedInTag goes on from the stop. Returns
 // where to go on.
-template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::TakeTag(Iterator p, Iterator stop,
-                                                                Iterator end) {
+MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop, Iterator end) {
   const auto length = static_cast<std::size_t>(stop - (p + 1));
   if (stop == end || *stop != '>') {
     last_tag_ = nullptr;
@@ -123,14 +114,47 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::TakeTag(Iterator p, Iter
   last_tag_ = p + 1;
   last_tag_length_ = length;
   KeepLastTag(end);
-  CarryTag();
+  const std::optional<LineStep> step = CarryTag();
+  if (state_.text_on) Remember(p + 1, length, end, step);
   return stop + 1;
+}
+
+namespace {
+
+// The `length` bytes from `text` as a word, the rest zero; 8 bytes from `text` are read.
+std::uint64_t WordOf(const unsigned char* text, std::size_t length) {
+  std::uint64_t word;
+  std::memcpy(&word, text, 8);
+  return length == 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
+}
+
+}  // namespace
+
+// Pages repeat the same few tags with a rule ("br", "p", "/p", "td"), spelled alike: the last
+// one carried out while text is on, up to eight bytes as read, and its step are kept, and the
+// same bytes again give the same step without the rules being tried.
+void MarkupPass::Remember(Iterator text, std::size_t length, Iterator end,
+                          std::optional<LineStep> step) {
+  if (length == 0 || length > 8 || end - text < 8) return;
+  remembered_word_ = WordOf(text, length);
+  remembered_length_ = length;
+  remembered_step_ = step;
+}
+
+bool MarkupPass::Recall(Iterator text, std::size_t length, Iterator end) {
+  if (length != remembered_length_ || end - text < 8 || WordOf(text, length) != remembered_word_) {
+    return false;
+  }
+  // Seen whole and ended by ">": the kept tag text, when it is needed (see KeepLastTag).
+  last_tag_ = text;
+  last_tag_length_ = length;
+  if (remembered_step_) steps_.Carry(*remembered_step_);
+  return true;
 }
 
 // The last tag taken whole becomes the kept tag text, before the text is looked at or the
 // bytes of the buffer are gone.
-template <typename Lines>
-void MarkupPass<Lines>::KeepLastTag(Iterator end) {
+void MarkupPass::KeepLastTag(Iterator end) {
   if (last_tag_ == nullptr) return;
   if (static_cast<std::size_t>(end - last_tag_) >= TagText::kWordsRead) {
     state_.tag_text.AssignWords(last_tag_, last_tag_length_, LowerAsciiWord);
@@ -141,33 +165,31 @@ void MarkupPass<Lines>::KeepLastTag(Iterator end) {
   last_tag_ = nullptr;
 }
 
-template <typename Lines>
-void MarkupPass<Lines>::OpenEntity() {
+void MarkupPass::OpenEntity() {
   state_.in_entity = true;
   state_.entity_text.Clear();
 }
 
-template <typename Lines>
-void MarkupPass<Lines>::CloseEntity() {
+void MarkupPass::CloseEntity() {
   state_.in_entity = false;
   if (const auto letter = DecodeEntity(state_.entity_text.Kept());
       letter && state_.entity_text.Length() <= kLongestEntityName) {
-    lines_.AppendDecoded(*letter);
+    steps_.AppendDecoded(*letter);
   }
 }
 
-// Each Feed step handles bytes until one changes which step applies, and returns after it.
-// Runs of bytes that are handled alike go in one piece; that changes nothing in the result.
+// Each FeedIn... handles the bytes of one mark-up state until one changes the state, and
+// returns after it. Runs of bytes that are handled alike go in one piece; that changes nothing
+// in the result.
 
-template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedInTag(Iterator p, Iterator end) {
+MarkupPass::Iterator MarkupPass::FeedInTag(Iterator p, Iterator end) {
   while (p < end) {
     const Iterator stop = marks_.NextTagStop(p);
     state_.tag_text.AppendRun(p, static_cast<std::size_t>(stop - p), LowerAscii);
     if (stop == end) return end;
     switch (*stop) {
-      case kLineFeed:
-        lines_.LineFeed();
+      case kLineFeedByte:
+        steps_.LineFeed();
         break;
       case '<':
         state_.tag_text.Clear();
@@ -181,14 +203,13 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedInTag(Iterator p, It
   return p;
 }
 
-template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextOff(Iterator p, Iterator end) {
+MarkupPass::Iterator MarkupPass::FeedTextOff(Iterator p, Iterator end) {
   while (p < end) {
     const Iterator stop = marks_.NextTagStop(p);
     if (stop == end) return end;
     switch (*stop) {
-      case kLineFeed:
-        lines_.LineFeed();
+      case kLineFeedByte:
+        steps_.LineFeed();
         break;
       case '<':
         OpenTag();
@@ -202,16 +223,15 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextOff(Iterator p, 
   return p;
 }
 
-template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedInEntity(Iterator p, Iterator end) {
+MarkupPass::Iterator MarkupPass::FeedInEntity(Iterator p, Iterator end) {
   while (p < end) {
     const Iterator stop = FindEntityStop(p, end);
     state_.entity_text.AppendRun(p, static_cast<std::size_t>(stop - p),
                                  [](unsigned char b) { return b; });
     if (stop == end) return end;
     switch (*stop) {
-      case kLineFeed:
-        lines_.LineFeed();
+      case kLineFeedByte:
+        steps_.LineFeed();
         break;
       case '<':
         OpenTag();
@@ -231,16 +251,23 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedInEntity(Iterator p,
   return p;
 }
 
-template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedText(Iterator p, Iterator end) {
+MarkupPass::Iterator MarkupPass::FeedText(Iterator p, Iterator end) {
   p = FeedTextRuns(p, end);
   KeepLastTag(end);
   return p;
 }
 
-template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p, Iterator end) {
-  const ByteTables& tables = tables_;
+// A run of line feeds does what one does (the trailing spaces become one): one step.
+inline MarkupPass::Iterator MarkupPass::TakeLineFeeds(Iterator p, Iterator end) {
+  steps_.LineFeed();
+  return FindFirstNot<kLineFeedByte>(p + 1, end);
+}
+
+MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
+  const ByteTables& tables = kByteTables;
+  // Held here: a byte stored into the steps could be the reference itself as far as the
+  // compiler knows, which would have it read again after every store.
+  LineStepWriter& steps = steps_;
   while (p < end) {
     // A run of unchanged text is only looked for when one begins here: right after a tag or
     // a line feed there is often none, and the byte's class says so at less cost.
@@ -248,9 +275,9 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p,
       // The end of a run of text bytes that the translation leaves as they are: all printable
       // ASCII but the bytes with a meaning in text and the two it drops ("`", "|").
       const Iterator run_end = marks_.NextTextStop(p);
-      lines_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
-                                static_cast<std::size_t>(run_end - p),
-                                static_cast<std::size_t>(end - p));
+      steps.AppendUnchangedRun(reinterpret_cast<const char*>(p),
+                               static_cast<std::size_t>(run_end - p),
+                               static_cast<std::size_t>(end - p));
       p = run_end;
       if (p == end) break;
     }
@@ -258,36 +285,43 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p,
     if (*p == '<') [[likely]] {
       const Iterator stop = marks_.NextTagStop(p + 1);
       const auto length = static_cast<std::size_t>(stop - (p + 1));
-      if (stop != end && *stop == '>' && !TagMayHaveRule(p + 1, length)) [[likely]] {
-        // Nothing to carry out: the text becomes the kept tag text only when it is needed.
-        last_tag_ = p + 1;
-        last_tag_length_ = length;
-        p = stop + 1;
-        continue;
+      if (stop != end && *stop == '>') [[likely]] {
+        if (!TagMayHaveRule(p + 1, length)) [[likely]] {
+          // Nothing to carry out: the text becomes the kept tag text only when it is needed.
+          last_tag_ = p + 1;
+          last_tag_length_ = length;
+          p = stop + 1;
+          continue;
+        }
+        if (Recall(p + 1, length, end)) {
+          p = stop + 1;
+          continue;
+        }
       }
       p = TakeTag(p, stop, end);
       if (state_.in_tag || !state_.text_on) return p;
       continue;
     }
-    if (*p == kLineFeed) {
-      lines_.LineFeed();
-      ++p;
+    if (*p == kLineFeedByte) {
+      p = TakeLineFeeds(p, end);
       continue;
     }
     switch (tables.text_class[*p]) {
       case TextByte::kUnchanged:  // byte 0x9C, the one unchanged byte outside printable ASCII
       case TextByte::kTranslated:
-        lines_.AppendTranslated(static_cast<char>(tables.translated[*p]));
+        steps.AppendTranslated(static_cast<char>(tables.translated[*p]));
         ++p;
         break;
       case TextByte::kDropped:
-        ++p;
+        // Dropped bytes tend to come in runs (a page in another encoding): a loop of its own.
+        do {
+          ++p;
+        } while (p < end && tables.text_class[*p] == TextByte::kDropped);
         break;
-      // Taken by the tests above; handled here too, as the dispatch must not make the step
-      // to the next byte wait for the class of this one.
+      // Taken by the tests above; handled here too, as the dispatch must not make going on to
+      // the next byte wait for the class of this one.
       case TextByte::kLineFeed:
-        lines_.LineFeed();
-        ++p;
+        p = TakeLineFeeds(p, end);
         break;
       case TextByte::kTagOpen:
         p = TakeTag(p, marks_.NextTagStop(p + 1), end);
@@ -298,6 +332,10 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p,
         CloseTag();
         return p + 1;
       case TextByte::kEntityOpen:
+        if (const Iterator after = TakeEntity(p, end)) {
+          p = after;
+          break;
+        }
         OpenEntity();
         return p + 1;
     }
@@ -305,8 +343,25 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p,
   return p;
 }
 
-// The two ways the lines are made: built at once, or as steps for a line pass elsewhere.
-template class MarkupPass<LineBuilder>;
-template class MarkupPass<LineStepWriter>;
+// At an "&" in text: an entity that ends within the piece, with nothing but its name before
+// the ";", is decoded at once, with no state to keep (its text is never read once it is
+// closed). Returns where to go on, or nullptr when the entity must be opened.
+MarkupPass::Iterator MarkupPass::TakeEntity(Iterator p, Iterator end) {
+  // The eight bytes after the "&" in one word: its first stop and the name before it, as a
+  // key of the entity table, without a loop over the bytes.
+  const Iterator name = p + 1;
+  if constexpr (std::endian::native != std::endian::little) return nullptr;
+  if (end - name < 8) return nullptr;  // near the end of the piece: the entity is opened
+  std::uint64_t word;
+  std::memcpy(&word, name, 8);
+  const std::uint64_t stops = StopsInWord<kLineFeedByte, '<', '>', '&', ';'>(word);
+  const auto length = static_cast<std::size_t>(std::countr_zero(stops) / 8);  // 8 for none
+  if (length > kLongestEntityName || name[length] != ';') return nullptr;
+  const std::uint64_t mask = length == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * length);
+  if (const auto letter = DecodeEntityKey((word & mask) | std::uint64_t{length} << 56)) {
+    steps_.AppendDecoded(*letter);
+  }
+  return name + length + 1;
+}
 
 }  // namespace velmorin::engine

@@ -1,32 +1,33 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "engine/conversion_state.h"
+#include "engine/line_steps.h"
 #include "engine/piece_marks.h"
 
 namespace velmorin::engine {
 
-// What each byte means in each mark-up state; built once.
-struct ByteTables;
-
 // Routes every byte of the HTML file, in order, by the fixed order of tests: line feed, "<",
-// ">", in a tag, text off, "&", ";" closing an entity, in an entity, ordinary text. What
-// concerns lines goes to `Lines`: the line builder itself (LineBuilder), or a writer of line
-// steps for a line pass elsewhere (LineStepWriter); both take the same calls.
-template <typename Lines>
+// ">", in a tag, text off, "&", ";" closing an entity, in an entity, ordinary text. Owns the
+// mark-up half of the conversion state; what concerns lines goes to `steps` as line steps,
+// for a line pass to carry out.
 class MarkupPass {
  public:
   using Iterator = const unsigned char*;
 
-  MarkupPass(ConversionState& state, Lines& lines);
+  explicit MarkupPass(LineStepWriter& steps);
   MarkupPass(const MarkupPass&) = delete;
   MarkupPass& operator=(const MarkupPass&) = delete;
 
-  // A piece of at most PieceMarks::kMaxPiece bytes.
+  // A piece of at most PieceMarks::kMaxPiece bytes; `steps` has room for its steps.
   void Feed(Iterator p, Iterator end);
   // After the last byte: the last paragraph is written, never centred.
   void Finish();
+
+  const MarkupState& State() const { return state_; }
 
  private:
   Iterator FeedInTag(Iterator p, Iterator end);
@@ -36,20 +37,27 @@ class MarkupPass {
   Iterator FeedTextRuns(Iterator p, Iterator end);
 
   Iterator TakeTag(Iterator p, Iterator stop, Iterator end);
+  Iterator TakeLineFeeds(Iterator p, Iterator end);
+  Iterator TakeEntity(Iterator p, Iterator end);
   void KeepLastTag(Iterator end);
-  void CarryTag();
+  std::optional<LineStep> CarryTag();
+  void Remember(Iterator text, std::size_t length, Iterator end, std::optional<LineStep> step);
+  bool Recall(Iterator text, std::size_t length, Iterator end);
   void OpenTag();
   void CloseTag();
   void OpenEntity();
   void CloseEntity();
 
-  ConversionState& state_;
-  Lines& lines_;
-  const ByteTables& tables_;
+  MarkupState state_;
+  LineStepWriter& steps_;
   PieceMarks marks_;
   // The last tag of the piece taken whole, not yet made the kept tag text (see KeepLastTag).
   Iterator last_tag_ = nullptr;
   std::size_t last_tag_length_ = 0;
+  // The last tag carried out while text was on (see Remember); a length of 0 for none.
+  std::uint64_t remembered_word_ = 0;
+  std::size_t remembered_length_ = 0;
+  std::optional<LineStep> remembered_step_;
 };
 
 }  // namespace velmorin::engine

@@ -1,11 +1,13 @@
 #include "frontend/run_sequence.h"
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
 
 #include "engine/conversion_loop.h"
+#include "engine/line_pass.h"
 #include "engine/translation_table.h"
 #include "frontend/FILEEXT.h"
 #include "frontend/background_line_pass.h"
@@ -108,8 +110,7 @@ bool OpenTextFile(console::Console& console, RunSettings& settings, RunFiles& fi
     settings.text_file_name.clear();
     return false;
   }
-  probe.Close();
-  files.text.emplace(settings.text_file_name);
+  files.text.emplace(probe);
   return true;
 }
 
@@ -126,20 +127,20 @@ void AskRemainingSettings(console::Console& console, RunSettings& settings) {
 }
 
 void Convert(console::Console& console, const RunSettings& settings, RunFiles& files) {
-  engine::ConversionState state;
-  state.remaining_bytes = settings.html_file_size;
+  std::uint64_t remaining_bytes = settings.html_file_size;
   TextFileSink sink(*files.text);
   const engine::EngineSettings engine_settings{settings.max_chars_per_line,
                                                settings.centred == CentredSetting::kEnabled};
   HtmlSource source(*files.html);
   ProgressDisplay progress(console, settings.html_file_size);
   if (files.text->WritesInBackground()) {
-    BackgroundLinePass lines(state, engine_settings, sink);
-    engine::Converter converter(state, lines, BackgroundLinePass::kHandoverInput);
-    engine::RunConversionLoop(state, converter, source, progress);
+    BackgroundLinePass lines(engine_settings, sink);
+    engine::Converter converter(lines, BackgroundLinePass::kHandoverInput);
+    engine::RunConversionLoop(converter, source, progress, remaining_bytes);
   } else {
-    engine::Converter converter(state, engine_settings, sink);
-    engine::RunConversionLoop(state, converter, source, progress);
+    engine::LinePass lines(engine_settings, sink);
+    engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
+    engine::RunConversionLoop(converter, source, progress, remaining_bytes);
   }
 }
 
@@ -174,39 +175,44 @@ void Run(std::string_view command_tail, console::Console& console, RunFiles& fil
   Finish(console, files);
 }
 
-int EndByBreak(console::Console& console, RunFiles& files) {
+// SIGTERM and SIGHUP end without a word, as a termination asked for from outside; the screen
+// is left on a fresh row for the shell all the same.
+ExitStatus EndByStop(console::Console& console, RunFiles& files) {
   files.CloseAll();
-  if (const int signal = platform::TerminationSignal(); signal != 0) return 128 + signal;
   console.SetCursor(console.CurrentRow(), 1);
   ClearLine(console);
+  if (platform::TerminationRequested()) {
+    // 128 + the signal: kTerminated or kHangUp, the only two caught.
+    return static_cast<ExitStatus>(128 + platform::TerminationSignal());
+  }
   console.Print("*Break*", true);
-  return static_cast<int>(ExitStatus::kBreak);
+  return ExitStatus::kBreak;
 }
 
 }  // namespace
 
-int RunProgram(std::string_view command_tail, console::Console& console) {
+ExitStatus RunProgram(std::string_view command_tail, console::Console& console) {
   FailureRegionScope::Forget();
   RunFiles files;
   try {
     try {
       Run(command_tail, console, files);
-      return static_cast<int>(ExitStatus::kSuccess);
+      return ExitStatus::kSuccess;
     } catch (const BreakRequest&) {
-      return EndByBreak(console, files);
+      return EndByStop(console, files);
     } catch (const std::exception&) {
-      // An operation that a break interrupted fails too; the break is what happened.
-      if (platform::StopRequested()) {
-        return EndByBreak(console, files);
-      }
+      // An operation that a stop interrupted fails too; the stop is what happened.
+      if (platform::StopRequested()) return EndByStop(console, files);
       const FailureRegion region = FailureRegionScope::OfFailure();
       files.CloseAll();
       ReportFailure(console, region);
     }
   } catch (const ProgramEnd& end) {
-    return static_cast<int>(end.status);
+    // A stop that came while the message went out (to a screen that took nothing, say) is
+    // what ended the run.
+    if (platform::StopRequested()) return EndByStop(console, files);
+    return end.status;
   }
-  return static_cast<int>(ExitStatus::kFailure);
 }
 
 }  // namespace velmorin::frontend

@@ -8,7 +8,9 @@ namespace velmorin::frontend {
 // The centring choice: undecided until a switch or the question settles it.
 enum class CentredSetting { kUndecided = 0, kEnabled = -1, kDisabled = 1 };
 
-// The settings of the one run. Names are code page 437 byte strings.
+// The settings of the one run. Names are byte strings as the system takes them (the locale's
+// encoding): from the command line as the shell gave them, typed ones encoded from code page
+// 437. The screen shows them through text::LocaleToShowableCp437.
 struct RunSettings {
   std::string html_file_name;
   std::string text_file_name;

@@ -12,12 +12,14 @@ namespace velmorin::platform {
 
 class BackgroundWriter;
 
-// Files named as on DOS: names are code page 437 byte strings; "\" and "/" both separate
+// Files named as on DOS: names are byte strings as the system takes them; "\" and "/" both separate
 // directories; a component that does not exist as spelled matches an entry that differs only
 // in ASCII case (exact spelling first, then the byte-wise smallest variant). A file that is
-// created takes the name as given. Every operation throws FileError when it fails.
+// created takes the name as given. Every operation throws FileError when it fails. On Windows
+// these rules are the file system's own, and names go to it converted from code page 437.
 
-// Identifies a file independently of its name (device and inode).
+// Identifies a file independently of its name (device and inode; on Windows the volume's
+// serial number and the file's index).
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -71,6 +73,8 @@ class TextFileProbe {
   void Close();
 
  private:
+  friend class OutputFile;  // takes the descriptor over, so the file is opened once
+
   int fd_ = -1;
   std::string path_;
 };
@@ -85,6 +89,10 @@ class OutputFile {
   static constexpr std::size_t kBufferSize = 1024 * 1024;
 
   explicit OutputFile(std::string_view name);
+  // The probed file, emptied, on the probe's own descriptor when it may be written (the probe
+  // is closed then); else opened by name as above. Opening it once spares an empty file the
+  // truncation, after which some file systems write the whole file back at its close (ext4).
+  explicit OutputFile(TextFileProbe& probe);
   // Writes what is buffered and closes, reporting nothing; call Close to learn of a failure.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -98,6 +106,8 @@ class OutputFile {
   void Close();
 
  private:
+  bool TakeOver(TextFileProbe& probe);
+  void Start();
   void Drain();
 
   int fd_ = -1;

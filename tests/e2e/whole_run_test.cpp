@@ -141,6 +141,21 @@ TEST_F(WholeRunTest, KeyboardBreakDuringALongConversion) {
   EXPECT_TRUE(std::filesystem::exists("OUT.TXT"));
 }
 
+// Near the most the system takes: 14 arguments of 131,069 bytes, each some 65,000 parameters.
+// Read one parameter at a time from the whole tail, this took hours.
+TEST_F(WholeRunTest, TheLongestCommandTailIsReadAtOnce) {
+  WriteFile("page.htm", "<html><p>one</p>");
+  std::string many = "a";
+  while (many.size() + 2 < 131'070) many += " a";
+  std::vector<std::string> arguments{"page.htm", "out.txt", "70", "/c"};
+  arguments.insert(arguments.end(), 14, many);
+  ChildProcess child(VELMORIN_BINARY, arguments);
+  const ChildProcess::Result result = child.Finish(30s);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.output.ends_with("Finished!\n")) << result.output.substr(0, 200);
+  EXPECT_EQ(ReadFile("OUT.TXT"), "one\r\n");
+}
+
 TEST_F(WholeRunTest, TheReadmeCommandWorksTwice) {
   std::filesystem::create_directory("examples");
   std::filesystem::create_directory("build");

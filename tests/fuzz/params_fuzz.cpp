@@ -12,10 +12,12 @@
 #include "frontend/PARAMSTR.h"
 #include "frontend/ascii_case.h"
 #include "frontend/command_tail_form.h"
+#include "frontend/parameter_list.h"
 #include "frontend/parameter_loop.h"
 #include "frontend/program_end.h"
 #include "fuzz_check.h"
 #include "scripted_console.h"
+#include "text/cp437.h"
 
 namespace velmorin::fuzzing {
 namespace {
@@ -70,6 +72,7 @@ std::vector<std::string> CheckedParameters(std::string_view tail) {
     joined += parameter;
     parameters.push_back(std::move(parameter));
   }
+  Check(frontend::ParameterList(tail) == parameters, "the one-pass list differs from PARAMSTR");
   Check(frontend::PARAMSTR(tail, 0).empty(), "parameter 0 is not empty");
   Check(frontend::PARAMSTR(tail, -1).empty(), "parameter -1 is not empty");
   Check(frontend::PARAMSTR(tail, static_cast<double>(count) + 1).empty(),
@@ -123,7 +126,9 @@ Expected ExpectedSettings(const std::vector<std::string>& parameters) {
     } else if (!lower.empty() && lower[0] == '/') {
       expected.ends = true;
       expected.status = ExitStatus::kInvalidSwitch;
-      expected.transcript_start = "Invalid command switch - " + parameter + "\n";
+      // As the screen shows a switch from the command line: "?" for what it cannot show.
+      expected.transcript_start =
+          "Invalid command switch - " + text::LocaleToShowableCp437(parameter) + "\n";
       return expected;
     } else if (expected.html.empty()) {
       expected.html = parameter;

@@ -383,6 +383,11 @@ if __name__ == "__main__":
     PROBE = os.path.abspath(sys.argv.pop(1))
     # Stopped from outside (a test timeout), the clean-ups still run.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    # ThreadSanitizer slows the stream's open past the speaker's 80 ms limit and the notes past
+    # every timing this checks; the speaker's threads are checked under it with fake streams.
+    if os.environ.get("VELMORIN_TEST_SANITIZER") == "thread":
+        print("SKIPPED: the program is built with ThreadSanitizer, too slow for the tune's timing")
+        sys.exit(SKIPPED)
     reason = sound_server.missing_parts()
     if reason is not None:
         print(f"SKIPPED: no private sound server can run here ({reason})")
