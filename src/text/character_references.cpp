@@ -1,0 +1,53 @@
+#include "text/character_references.h"
+
+#include <algorithm>
+
+#include "text/utf8.h"
+#include "text/windows1252.h"
+
+namespace velmorin::text {
+namespace {
+
+constexpr NamedReference kNamedReferences[] = {
+#include "text/named_references.inc"
+};
+
+}  // namespace
+
+std::span<const NamedReference> NamedReferences() { return kNamedReferences; }
+
+void NamedReferenceMatcher::Reset() {
+  first_ = 0;
+  last_ = std::size(kNamedReferences);
+  taken_ = 0;
+  longest_ = nullptr;
+}
+
+bool NamedReferenceMatcher::Take(unsigned char b) {
+  // Among names with the same first `taken_` bytes, the one that ends there sorts first and
+  // the others by their next byte.
+  const std::size_t depth = taken_;
+  const auto next_byte = [depth](const NamedReference& reference) {
+    return reference.name.size() > depth ? static_cast<int>(static_cast<unsigned char>(reference.name[depth])) : -1;
+  };
+  const NamedReference* const begin = kNamedReferences + first_;
+  const NamedReference* const end = kNamedReferences + last_;
+  const NamedReference* const from =
+      std::partition_point(begin, end, [&](const NamedReference& r) { return next_byte(r) < b; });
+  const NamedReference* const to =
+      std::partition_point(from, end, [&](const NamedReference& r) { return next_byte(r) <= b; });
+  if (from == to) return false;
+  first_ = static_cast<std::size_t>(from - kNamedReferences);
+  last_ = static_cast<std::size_t>(to - kNamedReferences);
+  ++taken_;
+  if (from->name.size() == taken_) longest_ = from;
+  return true;
+}
+
+char32_t NumericReferenceCharacter(std::uint32_t value) {
+  if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return kReplacementCharacter;
+  if (value >= 0x80 && value < 0xA0) return Windows1252High(static_cast<unsigned char>(value));
+  return value;
+}
+
+}  // namespace velmorin::text
