@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/conversion_state.h"
+#include "engine/line_sink.h"
+#include "engine/line_width.h"
+
+namespace velmorin::engine {
+
+// The line builder for UTF-8 text (the /Unicode conversion): the same lines, breaks, blank
+// lines and centring as LineBuilder, with lengths counted in the columns a terminal gives the
+// characters. Only the space breaks a line (never a no-break space); a hyphen cut falls
+// between grapheme clusters. Control characters are dropped, other white space becomes a
+// space. Takes the same calls as LineBuilder; text arrives as whole characters, and a
+// character from a reference one byte at a time.
+class UnicodeLineBuilder {
+ public:
+  // Combining marks beyond this many in a row are dropped: no terminal shows them, and the
+  // pending text, bounded by columns, must stay bounded in bytes too.
+  static constexpr unsigned kMaxZeroWidthRun = 32;
+
+  UnicodeLineBuilder(LineState& state, LineWidth width, bool centring_enabled, LineSink& sink);
+
+  // One byte of text: an ASCII character.
+  void AppendTranslated(char b) { AppendUnchangedRun(&b, 1); }
+  // Text: whole UTF-8 characters.
+  void AppendUnchangedRun(const char* bytes, std::size_t n);
+  // One byte of a character from a reference (its bytes come in order).
+  void AppendDecoded(char b);
+
+  // A line feed of the input: trailing spaces become exactly one.
+  void LineFeed() {
+    PendingText& pending = state_.pending_text;
+    pending.SetTrailingSpaces(pending.Blank() ? 0 : 1);
+  }
+
+  void Flush();
+  void ParagraphBreak();
+  void BeginOutput() { state_.output_begun = true; }
+  void SetCentreRegion(bool on) { state_.centre_region = on; }
+
+ private:
+  void AppendCharacter(const char* bytes, std::size_t n, bool translated);
+  void AppendSpace(bool translated);
+  void AppendShown(const char* bytes, std::size_t n, unsigned columns);
+  void AppendAsciiRun(const char* bytes, std::size_t n);
+  void SpellOutSpaces();
+  void WriteDecidedLines();
+  void WriteFirstLine();
+  void DropFront(std::size_t bytes, std::uint64_t columns);
+  void WriteLine(std::string_view text);
+  void WritePadding(std::uint64_t count);
+
+  LineState& state_;
+  LineWidth width_;
+  bool centring_enabled_;
+  LineSink& sink_;
+  std::uint64_t columns_ = 0;  // of the pending text, without its trailing spaces
+  unsigned zero_width_run_ = 0;
+  char decoded_[4] = {};
+  std::size_t decoded_size_ = 0;
+};
+
+}  // namespace velmorin::engine
