@@ -89,14 +89,14 @@ void UnicodeLineBuilder::AppendAsciiRun(const char* bytes, std::size_t n) {
 }
 
 void UnicodeLineBuilder::AppendShown(const char* bytes, std::size_t n, unsigned columns) {
+  PendingText& pending = state_.pending_text;
+  if (pending.TrailingSpaces() != 0) SpellOutSpaces();
   if (columns == 0) {
     if (zero_width_run_ >= kMaxZeroWidthRun) return;
     ++zero_width_run_;
   } else {
     zero_width_run_ = 0;
   }
-  PendingText& pending = state_.pending_text;
-  if (pending.TrailingSpaces() != 0) SpellOutSpaces();
   pending.Append(bytes, n);
   columns_ += columns;
   if (columns_ >= width_.FitLimit()) WriteDecidedLines();
@@ -166,9 +166,11 @@ void UnicodeLineBuilder::WriteFirstLine() {
     }
   }
   // A cluster wider than the whole cut (an endless emoji sequence) is cut between characters.
+  // (The text is over 30 columns wide, and no character is wider than 2, so its second
+  // character begins well before the cut.)
   if (cluster_cut == 0) {
-    cluster_cut = character_cut != 0 ? character_cut : text::Utf8SequenceLength(static_cast<unsigned char>(text[0]));
-    cluster_cut_columns = character_cut != 0 ? character_cut_columns : columns_;
+    cluster_cut = character_cut;
+    cluster_cut_columns = character_cut_columns;
   }
   sink_.Write(text.substr(0, cluster_cut));
   sink_.Write("-");
