@@ -1,5 +1,9 @@
 #include "engine/markup_pass.h"
 
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
 #include "engine/ascii_case.h"
 #include "engine/byte_search.h"
 #include "engine/entity_decoding.h"
@@ -11,11 +15,9 @@
 namespace velmorin::engine {
 namespace {
 
-constexpr unsigned char kLineFeed = 10;
+constexpr unsigned char kLineFeedByte = 10;
 
 using TagText = decltype(MarkupState::tag_text);
-
-}  // namespace
 
 // What a byte of ordinary text is (text on, outside tags and entities).
 enum class TextByte : unsigned char {
@@ -28,41 +30,36 @@ enum class TextByte : unsigned char {
   kEntityOpen,
 };
 
+// What each byte means in ordinary text; built at compile time from the translation.
 struct ByteTables {
   TextByte text_class[256];
   // The byte each kUnchanged or kTranslated byte becomes.
   unsigned char translated[256];
 
-  ByteTables() : text_class{}, translated{} {
-    const TranslationTable& translation = Translation();
+  constexpr ByteTables() : text_class{}, translated{} {
     for (int b = 0; b < 256; ++b) {
-      const std::uint8_t to = translation[static_cast<std::uint8_t>(b)];
+      const std::uint8_t to = kTranslation[static_cast<std::uint8_t>(b)];
       translated[b] = to;
       text_class[b] = to == TranslationTable::kDropped ? TextByte::kDropped
                       : to == b                        ? TextByte::kUnchanged
                                                        : TextByte::kTranslated;
     }
-    text_class[kLineFeed] = TextByte::kLineFeed;
+    text_class[kLineFeedByte] = TextByte::kLineFeed;
     text_class[static_cast<unsigned char>('<')] = TextByte::kTagOpen;
     text_class[static_cast<unsigned char>('>')] = TextByte::kTagClose;
     text_class[static_cast<unsigned char>('&')] = TextByte::kEntityOpen;
   }
 };
 
-namespace {
-
-const ByteTables& Tables() {
-  static const ByteTables tables;
-  return tables;
-}
+constexpr ByteTables kByteTables;
 
 const unsigned char* FindEntityStop(const unsigned char* p, const unsigned char* end) {
-  return FindFirstOf<kLineFeed, '<', '>', '&', ';'>(p, end);
+  return FindFirstOf<kLineFeedByte, '<', '>', '&', ';'>(p, end);
 }
 
 }  // namespace
 
-MarkupPass::MarkupPass(LineStepWriter& steps) : steps_(steps), tables_(Tables()) {}
+MarkupPass::MarkupPass(LineStepWriter& steps) : steps_(steps) {}
 
 void MarkupPass::Feed(Iterator p, Iterator end) {
   marks_.Mark(p, end);
@@ -83,8 +80,10 @@ void MarkupPass::Finish() {
   steps_.Carry(LineStep::kEnd);
 }
 
-void MarkupPass::CarryTag() {
-  if (const std::optional<LineStep> step = InterpretTag(state_)) steps_.Carry(*step);
+std::optional<LineStep> MarkupPass::CarryTag() {
+  const std::optional<LineStep> step = InterpretTag(state_);
+  if (step) steps_.Carry(*step);
+  return step;
 }
 
 void MarkupPass::OpenTag() {
@@ -153,7 +152,7 @@ MarkupPass::Iterator MarkupPass::FeedInTag(Iterator p, Iterator end) {
     state_.tag_text.AppendRun(p, static_cast<std::size_t>(stop - p), LowerAscii);
     if (stop == end) return end;
     switch (*stop) {
-      case kLineFeed:
+      case kLineFeedByte:
         steps_.LineFeed();
         break;
       case '<':
@@ -173,7 +172,7 @@ MarkupPass::Iterator MarkupPass::FeedTextOff(Iterator p, Iterator end) {
     const Iterator stop = marks_.NextTagStop(p);
     if (stop == end) return end;
     switch (*stop) {
-      case kLineFeed:
+      case kLineFeedByte:
         steps_.LineFeed();
         break;
       case '<':
@@ -195,7 +194,7 @@ MarkupPass::Iterator MarkupPass::FeedInEntity(Iterator p, Iterator end) {
                                  [](unsigned char b) { return b; });
     if (stop == end) return end;
     switch (*stop) {
-      case kLineFeed:
+      case kLineFeedByte:
         steps_.LineFeed();
         break;
       case '<':
@@ -223,7 +222,7 @@ MarkupPass::Iterator MarkupPass::FeedText(Iterator p, Iterator end) {
 }
 
 MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
-  const ByteTables& tables = tables_;
+  const ByteTables& tables = kByteTables;
   while (p < end) {
     // A run of unchanged text is only looked for when one begins here: right after a tag or
     // a line feed there is often none, and the byte's class says so at less cost.
@@ -241,18 +240,20 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
     if (*p == '<') [[likely]] {
       const Iterator stop = marks_.NextTagStop(p + 1);
       const auto length = static_cast<std::size_t>(stop - (p + 1));
-      if (stop != end && *stop == '>' && !TagMayHaveRule(p + 1, length)) [[likely]] {
-        // Nothing to carry out: the text becomes the kept tag text only when it is needed.
-        last_tag_ = p + 1;
-        last_tag_length_ = length;
-        p = stop + 1;
-        continue;
+      if (stop != end && *stop == '>') [[likely]] {
+        if (!TagMayHaveRule(p + 1, length)) [[likely]] {
+          // Nothing to carry out: the text becomes the kept tag text only when it is needed.
+          last_tag_ = p + 1;
+          last_tag_length_ = length;
+          p = stop + 1;
+          continue;
+        }
       }
       p = TakeTag(p, stop, end);
       if (state_.in_tag || !state_.text_on) return p;
       continue;
     }
-    if (*p == kLineFeed) {
+    if (*p == kLineFeedByte) {
       steps_.LineFeed();
       ++p;
       continue;

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "engine/conversion_state.h"
 #include "engine/line_steps.h"
 #include "engine/piece_marks.h"
 
 namespace velmorin::engine {
-
-// What each byte means in each mark-up state; built once.
-struct ByteTables;
 
 // Routes every byte of the HTML file, in order, by the fixed order of tests: line feed, "<",
 // ">", in a tag, text off, "&", ";" closing an entity, in an entity, ordinary text. Owns the
@@ -39,7 +38,7 @@ class MarkupPass {
 
   Iterator TakeTag(Iterator p, Iterator stop, Iterator end);
   void KeepLastTag(Iterator end);
-  void CarryTag();
+  std::optional<LineStep> CarryTag();
   void OpenTag();
   void CloseTag();
   void OpenEntity();
@@ -47,7 +46,6 @@ class MarkupPass {
 
   MarkupState state_;
   LineStepWriter& steps_;
-  const ByteTables& tables_;
   PieceMarks marks_;
   // The last tag of the piece taken whole, not yet made the kept tag text (see KeepLastTag).
   Iterator last_tag_ = nullptr;
