@@ -7,7 +7,7 @@ namespace velmorin::engine {
 namespace {
 
 // How much decoded text goes through the mark-up pass at once.
-constexpr std::size_t kPieceSize = std::size_t{1} << 16;
+constexpr std::size_t kPieceSize = PieceMarks::kMaxPiece;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void UnicodeConverter::Append(std::string_view utf8) {
     std::size_t piece = std::min(utf8.size(), kPieceSize);
     // A piece ends where a character ends.
     while (piece < utf8.size() && (static_cast<unsigned char>(utf8[piece]) & 0xC0) == 0x80) --piece;
-    steps_.Reserve(2 * piece + UnicodeMarkupPass::kReferenceSteps);
+    steps_.Reserve(piece);
     const auto p = reinterpret_cast<const unsigned char*>(utf8.data());
     markup_.Feed(p, p + piece);
     utf8.remove_prefix(piece);

@@ -1,6 +1,7 @@
 #include "engine/unicode_line_builder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "text/character_properties.h"
@@ -11,8 +12,25 @@ namespace {
 
 using text::CharacterKind;
 
-const char* FindSpaceOrNonAscii(const char* p, const char* end) {
-  while (p < end && *p != ' ' && static_cast<unsigned char>(*p) < 0x80) ++p;
+// How much of a run of ASCII text joins the pending text at once; bounds the pending text.
+constexpr std::size_t kRunPiece = 1024;
+
+bool Ascii8(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return (word & 0x8080808080808080ull) == 0;
+}
+
+// The first byte from 0x80 up in [p, end), or end.
+const char* FindNonAscii(const char* p, const char* end) {
+  if (end - p >= 8) {
+    // Most runs are all ASCII: told by whole words, the last one overlapping the one before.
+    const char* q = p;
+    while (end - q > 8 && Ascii8(q)) q += 8;
+    if (end - q <= 8 && Ascii8(end - 8)) return end;
+    p = q;
+  }
+  while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
   return p;
 }
 
@@ -28,18 +46,52 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
   while (p < end) {
     const auto b = static_cast<unsigned char>(*p);
     if (b == ' ') {
-      AppendSpace(true);
-      ++p;
+      const char* first = p + 1;
+      while (first < end && *first == ' ') ++first;
+      state_.line_ends_counter = 2;
+      if (!state_.pending_text.Blank()) {
+        state_.pending_text.AddTrailingSpaces(static_cast<std::uint64_t>(first - p));
+      }
+      p = first;
     } else if (b < 0x80) {
-      const char* const run_end = FindSpaceOrNonAscii(p, end);
+      const char* const limit = end - p > static_cast<std::ptrdiff_t>(kRunPiece) ? p + kRunPiece : end;
+      const char* const run_end = FindNonAscii(p, limit);
       AppendAsciiRun(p, static_cast<std::size_t>(run_end - p));
       p = run_end;
     } else {
+      // Characters from 0x80 up that are shown and take room (letters, mostly) go in at once.
+      const char* const limit = end - p > static_cast<std::ptrdiff_t>(kRunPiece) ? p + kRunPiece : end;
+      const char* q = p;
+      std::uint64_t columns = 0;
+      while (q < limit && static_cast<unsigned char>(*q) >= 0x80) {
+        const text::CharacterProperties properties =
+            Properties(text::DecodeUtf8(reinterpret_cast<const unsigned char*>(q)));
+        if (properties.kind != CharacterKind::kShown || properties.columns == 0) break;
+        columns += properties.columns;
+        q += std::min(text::Utf8SequenceLength(static_cast<unsigned char>(*q)), static_cast<std::size_t>(end - q));
+      }
+      if (q != p) {
+        AppendShownRun(p, static_cast<std::size_t>(q - p), columns);
+        p = q;
+        continue;
+      }
       const std::size_t length = std::min(text::Utf8SequenceLength(b), static_cast<std::size_t>(end - p));
       AppendCharacter(p, length, true);
       p += length;
     }
   }
+}
+
+// Characters of text from 0x80 up, each taking at least a column.
+void UnicodeLineBuilder::AppendShownRun(const char* bytes, std::size_t n, std::uint64_t columns) {
+  state_.line_ends_counter = 2;
+  zero_width_run_ = 0;
+  PendingText& pending = state_.pending_text;
+  if (pending.TrailingSpaces() != 0) SpellOutSpaces();
+  if (first_non_ascii_ == kAllAscii) first_non_ascii_ = pending.Size();
+  pending.Append(bytes, n);
+  columns_ += columns;
+  if (columns_ >= width_.FitLimit()) WriteDecidedLines();
 }
 
 void UnicodeLineBuilder::AppendDecoded(char b) {
@@ -59,7 +111,7 @@ void UnicodeLineBuilder::AppendDecoded(char b) {
 // A character of text (`translated`) or from a reference: what it becomes decides.
 void UnicodeLineBuilder::AppendCharacter(const char* bytes, std::size_t n, bool translated) {
   const text::CharacterProperties properties =
-      text::PropertiesOf(text::DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes)));
+      Properties(text::DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes)));
   switch (properties.kind) {
     case CharacterKind::kDropped:
       return;
@@ -78,13 +130,19 @@ void UnicodeLineBuilder::AppendSpace(bool translated) {
   if (!state_.pending_text.Blank()) state_.pending_text.AddTrailingSpaces(1);
 }
 
+// ASCII text beginning with a character that is not a space: one column a byte. Its own
+// trailing spaces stay a count, as they are written only if more text follows.
 void UnicodeLineBuilder::AppendAsciiRun(const char* bytes, std::size_t n) {
   state_.line_ends_counter = 2;
   zero_width_run_ = 0;
+  const char* last = bytes + n;
+  while (last[-1] == ' ') --last;
+  const auto kept = static_cast<std::size_t>(last - bytes);
   PendingText& pending = state_.pending_text;
   if (pending.TrailingSpaces() != 0) SpellOutSpaces();
-  pending.Append(bytes, n);
-  columns_ += n;
+  pending.Append(bytes, kept);
+  columns_ += kept;
+  pending.AddTrailingSpaces(n - kept);
   if (columns_ >= width_.FitLimit()) WriteDecidedLines();
 }
 
@@ -96,6 +154,9 @@ void UnicodeLineBuilder::AppendShown(const char* bytes, std::size_t n, unsigned 
     ++zero_width_run_;
   } else {
     zero_width_run_ = 0;
+  }
+  if (first_non_ascii_ == kAllAscii && static_cast<unsigned char>(bytes[0]) >= 0x80) {
+    first_non_ascii_ = pending.Size();
   }
   pending.Append(bytes, n);
   columns_ += columns;
@@ -130,34 +191,38 @@ void UnicodeLineBuilder::WriteFirstLine() {
   const std::string_view text = state_.pending_text.Text();
   // The columns the window's positions stand for: a space there starts at column q - 1.
   const std::uint64_t highest = *width_.WindowBegin() - 1;
-  const std::uint64_t cut = width_.HyphenCut();
-  std::size_t space_at[32];  // byte offset of a space starting at column highest - i, or npos
+  if (first_non_ascii_ == kAllAscii || first_non_ascii_ > highest) {
+    WriteFirstAsciiLine(text);
+    return;
+  }
+  // A space of the window starts at one of these columns; the characters are looked at one
+  // by one from the last ASCII byte before the first byte from 0x80 up, and every byte before
+  // is a column.
+  std::size_t space_at[32];  // byte offset of a space starting at column highest - k, or npos
   std::fill(std::begin(space_at), std::end(space_at), std::string_view::npos);
   const std::uint64_t lowest = highest >= 31 ? highest - 31 : 0;
-  std::size_t cluster_cut = 0, character_cut = 0;
-  std::uint64_t cluster_cut_columns = 0, character_cut_columns = 0;
-  text::ClusterBoundaries clusters;
-  std::uint64_t column = 0;
-  for (std::size_t i = 0; i < text.size() && column <= highest;) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data() + i);
-    const std::size_t length = std::min(text::Utf8SequenceLength(*p), text.size() - i);
-    const char32_t c = *p < 0x80 ? *p : text::DecodeUtf8(p);
-    const bool boundary = clusters.BreakBefore(c);
-    if (i > 0 && column <= cut) {
-      character_cut = i;
-      character_cut_columns = column;
-      if (boundary) {
-        cluster_cut = i;
-        cluster_cut_columns = column;
-      }
+  const std::size_t ascii = first_non_ascii_ > 0 ? first_non_ascii_ - 1 : 0;  // below highest
+  for (std::size_t i = lowest; i < ascii; ++i) {
+    if (text[i] == ' ') space_at[highest - i] = i;
+  }
+  std::uint64_t column = ascii;
+  for (std::size_t i = ascii; i < text.size() && column <= highest;) {
+    // A run of ASCII, a column a byte, looked at byte by byte only where it meets the window.
+    const char* const from = text.data() + i;
+    const char* const limit = from + std::min<std::size_t>(text.size() - i, highest - column + 1);
+    const auto run = static_cast<std::size_t>(FindNonAscii(from, limit) - from);
+    for (std::uint64_t c = std::max(column, lowest); c < column + run; ++c) {
+      if (from[c - column] == ' ') space_at[highest - c] = i + (c - column);
     }
-    if (c == ' ' && column >= lowest) space_at[highest - column] = i;
-    column += c < 0x80 ? 1u : unsigned{text::PropertiesOf(c).columns};
-    i += length;
+    column += run;
+    i += run;
+    if (i == text.size() || column > highest) break;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data() + i);
+    column += Properties(text::DecodeUtf8(p)).columns;
+    i += std::min(text::Utf8SequenceLength(*p), text.size() - i);
   }
   for (const std::uint64_t* q = width_.WindowBegin(); q != width_.WindowEnd(); ++q) {
     const std::uint64_t space_column = *q - 1;
-    if (space_column < lowest) break;
     const std::size_t space = space_at[highest - space_column];
     if (space != std::string_view::npos) {
       WriteLine(text.substr(0, space));
@@ -165,9 +230,38 @@ void UnicodeLineBuilder::WriteFirstLine() {
       return;
     }
   }
-  // A cluster wider than the whole cut (an endless emoji sequence) is cut between characters.
-  // (The text is over 30 columns wide, and no character is wider than 2, so its second
-  // character begins well before the cut.)
+  WriteHyphenatedLine(text, ascii);
+}
+
+// No space in the window: the line is cut after the last whole cluster that leaves room for
+// the hyphen, or, when the first cluster is wider than that (an endless emoji sequence),
+// between characters. (The text is over 30 columns wide and no character is wider than 2, so
+// its second character begins well before the cut.) Before byte `ascii` all is ASCII.
+void UnicodeLineBuilder::WriteHyphenatedLine(std::string_view text, std::size_t ascii) {
+  const std::uint64_t cut = width_.HyphenCut();
+  std::size_t cluster_cut = 0, character_cut = 0;
+  std::uint64_t cluster_cut_columns = 0, character_cut_columns = 0;
+  if (ascii > 1) {
+    character_cut = cluster_cut = std::min<std::size_t>(ascii - 1, cut);
+    character_cut_columns = cluster_cut_columns = character_cut;
+  }
+  text::ClusterBoundaries clusters;
+  std::uint64_t column = ascii;
+  for (std::size_t i = ascii; i < text.size() && column <= cut;) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data() + i);
+    const char32_t c = *p < 0x80 ? *p : text::DecodeUtf8(p);
+    const bool boundary = clusters.BreakBefore(c);
+    if (i > 0) {
+      character_cut = i;
+      character_cut_columns = column;
+      if (boundary) {
+        cluster_cut = i;
+        cluster_cut_columns = column;
+      }
+    }
+    column += c < 0x80 ? 1u : unsigned{Properties(c).columns};
+    i += std::min(text::Utf8SequenceLength(*p), text.size() - i);
+  }
   if (cluster_cut == 0) {
     cluster_cut = character_cut;
     cluster_cut_columns = character_cut_columns;
@@ -178,6 +272,24 @@ void UnicodeLineBuilder::WriteFirstLine() {
   DropFront(cluster_cut, cluster_cut_columns);
 }
 
+// The same for a line whose bytes, up to the window's highest position, are ASCII: a byte is a
+// column and a cluster.
+void UnicodeLineBuilder::WriteFirstAsciiLine(std::string_view text) {
+  for (const std::uint64_t* q = width_.WindowBegin(); q != width_.WindowEnd(); ++q) {
+    const auto space = static_cast<std::size_t>(*q - 1);
+    if (text[space] == ' ') {
+      WriteLine(text.substr(0, space));
+      DropFront(space + 1, space + 1);
+      return;
+    }
+  }
+  const auto cut = static_cast<std::size_t>(width_.HyphenCut());
+  sink_.Write(text.substr(0, cut));
+  sink_.Write("-");
+  sink_.EndLine();
+  DropFront(cut, cut);
+}
+
 // Drops the first `bytes` bytes (`columns` columns) of the pending text and the spaces after.
 void UnicodeLineBuilder::DropFront(std::size_t bytes, std::uint64_t columns) {
   PendingText& pending = state_.pending_text;
@@ -185,6 +297,15 @@ void UnicodeLineBuilder::DropFront(std::size_t bytes, std::uint64_t columns) {
   pending.DropFront(bytes);
   const std::size_t spaces = before - bytes - pending.Size();
   columns_ = pending.Blank() ? 0 : columns_ - columns - spaces;
+  const std::size_t dropped = before - pending.Size();
+  if (first_non_ascii_ == kAllAscii) return;
+  if (first_non_ascii_ >= dropped) {
+    first_non_ascii_ -= dropped;
+    return;
+  }
+  const std::string_view rest = pending.Text();
+  const char* const found = FindNonAscii(rest.data(), rest.data() + rest.size());
+  first_non_ascii_ = found == rest.data() + rest.size() ? kAllAscii : static_cast<std::size_t>(found - rest.data());
 }
 
 void UnicodeLineBuilder::Flush() {
@@ -197,6 +318,7 @@ void UnicodeLineBuilder::Flush() {
   pending.Clear();
   columns_ = 0;
   zero_width_run_ = 0;
+  first_non_ascii_ = kAllAscii;
   state_.output_begun = true;
   state_.line_ends_counter = 1;
 }

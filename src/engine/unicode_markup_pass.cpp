@@ -6,6 +6,7 @@
 
 #include "engine/ascii_case.h"
 #include "engine/byte_search.h"
+#include "engine/tag_filter.h"
 #include "engine/tag_interpretation.h"
 #include "text/utf8.h"
 
@@ -60,6 +61,7 @@ const unsigned char* FindTextStop(const unsigned char* p, const unsigned char* e
 }  // namespace
 
 void UnicodeMarkupPass::Feed(Iterator p, Iterator end) {
+  marks_.Mark(p, end);
   while (p < end) {
     if (reference_ != Reference::kNone) {
       p = FeedReference(p, end);
@@ -74,7 +76,7 @@ void UnicodeMarkupPass::Feed(Iterator p, Iterator end) {
 }
 
 void UnicodeMarkupPass::Finish() {
-  if (reference_ != Reference::kNone) AbandonReference();
+  if (reference_ != Reference::kNone) AbandonReference(0);
   steps_.Carry(LineStep::kEnd);
 }
 
@@ -90,7 +92,7 @@ void UnicodeMarkupPass::CloseTag() {
 
 UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedInTag(Iterator p, Iterator end) {
   while (p < end) {
-    const Iterator stop = FindFirstOf<kLineFeed, '<', '>'>(p, end);
+    const Iterator stop = marks_.NextTagStop(p);
     state_.tag_text.AppendRun(p, static_cast<std::size_t>(stop - p), LowerAscii);
     if (stop == end) return end;
     switch (*stop) {
@@ -111,7 +113,7 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedInTag(Iterator p, Iterator en
 
 UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextOff(Iterator p, Iterator end) {
   while (p < end) {
-    const Iterator stop = FindFirstOf<kLineFeed, '<', '>'>(p, end);
+    const Iterator stop = marks_.NextTagStop(p);
     if (stop == end) return end;
     switch (*stop) {
       case kLineFeed:
@@ -129,22 +131,71 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextOff(Iterator p, Iterator 
   return p;
 }
 
-UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedText(Iterator p, Iterator end) {
-  while (p < end) {
-    const Iterator stop = FindTextStop(p, end);
-    if (stop != p) {
-      steps_.AppendUnchangedRun(reinterpret_cast<const char*>(p), static_cast<std::size_t>(stop - p),
-                                static_cast<std::size_t>(end - p));
-    }
+// The end of a run of text from p: the marks of the default conversion's text stops find it
+// at once in ASCII text; they stop at more bytes than end a run here ("`", "|" and every byte
+// from 0x80 up), and where such bytes come the search goes on without them.
+UnicodeMarkupPass::Iterator UnicodeMarkupPass::NextTextStop(Iterator p, Iterator end) const {
+  for (;;) {
+    Iterator stop = marks_.NextTextStop(p);
     if (stop == end) return end;
+    if (*stop >= 0x80) return FindTextStop(stop, end);
+    if (*stop != '`' && *stop != '|') return stop;
+    p = stop + 1;
+  }
+}
+
+// The last tag taken whole without a rule becomes the kept tag text only when something may
+// look at it, or before its bytes are gone.
+void UnicodeMarkupPass::KeepLastTag() {
+  if (last_tag_ == nullptr) return;
+  state_.tag_text.Clear();
+  state_.tag_text.AppendRun(last_tag_, last_tag_length_, LowerAscii);
+  last_tag_ = nullptr;
+}
+
+UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedText(Iterator p, Iterator end) {
+  p = FeedTextRuns(p, end);
+  KeepLastTag();
+  return p;
+}
+
+UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator end) {
+  while (p < end) {
+    Iterator stop = p;
+    // Right after a tag there is often no run of text: the search is spared.
+    if (*p != '<') {
+      stop = NextTextStop(p, end);
+      if (stop != p) {
+        steps_.AppendUnchangedRun(reinterpret_cast<const char*>(p), static_cast<std::size_t>(stop - p),
+                                  static_cast<std::size_t>(end - p));
+      }
+      if (stop == end) return end;
+    }
     switch (*stop) {
       case kLineFeed:
         steps_.LineFeed();
         break;
-      case '<':
-        OpenTag();
-        return stop + 1;
+      case '<': {
+        // Most tags end before the piece does, and most have no rule: taken here, without
+        // going back to the dispatch, and matched only when they may have a rule.
+        const Iterator close = marks_.NextTagStop(stop + 1);
+        if (close == end || *close != '>') {
+          last_tag_ = nullptr;
+          OpenTag();
+          return stop + 1;
+        }
+        last_tag_ = stop + 1;
+        last_tag_length_ = static_cast<std::size_t>(close - (stop + 1));
+        if (TagMayHaveRule(last_tag_, last_tag_length_)) {
+          KeepLastTag();
+          CloseTag();
+          if (!state_.text_on) return close + 1;
+        }
+        p = close + 1;
+        continue;
+      }
       case '>':
+        KeepLastTag();
         CloseTag();
         if (!state_.text_on) return stop + 1;
         break;
@@ -183,16 +234,16 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedReference(Iterator p, Iterato
           ++p;
           continue;
         }
-        AbandonReference();
+        AbandonReference(static_cast<std::size_t>(end - p));
         return p;
       case Reference::kNamed:
         if (!names_.Take(b)) {
-          EndNamedReference();
+          EndNamedReference(static_cast<std::size_t>(end - p));
           return p;
         }
         reference_text_ += static_cast<char>(b);
         ++p;
-        if (b == ';') EndNamedReference();  // no name goes on after its ";"
+        if (b == ';') EndNamedReference(static_cast<std::size_t>(end - p));  // no name goes on after its ";"
         continue;
       case Reference::kNumber:
         if (b == 'x' || b == 'X') {
@@ -202,7 +253,7 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedReference(Iterator p, Iterato
           continue;
         }
         if (!IsDigit(b)) {
-          AbandonReference();
+          AbandonReference(static_cast<std::size_t>(end - p));
           return p;
         }
         reference_ = Reference::kDecimalDigits;
@@ -210,7 +261,7 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedReference(Iterator p, Iterato
         continue;
       case Reference::kHexNumber:
         if (HexValue(b) < 0) {
-          AbandonReference();
+          AbandonReference(static_cast<std::size_t>(end - p));
           return p;
         }
         reference_ = Reference::kHexDigits;
@@ -222,7 +273,7 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedReference(Iterator p, Iterato
         const int digit = hex ? HexValue(b) : (IsDigit(b) ? b - '0' : -1);
         if (digit < 0) {
           if (b == ';') ++p;
-          EndNumericReference();
+          EndNumericReference(static_cast<std::size_t>(end - p));
           return p;
         }
         // Any number of digits: the value stops growing once it is beyond every character.
@@ -239,8 +290,9 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedReference(Iterator p, Iterato
 }
 
 // The longest name read is the reference; the bytes read after it are text.
-void UnicodeMarkupPass::EndNamedReference() {
+void UnicodeMarkupPass::EndNamedReference(std::size_t still_to_come) {
   reference_ = Reference::kNone;
+  steps_.Reserve(kReferenceSteps + still_to_come);
   const text::NamedReference* const found = names_.Longest();
   if (found == nullptr) {
     Text("&");
@@ -252,28 +304,31 @@ void UnicodeMarkupPass::EndNamedReference() {
   Text(std::string_view(reference_text_).substr(found->name.size()));
 }
 
-void UnicodeMarkupPass::EndNumericReference() {
+void UnicodeMarkupPass::EndNumericReference(std::size_t still_to_come) {
   reference_ = Reference::kNone;
+  steps_.Reserve(kReferenceSteps + still_to_come);
   Decoded(text::NumericReferenceCharacter(number_));
 }
 
 // An "&" that begins no reference, and what followed it so far, are text.
-void UnicodeMarkupPass::AbandonReference() {
+void UnicodeMarkupPass::AbandonReference(std::size_t still_to_come) {
   switch (reference_) {
     case Reference::kNamed:
-      EndNamedReference();
+      EndNamedReference(still_to_come);
       return;
     case Reference::kDecimalDigits:
     case Reference::kHexDigits:
-      EndNumericReference();
+      EndNumericReference(still_to_come);
       return;
     case Reference::kAmpersand:
       reference_ = Reference::kNone;
+      steps_.Reserve(kReferenceSteps + still_to_come);
       Text("&");
       return;
     case Reference::kNumber:
     case Reference::kHexNumber:
       reference_ = Reference::kNone;
+      steps_.Reserve(kReferenceSteps + still_to_come);
       Text("&");
       Text(reference_text_);
       return;

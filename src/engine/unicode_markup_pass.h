@@ -6,6 +6,7 @@
 
 #include "engine/conversion_state.h"
 #include "engine/line_steps.h"
+#include "engine/piece_marks.h"
 #include "text/character_references.h"
 
 namespace velmorin::engine {
@@ -22,15 +23,17 @@ class UnicodeMarkupPass {
  public:
   using Iterator = const unsigned char*;
 
-  // A reference begun before a piece may put out this many bytes of steps beside the piece's
-  // own (at most two bytes of steps per byte of it).
+  // The most bytes of steps that the end of a reference puts out: the "&" and the longest
+  // name as text, or two characters of four bytes, each byte after a kDecoded step. Each
+  // reference makes room for them itself.
   static constexpr std::size_t kReferenceSteps = 64;
 
   explicit UnicodeMarkupPass(LineStepWriter& steps) : steps_(steps) {}
   UnicodeMarkupPass(const UnicodeMarkupPass&) = delete;
   UnicodeMarkupPass& operator=(const UnicodeMarkupPass&) = delete;
 
-  // Whole characters of UTF-8; `steps` has room for 2 bytes per byte and kReferenceSteps.
+  // Whole characters of UTF-8, at most PieceMarks::kMaxPiece bytes; `steps` has room for a
+  // byte of steps per byte (references make room for what they put out beyond that).
   void Feed(Iterator p, Iterator end);
   // After the last byte: a reference still open ends, and the last paragraph is written.
   void Finish();
@@ -51,18 +54,27 @@ class UnicodeMarkupPass {
   Iterator FeedInTag(Iterator p, Iterator end);
   Iterator FeedTextOff(Iterator p, Iterator end);
   Iterator FeedText(Iterator p, Iterator end);
+  Iterator FeedTextRuns(Iterator p, Iterator end);
+  void KeepLastTag();
   Iterator FeedReference(Iterator p, Iterator end);
+  Iterator NextTextStop(Iterator p, Iterator end) const;
 
   void OpenTag();
   void CloseTag();
-  void EndNamedReference();
-  void EndNumericReference();
-  void AbandonReference();
+  // Each puts out what the reference stands for, after making room for it beside a byte of
+  // steps for each of the `still_to_come` bytes of the piece.
+  void EndNamedReference(std::size_t still_to_come);
+  void EndNumericReference(std::size_t still_to_come);
+  void AbandonReference(std::size_t still_to_come);
   void Decoded(char32_t c);
   void Text(std::string_view text);
 
   MarkupState state_;
   LineStepWriter& steps_;
+  PieceMarks marks_;
+  // The last tag of the piece taken whole, not yet made the kept tag text (see KeepLastTag).
+  Iterator last_tag_ = nullptr;
+  std::size_t last_tag_length_ = 0;
   Reference reference_ = Reference::kNone;
   std::string reference_text_;  // the bytes after the "&" so far, up to the longest name
   text::NamedReferenceMatcher names_;

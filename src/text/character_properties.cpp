@@ -4,7 +4,9 @@
 
 namespace velmorin::text {
 
-CharacterProperties PropertiesOf(char32_t c) {
+namespace {
+
+CharacterProperties Look(char32_t c) {
   switch (c) {
     case 0x0D:
       return {CharacterKind::kDropped, 0};
@@ -35,7 +37,35 @@ CharacterProperties PropertiesOf(char32_t c) {
   return {CharacterKind::kShown, static_cast<unsigned char>(utf8proc_charwidth(code))};
 }
 
-bool ClusterBoundaries::BreakBefore(char32_t c) {
+// The characters of one or two bytes of UTF-8 (the Latin, Greek, Cyrillic, Hebrew and Arabic
+// letters among them), looked up once.
+struct Table {
+  CharacterProperties properties[kSmallCharacters];
+  bool plain[kSmallCharacters];
+  Table() {
+    for (char32_t c = 0; c < kSmallCharacters; ++c) {
+      properties[c] = Look(c);
+      plain[c] = utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->boundclass == UTF8PROC_BOUNDCLASS_OTHER;
+    }
+  }
+};
+
+const Table& SmallTable() {
+  static const Table kTable;
+  return kTable;
+}
+
+}  // namespace
+
+const CharacterProperties* SmallCharacterProperties() { return SmallTable().properties; }
+
+const bool* SmallPlainCharacters() { return SmallTable().plain; }
+
+CharacterProperties PropertiesOf(char32_t c) {
+  return c < kSmallCharacters ? SmallCharacterProperties()[c] : Look(c);
+}
+
+bool ClusterBoundaries::BreakBeforeAny(char32_t c) {
   const char32_t previous = previous_;
   previous_ = c;
   if (previous == kNone) return true;

@@ -20,19 +20,40 @@ struct CharacterProperties {
 
 CharacterProperties PropertiesOf(char32_t c);
 
+// PropertiesOf for every character below kSmallCharacters (those of one or two bytes of
+// UTF-8), as a table built once: for callers that look up characters by the thousand.
+inline constexpr char32_t kSmallCharacters = 0x800;
+const CharacterProperties* SmallCharacterProperties();
+
+// For each character below kSmallCharacters, whether clusters treat it as a plain character:
+// never joined to its neighbours (not a mark, joiner, prepended sign or regional indicator).
+const bool* SmallPlainCharacters();
+
 // The boundaries of grapheme clusters (what a reader sees as one character: a letter with its
 // combining marks, an emoji sequence), given the characters in order.
 class ClusterBoundaries {
  public:
   // True when `c` begins a new cluster (always for the first character).
-  bool BreakBefore(char32_t c);
+  bool BreakBefore(char32_t c) {
+    // Between two plain characters there is always a boundary, and nothing before them
+    // matters to what follows (the state starts afresh).
+    if (c < kSmallCharacters && previous_ < kSmallCharacters && plain_[c] && plain_[previous_]) {
+      previous_ = c;
+      state_ = 0;
+      return true;
+    }
+    return BreakBeforeAny(c);
+  }
   void Reset() {
     state_ = 0;
     previous_ = kNone;
   }
 
  private:
+  bool BreakBeforeAny(char32_t c);
+
   static constexpr char32_t kNone = 0xFFFFFFFF;
+  const bool* plain_ = SmallPlainCharacters();
   std::int32_t state_ = 0;
   char32_t previous_ = kNone;
 };

@@ -20,18 +20,4 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-char32_t DecodeUtf8(const unsigned char* p) {
-  switch (Utf8SequenceLength(p[0])) {
-    case 2:
-      return char32_t{p[0] & 0x1Fu} << 6 | (p[1] & 0x3Fu);
-    case 3:
-      return char32_t{p[0] & 0x0Fu} << 12 | char32_t{p[1] & 0x3Fu} << 6 | (p[2] & 0x3Fu);
-    case 4:
-      return char32_t{p[0] & 0x07u} << 18 | char32_t{p[1] & 0x3Fu} << 12 |
-             char32_t{p[2] & 0x3Fu} << 6 | (p[3] & 0x3Fu);
-    default:
-      return p[0];
-  }
-}
-
 }  // namespace velmorin::text

@@ -48,6 +48,17 @@ TEST(UnicodeConversionTest, CharacterReferences) {
   });
 }
 
+// "&nGt;" (5 bytes) stands for two characters of three bytes each: the steps it makes are
+// more than twice its length. A page of nothing else must still be converted whole.
+TEST(UnicodeConversionTest, ReferencesLongerInTheirCharactersThanInThePage) {
+  std::string page = "<html>", expected;
+  for (int i = 0; i < 30000; ++i) page += "&nGt;";
+  for (int i = 0; i < 30000; ++i) expected += "\u226B\u20D2";
+  const std::string text = testing::ConvertUnicodeWithEngine(page, 1e9f, false);
+  EXPECT_EQ(text, expected + "\r\n");
+  EXPECT_EQ(testing::ConvertUnicodeWithEngine(page, 1e9f, false, 3), text);
+}
+
 TEST(UnicodeConversionTest, CharactersKeptDroppedAndMadeSpaces) {
   CheckRows({
       {"a tab is a space", "one\ttwo", {"one two"}},
