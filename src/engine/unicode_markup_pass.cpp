@@ -171,29 +171,30 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator
       }
       if (stop == end) return end;
     }
+    // Most runs end at a tag: taken before the general dispatch, whose jump is dearer. Most
+    // tags end before the piece does, and most have no rule: taken here, without going back
+    // to the dispatch, and matched only when they may have a rule.
+    if (*stop == '<') [[likely]] {
+      const Iterator close = marks_.NextTagStop(stop + 1);
+      if (close == end || *close != '>') {
+        last_tag_ = nullptr;
+        OpenTag();
+        return stop + 1;
+      }
+      last_tag_ = stop + 1;
+      last_tag_length_ = static_cast<std::size_t>(close - (stop + 1));
+      if (TagMayHaveRule(last_tag_, last_tag_length_)) {
+        KeepLastTag();
+        CloseTag();
+        if (!state_.text_on) return close + 1;
+      }
+      p = close + 1;
+      continue;
+    }
     switch (*stop) {
       case kLineFeed:
         steps_.LineFeed();
         break;
-      case '<': {
-        // Most tags end before the piece does, and most have no rule: taken here, without
-        // going back to the dispatch, and matched only when they may have a rule.
-        const Iterator close = marks_.NextTagStop(stop + 1);
-        if (close == end || *close != '>') {
-          last_tag_ = nullptr;
-          OpenTag();
-          return stop + 1;
-        }
-        last_tag_ = stop + 1;
-        last_tag_length_ = static_cast<std::size_t>(close - (stop + 1));
-        if (TagMayHaveRule(last_tag_, last_tag_length_)) {
-          KeepLastTag();
-          CloseTag();
-          if (!state_.text_on) return close + 1;
-        }
-        p = close + 1;
-        continue;
-      }
       case '>':
         KeepLastTag();
         CloseTag();
