@@ -44,8 +44,7 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
   const char* p = bytes;
   const char* const end = bytes + n;
   while (p < end) {
-    const auto b = static_cast<unsigned char>(*p);
-    if (b == ' ') {
+    if (*p == ' ') {
       const char* first = p + 1;
       while (first < end && *first == ' ') ++first;
       state_.line_ends_counter = 2;
@@ -53,45 +52,37 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
         state_.pending_text.AddTrailingSpaces(static_cast<std::uint64_t>(first - p));
       }
       p = first;
-    } else if (b < 0x80) {
-      const char* const limit = end - p > static_cast<std::ptrdiff_t>(kRunPiece) ? p + kRunPiece : end;
-      const char* const run_end = FindNonAscii(p, limit);
-      AppendAsciiRun(p, static_cast<std::size_t>(run_end - p));
-      p = run_end;
-    } else {
-      // Characters from 0x80 up that are shown and take room (letters, mostly) go in at once.
-      const char* const limit = end - p > static_cast<std::ptrdiff_t>(kRunPiece) ? p + kRunPiece : end;
-      const char* q = p;
-      std::uint64_t columns = 0;
-      while (q < limit && static_cast<unsigned char>(*q) >= 0x80) {
-        const text::CharacterProperties properties =
-            Properties(text::DecodeUtf8(reinterpret_cast<const unsigned char*>(q)));
-        if (properties.kind != CharacterKind::kShown || properties.columns == 0) break;
-        columns += properties.columns;
-        q += std::min(text::Utf8SequenceLength(static_cast<unsigned char>(*q)), static_cast<std::size_t>(end - q));
-      }
-      if (q != p) {
-        AppendShownRun(p, static_cast<std::size_t>(q - p), columns);
-        p = q;
-        continue;
-      }
-      const std::size_t length = std::min(text::Utf8SequenceLength(b), static_cast<std::size_t>(end - p));
-      AppendCharacter(p, length, true);
-      p += length;
+      continue;
     }
+    // A piece of bounded length that goes in at once: ASCII, a column a byte, and characters
+    // from 0x80 up that are shown and take room (letters, mostly). Any other character ends it
+    // and goes in on its own.
+    const char* const limit = end - p > static_cast<std::ptrdiff_t>(kRunPiece) ? p + kRunPiece : end;
+    const char* q = p;
+    std::uint64_t columns = 0;
+    std::size_t first_high = kAllAscii;
+    for (;;) {
+      const char* const ascii_end = FindNonAscii(q, limit);
+      columns += static_cast<std::uint64_t>(ascii_end - q);
+      q = ascii_end;
+      if (q == limit) break;
+      const text::CharacterProperties properties =
+          Properties(text::DecodeUtf8(reinterpret_cast<const unsigned char*>(q)));
+      if (properties.kind != CharacterKind::kShown || properties.columns == 0) break;
+      if (first_high == kAllAscii) first_high = static_cast<std::size_t>(q - p);
+      columns += properties.columns;
+      q += std::min(text::Utf8SequenceLength(static_cast<unsigned char>(*q)), static_cast<std::size_t>(end - q));
+    }
+    if (q != p) {
+      AppendPiece(p, static_cast<std::size_t>(q - p), columns, first_high);
+      p = q;
+      continue;
+    }
+    const std::size_t length = std::min(text::Utf8SequenceLength(static_cast<unsigned char>(*p)),
+                                        static_cast<std::size_t>(end - p));
+    AppendCharacter(p, length, true);
+    p += length;
   }
-}
-
-// Characters of text from 0x80 up, each taking at least a column.
-void UnicodeLineBuilder::AppendShownRun(const char* bytes, std::size_t n, std::uint64_t columns) {
-  state_.line_ends_counter = 2;
-  zero_width_run_ = 0;
-  PendingText& pending = state_.pending_text;
-  if (pending.TrailingSpaces() != 0) SpellOutSpaces();
-  if (first_non_ascii_ == kAllAscii) first_non_ascii_ = pending.Size();
-  pending.Append(bytes, n);
-  columns_ += columns;
-  if (columns_ >= width_.FitLimit()) WriteDecidedLines();
 }
 
 void UnicodeLineBuilder::AppendDecoded(char b) {
@@ -130,9 +121,12 @@ void UnicodeLineBuilder::AppendSpace(bool translated) {
   if (!state_.pending_text.Blank()) state_.pending_text.AddTrailingSpaces(1);
 }
 
-// ASCII text beginning with a character that is not a space: one column a byte. Its own
-// trailing spaces stay a count, as they are written only if more text follows.
-void UnicodeLineBuilder::AppendAsciiRun(const char* bytes, std::size_t n) {
+// Text of `columns` columns that begins with a character that is not a space and holds none
+// that is dropped, made a space or takes no room; its first byte from 0x80 up is at
+// `first_high` (or there is none). Its own trailing spaces stay a count, as they are written
+// only if more text follows.
+void UnicodeLineBuilder::AppendPiece(const char* bytes, std::size_t n, std::uint64_t columns,
+                                     std::size_t first_high) {
   state_.line_ends_counter = 2;
   zero_width_run_ = 0;
   const char* last = bytes + n;
@@ -140,8 +134,9 @@ void UnicodeLineBuilder::AppendAsciiRun(const char* bytes, std::size_t n) {
   const auto kept = static_cast<std::size_t>(last - bytes);
   PendingText& pending = state_.pending_text;
   if (pending.TrailingSpaces() != 0) SpellOutSpaces();
+  if (first_non_ascii_ == kAllAscii && first_high != kAllAscii) first_non_ascii_ = pending.Size() + first_high;
   pending.Append(bytes, kept);
-  columns_ += kept;
+  columns_ += columns - (n - kept);
   pending.AddTrailingSpaces(n - kept);
   if (columns_ >= width_.FitLimit()) WriteDecidedLines();
 }

@@ -58,11 +58,10 @@ class UnicodeLineBuilder {
   void AppendCharacter(const char* bytes, std::size_t n, bool translated);
   void AppendSpace(bool translated);
   void AppendShown(const char* bytes, std::size_t n, unsigned columns);
-  void AppendShownRun(const char* bytes, std::size_t n, std::uint64_t columns);
+  void AppendPiece(const char* bytes, std::size_t n, std::uint64_t columns, std::size_t first_high);
   text::CharacterProperties Properties(char32_t c) const {
     return c < text::kSmallCharacters ? small_characters_[c] : text::PropertiesOf(c);
   }
-  void AppendAsciiRun(const char* bytes, std::size_t n);
   void SpellOutSpaces();
   void WriteDecidedLines();
   void WriteFirstLine();

@@ -37,8 +37,7 @@ CharacterProperties Look(char32_t c) {
   return {CharacterKind::kShown, static_cast<unsigned char>(utf8proc_charwidth(code))};
 }
 
-// The characters of one or two bytes of UTF-8 (the Latin, Greek, Cyrillic, Hebrew and Arabic
-// letters among them), looked up once.
+// The characters of the Basic Multilingual Plane, looked up once (about a millisecond).
 struct Table {
   CharacterProperties properties[kSmallCharacters];
   bool plain[kSmallCharacters];

@@ -20,9 +20,10 @@ struct CharacterProperties {
 
 CharacterProperties PropertiesOf(char32_t c);
 
-// PropertiesOf for every character below kSmallCharacters (those of one or two bytes of
-// UTF-8), as a table built once: for callers that look up characters by the thousand.
-inline constexpr char32_t kSmallCharacters = 0x800;
+// PropertiesOf for every character below kSmallCharacters (the Basic Multilingual Plane,
+// where nearly every character of a page lies), as a table built once, when first asked for:
+// for callers that look up characters by the thousand.
+inline constexpr char32_t kSmallCharacters = 0x10000;
 const CharacterProperties* SmallCharacterProperties();
 
 // For each character below kSmallCharacters, whether clusters treat it as a plain character:
