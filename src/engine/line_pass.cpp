@@ -12,8 +12,8 @@ BasicLinePass<Builder>::BasicLinePass(const EngineSettings& settings, LineSink& 
 
 template <typename Builder>
 void BasicLinePass<Builder>::Replay(std::string_view steps) {
-  auto p = reinterpret_cast<const unsigned char*>(steps.data());
-  const auto end = p + steps.size();
+  const auto* p = reinterpret_cast<const unsigned char*>(steps.data());
+  const auto* const end = p + steps.size();
   while (p < end) {
     const unsigned char* const run_end = FindFirstBelow<kFirstTextByte>(p, end);
     CarryText(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run_end - p));

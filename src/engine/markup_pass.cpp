@@ -1,5 +1,7 @@
 #include "engine/markup_pass.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -101,8 +103,7 @@ void MarkupPass::CloseTag() {
 // feed, "<" or ">" after it (or the end): a tag that ends at a ">" is carried out; otherwise
 // it is opened with the bytes up to the stop, and FeedInTag goes on from the stop. Returns
 // where to go on.
-MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop,
-                                                                Iterator end) {
+MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop, Iterator end) {
   const auto length = static_cast<std::size_t>(stop - (p + 1));
   if (stop == end || *stop != '>') {
     last_tag_ = nullptr;
@@ -113,8 +114,42 @@ MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop,
   last_tag_ = p + 1;
   last_tag_length_ = length;
   KeepLastTag(end);
-  CarryTag();
+  const std::optional<LineStep> step = CarryTag();
+  if (state_.text_on) Remember(p + 1, length, end, step);
   return stop + 1;
+}
+
+namespace {
+
+// The `length` bytes from `text` as a word, the rest zero; 8 bytes from `text` are read.
+std::uint64_t WordOf(const unsigned char* text, std::size_t length) {
+  std::uint64_t word;
+  std::memcpy(&word, text, 8);
+  return length == 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
+}
+
+}  // namespace
+
+// Pages repeat the same few tags with a rule ("br", "p", "/p", "td"), spelled alike: the last
+// one carried out while text is on, up to eight bytes as read, and its step are kept, and the
+// same bytes again give the same step without the rules being tried.
+void MarkupPass::Remember(Iterator text, std::size_t length, Iterator end,
+                          std::optional<LineStep> step) {
+  if (length == 0 || length > 8 || end - text < 8) return;
+  remembered_word_ = WordOf(text, length);
+  remembered_length_ = length;
+  remembered_step_ = step;
+}
+
+bool MarkupPass::Recall(Iterator text, std::size_t length, Iterator end) {
+  if (length != remembered_length_ || end - text < 8 || WordOf(text, length) != remembered_word_) {
+    return false;
+  }
+  // Seen whole and ended by ">": the kept tag text, when it is needed (see KeepLastTag).
+  last_tag_ = text;
+  last_tag_length_ = length;
+  if (remembered_step_) steps_.Carry(*remembered_step_);
+  return true;
 }
 
 // The last tag taken whole becomes the kept tag text, before the text is looked at or the
@@ -143,8 +178,9 @@ void MarkupPass::CloseEntity() {
   }
 }
 
-// Each Feed step handles bytes until one changes which step applies, and returns after it.
-// Runs of bytes that are handled alike go in one piece; that changes nothing in the result.
+// Each FeedIn... handles the bytes of one mark-up state until one changes the state, and
+// returns after it. Runs of bytes that are handled alike go in one piece; that changes nothing
+// in the result.
 
 MarkupPass::Iterator MarkupPass::FeedInTag(Iterator p, Iterator end) {
   while (p < end) {
@@ -221,8 +257,17 @@ MarkupPass::Iterator MarkupPass::FeedText(Iterator p, Iterator end) {
   return p;
 }
 
+// A run of line feeds does what one does (the trailing spaces become one): one step.
+inline MarkupPass::Iterator MarkupPass::TakeLineFeeds(Iterator p, Iterator end) {
+  steps_.LineFeed();
+  return FindFirstNot<kLineFeedByte>(p + 1, end);
+}
+
 MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
   const ByteTables& tables = kByteTables;
+  // Held here: a byte stored into the steps could be the reference itself as far as the
+  // compiler knows, which would have it read again after every store.
+  LineStepWriter& steps = steps_;
   while (p < end) {
     // A run of unchanged text is only looked for when one begins here: right after a tag or
     // a line feed there is often none, and the byte's class says so at less cost.
@@ -230,7 +275,7 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
       // The end of a run of text bytes that the translation leaves as they are: all printable
       // ASCII but the bytes with a meaning in text and the two it drops ("`", "|").
       const Iterator run_end = marks_.NextTextStop(p);
-      steps_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
+      steps.AppendUnchangedRun(reinterpret_cast<const char*>(p),
                                 static_cast<std::size_t>(run_end - p),
                                 static_cast<std::size_t>(end - p));
       p = run_end;
@@ -248,30 +293,35 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
           p = stop + 1;
           continue;
         }
+        if (Recall(p + 1, length, end)) {
+          p = stop + 1;
+          continue;
+        }
       }
       p = TakeTag(p, stop, end);
       if (state_.in_tag || !state_.text_on) return p;
       continue;
     }
     if (*p == kLineFeedByte) {
-      steps_.LineFeed();
-      ++p;
+      p = TakeLineFeeds(p, end);
       continue;
     }
     switch (tables.text_class[*p]) {
       case TextByte::kUnchanged:  // byte 0x9C, the one unchanged byte outside printable ASCII
       case TextByte::kTranslated:
-        steps_.AppendTranslated(static_cast<char>(tables.translated[*p]));
+        steps.AppendTranslated(static_cast<char>(tables.translated[*p]));
         ++p;
         break;
       case TextByte::kDropped:
-        ++p;
+        // Dropped bytes tend to come in runs (a page in another encoding): a loop of its own.
+        do {
+          ++p;
+        } while (p < end && tables.text_class[*p] == TextByte::kDropped);
         break;
-      // Taken by the tests above; handled here too, as the dispatch must not make the step
-      // to the next byte wait for the class of this one.
+      // Taken by the tests above; handled here too, as the dispatch must not make going on to
+      // the next byte wait for the class of this one.
       case TextByte::kLineFeed:
-        steps_.LineFeed();
-        ++p;
+        p = TakeLineFeeds(p, end);
         break;
       case TextByte::kTagOpen:
         p = TakeTag(p, marks_.NextTagStop(p + 1), end);
@@ -282,11 +332,36 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
         CloseTag();
         return p + 1;
       case TextByte::kEntityOpen:
+        if (const Iterator after = TakeEntity(p, end)) {
+          p = after;
+          break;
+        }
         OpenEntity();
         return p + 1;
     }
   }
   return p;
+}
+
+// At an "&" in text: an entity that ends within the piece, with nothing but its name before
+// the ";", is decoded at once, with no state to keep (its text is never read once it is
+// closed). Returns where to go on, or nullptr when the entity must be opened.
+MarkupPass::Iterator MarkupPass::TakeEntity(Iterator p, Iterator end) {
+  // The eight bytes after the "&" in one word: its first stop and the name before it, as a
+  // key of the entity table, without a loop over the bytes.
+  const Iterator name = p + 1;
+  if constexpr (std::endian::native != std::endian::little) return nullptr;
+  if (end - name < 8) return nullptr;  // near the end of the piece: the entity is opened
+  std::uint64_t word;
+  std::memcpy(&word, name, 8);
+  const std::uint64_t stops = StopsInWord<kLineFeedByte, '<', '>', '&', ';'>(word);
+  const auto length = static_cast<std::size_t>(std::countr_zero(stops) / 8);  // 8 for none
+  if (length > kLongestEntityName || name[length] != ';') return nullptr;
+  const std::uint64_t mask = length == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * length);
+  if (const auto letter = DecodeEntityKey((word & mask) | std::uint64_t{length} << 56)) {
+    steps_.AppendDecoded(*letter);
+  }
+  return name + length + 1;
 }
 
 }  // namespace velmorin::engine

@@ -37,8 +37,12 @@ class MarkupPass {
   Iterator FeedTextRuns(Iterator p, Iterator end);
 
   Iterator TakeTag(Iterator p, Iterator stop, Iterator end);
+  Iterator TakeLineFeeds(Iterator p, Iterator end);
+  Iterator TakeEntity(Iterator p, Iterator end);
   void KeepLastTag(Iterator end);
   std::optional<LineStep> CarryTag();
+  void Remember(Iterator text, std::size_t length, Iterator end, std::optional<LineStep> step);
+  bool Recall(Iterator text, std::size_t length, Iterator end);
   void OpenTag();
   void CloseTag();
   void OpenEntity();
@@ -50,6 +54,10 @@ class MarkupPass {
   // The last tag of the piece taken whole, not yet made the kept tag text (see KeepLastTag).
   Iterator last_tag_ = nullptr;
   std::size_t last_tag_length_ = 0;
+  // The last tag carried out while text was on (see Remember); a length of 0 for none.
+  std::uint64_t remembered_word_ = 0;
+  std::size_t remembered_length_ = 0;
+  std::optional<LineStep> remembered_step_;
 };
 
 }  // namespace velmorin::engine

@@ -338,7 +338,14 @@ void UnicodeMarkupPass::AbandonReference(std::size_t still_to_come) {
   }
 }
 
+// The bytes of the character, each after a kDecoded step. A byte of the step stream below the
+// space is always a step: a control from a reference is dropped here, and the white space
+// among them (&#9;, &#10;) is a space.
 void UnicodeMarkupPass::Decoded(char32_t c) {
+  if (c < 0x20 || c == 0x7F) {
+    if (c == '\t' || c == '\n' || c == '\v' || c == '\f') steps_.AppendDecoded(' ');
+    return;
+  }
   std::string bytes;
   text::AppendUtf8(bytes, c);
   for (const char b : bytes) steps_.AppendDecoded(b);
