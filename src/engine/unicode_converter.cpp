@@ -43,7 +43,7 @@ void UnicodeConverter::Append(std::string_view utf8) {
     // A piece ends where a character ends.
     while (piece < utf8.size() && (static_cast<unsigned char>(utf8[piece]) & 0xC0) == 0x80) --piece;
     steps_.Reserve(piece);
-    const auto p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const p = reinterpret_cast<const unsigned char*>(utf8.data());
     markup_.Feed(p, p + piece);
     utf8.remove_prefix(piece);
   }

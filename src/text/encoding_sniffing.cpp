@@ -15,7 +15,7 @@ unsigned char Lower(unsigned char b) { return b >= 'A' && b <= 'Z' ? static_cast
 bool StartsWithLower(std::string_view text, std::size_t at, std::string_view word) {
   if (text.size() - at < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    if (Lower(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
+    if (Lower(static_cast<unsigned char>(text[at + i])) != static_cast<unsigned char>(word[i])) return false;
   }
   return true;
 }

@@ -66,8 +66,8 @@ const unsigned char* Utf8Decoder::FinishCarried(const unsigned char* p, const un
 }
 
 void Utf8Decoder::Decode(std::string_view bytes, DecodedTextSink& out) {
-  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto end = p + bytes.size();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
   p = FinishCarried(p, end, out);
   const unsigned char* valid = p;  // the start of the valid bytes not yet handed on
   const auto hand_on = [&](const unsigned char* to) {
