@@ -32,10 +32,12 @@ bool Ascii8(const unsigned char* p) {
   return (word & 0x8080808080808080ull) == 0;
 }
 
-bool Ascii32(const unsigned char* p) {
-  std::uint64_t words[4];
-  std::memcpy(words, p, 32);
-  return ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0;
+bool Ascii64(const unsigned char* p) {
+  std::uint64_t words[8];
+  std::memcpy(words, p, 64);
+  std::uint64_t any = 0;
+  for (const std::uint64_t word : words) any |= word;
+  return (any & 0x8080808080808080ull) == 0;
 }
 
 }  // namespace
@@ -74,8 +76,8 @@ void Utf8Decoder::Decode(std::string_view bytes, DecodedTextSink& out) {
     if (to != valid) out.Append({reinterpret_cast<const char*>(valid), static_cast<std::size_t>(to - valid)});
   };
   while (p < end) {
-    if (end - p >= 32 && Ascii32(p)) {
-      p += 32;
+    if (end - p >= 64 && Ascii64(p)) {
+      p += 64;
       continue;
     }
     if (end - p >= 8 && Ascii8(p)) {
