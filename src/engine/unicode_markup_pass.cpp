@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/ascii_case.h"
-#include "engine/byte_search.h"
 #include "engine/tag_filter.h"
 #include "engine/tag_interpretation.h"
 #include "text/utf8.h"

@@ -115,6 +115,8 @@ TEST(UnicodeConversionTest, PagesInEachEncoding) {
   } rows[] = {
       {"UTF-8, declared", "<meta charset=\"utf-8\"><html>Ελλάδα don’t", {"Ελλάδα don’t"}},
       {"UTF-8, undeclared and valid", "<html>Ελλάδα", {"Ελλάδα"}},
+      {"undeclared, with one byte not UTF-8 far into the page: Windows-1252",
+       "<html>Ελλάδα<!--" + std::string(70000, 'x') + "-->caf\xE9", {"Î•Î»Î»Î¬Î´Î±café"}},
       {"UTF-16LE with its mark", utf16(u"<html>Ελλάδα 😀", false), {"Ελλάδα 😀"}},
       {"UTF-16BE with its mark", utf16(u"<html>Ελλάδα 😀", true), {"Ελλάδα 😀"}},
       {"Windows-1252, undeclared, with smart quotes", "<html>\x93quoted\x94 \x96 caf\xE9", {"“quoted” – café"}},
