@@ -276,8 +276,8 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
       // ASCII but the bytes with a meaning in text and the two it drops ("`", "|").
       const Iterator run_end = marks_.NextTextStop(p);
       steps.AppendUnchangedRun(reinterpret_cast<const char*>(p),
-                                static_cast<std::size_t>(run_end - p),
-                                static_cast<std::size_t>(end - p));
+                               static_cast<std::size_t>(run_end - p),
+                               static_cast<std::size_t>(end - p));
       p = run_end;
       if (p == end) break;
     }
