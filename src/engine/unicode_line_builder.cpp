@@ -61,7 +61,8 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
     const char* q = p;
     std::uint64_t columns = 0;
     std::size_t first_high = kAllAscii;
-    for (;;) {
+    // (A character that the limit cuts is taken whole, so q may pass the limit.)
+    while (q < limit) {
       const char* const ascii_end = FindNonAscii(q, limit);
       columns += static_cast<std::uint64_t>(ascii_end - q);
       q = ascii_end;
