@@ -23,7 +23,31 @@ void NamedReferenceMatcher::Reset() {
   longest_ = nullptr;
 }
 
+namespace {
+
+// The names that begin with each byte: [first, last) of the table.
+struct FirstBytes {
+  std::size_t first[256] = {}, last[256] = {};
+  FirstBytes() {
+    for (std::size_t i = std::size(kNamedReferences); i-- > 0;) {
+      const auto b = static_cast<unsigned char>(kNamedReferences[i].name[0]);
+      if (last[b] == 0) last[b] = i + 1;
+      first[b] = i;
+    }
+  }
+};
+
+}  // namespace
+
 bool NamedReferenceMatcher::Take(unsigned char b) {
+  if (taken_ == 0) {
+    static const FirstBytes kFirstBytes;
+    if (kFirstBytes.last[b] == 0) return false;
+    first_ = kFirstBytes.first[b];
+    last_ = kFirstBytes.last[b];
+    taken_ = 1;
+    return true;  // no name is a single byte
+  }
   // Among names with the same first `taken_` bytes, the one that ends there sorts first and
   // the others by their next byte.
   const std::size_t depth = taken_;

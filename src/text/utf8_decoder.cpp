@@ -88,6 +88,18 @@ void Utf8Decoder::Decode(std::string_view bytes, DecodedTextSink& out) {
       ++p;
       continue;
     }
+    // Text in other scripts is mostly characters of two or three bytes with no special
+    // limits (Greek, Cyrillic, most of Chinese): taken without the general path.
+    if (end - p >= 3 && (p[1] & 0xC0) == 0x80) {
+      if (p[0] >= 0xC2 && p[0] <= 0xDF) {
+        p += 2;
+        continue;
+      }
+      if (((p[0] >= 0xE1 && p[0] <= 0xEC) || p[0] == 0xEE || p[0] == 0xEF) && (p[2] & 0xC0) == 0x80) {
+        p += 3;
+        continue;
+      }
+    }
     const Lead lead = LeadOf(*p);
     if (lead.needed == 0) {
       hand_on(p);
