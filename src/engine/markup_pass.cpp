@@ -152,6 +152,22 @@ bool MarkupPass::Recall(Iterator text, std::size_t length, Iterator end) {
   return true;
 }
 
+// Right after a recalled tag: the same tag again, spelled alike ("<br><br>"), gives the same
+// step, found by comparing one word instead of searching. Returns where to go on.
+MarkupPass::Iterator MarkupPass::RecallRepeats(Iterator p, Iterator end) {
+  const std::size_t whole = remembered_length_ + 2;  // with "<" and ">"
+  if (std::endian::native != std::endian::little || whole > 8) return p;
+  const std::uint64_t tag = '<' | remembered_word_ << 8 | std::uint64_t{'>'} << (8 * whole - 8);
+  const std::uint64_t mask = whole == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * whole)) - 1;
+  // Eight bytes from p and eight more from the tag's text may be read.
+  while (end - p >= 16 && (WordOf(p, 8) & mask) == tag) {
+    last_tag_ = p + 1;
+    if (remembered_step_) steps_.Carry(*remembered_step_);
+    p += whole;
+  }
+  return p;
+}
+
 // The last tag taken whole becomes the kept tag text, before the text is looked at or the
 // bytes of the buffer are gone.
 void MarkupPass::KeepLastTag(Iterator end) {
@@ -294,7 +310,7 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
           continue;
         }
         if (Recall(p + 1, length, end)) {
-          p = stop + 1;
+          p = RecallRepeats(stop + 1, end);
           continue;
         }
       }

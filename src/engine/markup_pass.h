@@ -43,6 +43,7 @@ class MarkupPass {
   std::optional<LineStep> CarryTag();
   void Remember(Iterator text, std::size_t length, Iterator end, std::optional<LineStep> step);
   bool Recall(Iterator text, std::size_t length, Iterator end);
+  Iterator RecallRepeats(Iterator p, Iterator end);
   void OpenTag();
   void CloseTag();
   void OpenEntity();
