@@ -370,13 +370,18 @@ MarkupPass::Iterator MarkupPass::TakeEntity(Iterator p, Iterator end) {
   if (end - name < 8) return nullptr;  // near the end of the piece: the entity is opened
   std::uint64_t word;
   std::memcpy(&word, name, 8);
-  const std::uint64_t stops = StopsInWord<kLineFeedByte, '<', '>', '&', ';'>(word);
-  const auto length = static_cast<std::size_t>(std::countr_zero(stops) / 8);  // 8 for none
-  if (length > kLongestEntityName || name[length] != ';') return nullptr;
+  const std::uint64_t ends = StopsInWord<';'>(word);
+  const auto length = static_cast<std::size_t>(std::countr_zero(ends) / 8);  // 8 for none
+  if (length > kLongestEntityName) return nullptr;
   const std::uint64_t mask = length == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * length);
   if (const auto letter = DecodeEntityKey((word & mask) | std::uint64_t{length} << 56)) {
+    // A name of the table is letters only: nothing in it ended the entity early.
     steps_.AppendDecoded(*letter);
+    return name + length + 1;
   }
+  // Another name vanishes, when no line feed, tag or "&" comes before its ";".
+  const std::uint64_t stops = StopsInWord<kLineFeedByte, '<', '>', '&', ';'>(word);
+  if (static_cast<std::size_t>(std::countr_zero(stops) / 8) != length) return nullptr;
   return name + length + 1;
 }
 
