@@ -115,57 +115,43 @@ MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop, Iterator end
   last_tag_length_ = length;
   KeepLastTag(end);
   const std::optional<LineStep> step = CarryTag();
-  if (state_.text_on) Remember(p + 1, length, end, step);
+  if (state_.text_on) Remember(p + 1, length, step);
   return stop + 1;
 }
 
-namespace {
-
-// The `length` bytes from `text` as a word, the rest zero; 8 bytes from `text` are read.
-std::uint64_t WordOf(const unsigned char* text, std::size_t length) {
-  std::uint64_t word;
-  std::memcpy(&word, text, 8);
-  return length == 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
-}
-
-}  // namespace
-
-// Pages repeat the same few tags with a rule ("br", "p", "/p", "td"), spelled alike: the last
-// one carried out while text is on, up to eight bytes as read, and its step are kept, and the
-// same bytes again give the same step without the rules being tried.
-void MarkupPass::Remember(Iterator text, std::size_t length, Iterator end,
-                          std::optional<LineStep> step) {
-  if (length == 0 || length > 8 || end - text < 8) return;
-  remembered_word_ = WordOf(text, length);
+// Pages repeat the same few tags with a rule ("br", "p", "/p"), spelled alike: the last one
+// carried out while text is on, with its "<" and ">" when they fit in a word, and its step are
+// kept, and the same bytes again give the same step without a search or the rules being tried.
+void MarkupPass::Remember(Iterator text, std::size_t length, std::optional<LineStep> step) {
+  const std::size_t whole = length + 2;
+  if (std::endian::native != std::endian::little || length == 0 || whole > 8) return;
+  remembered_tag_ = 0;
+  std::memcpy(&remembered_tag_, text - 1, whole);
+  remembered_mask_ = whole == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * whole)) - 1;
   remembered_length_ = length;
   remembered_step_ = step;
 }
 
-bool MarkupPass::Recall(Iterator text, std::size_t length, Iterator end) {
-  if (length != remembered_length_ || end - text < 8 || WordOf(text, length) != remembered_word_) {
-    return false;
-  }
-  // Seen whole and ended by ">": the kept tag text, when it is needed (see KeepLastTag).
-  last_tag_ = text;
-  last_tag_length_ = length;
-  if (remembered_step_) steps_.Carry(*remembered_step_);
-  return true;
+namespace {
+
+// Whether the bytes at p are those of the remembered tag (as held by the caller).
+bool IsRecalled(const unsigned char* p, const unsigned char* end, std::uint64_t tag,
+                std::uint64_t mask) {
+  if (end - p < 8) return false;
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return (word & mask) == tag;
 }
 
-// Right after a recalled tag: the same tag again, spelled alike ("<br><br>"), gives the same
-// step, found by comparing one word instead of searching. Returns where to go on.
-MarkupPass::Iterator MarkupPass::RecallRepeats(Iterator p, Iterator end) {
-  const std::size_t whole = remembered_length_ + 2;  // with "<" and ">"
-  if (std::endian::native != std::endian::little || whole > 8) return p;
-  const std::uint64_t tag = '<' | remembered_word_ << 8 | std::uint64_t{'>'} << (8 * whole - 8);
-  const std::uint64_t mask = whole == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * whole)) - 1;
-  // Eight bytes from p and eight more from the tag's text may be read.
-  while (end - p >= 16 && (WordOf(p, 8) & mask) == tag) {
-    last_tag_ = p + 1;
-    if (remembered_step_) steps_.Carry(*remembered_step_);
-    p += whole;
-  }
-  return p;
+}  // namespace
+
+// At a "<" where the remembered tag's bytes are: carried out again. Returns where to go on.
+MarkupPass::Iterator MarkupPass::Recall(Iterator p) {
+  // Seen whole and ended by ">": the kept tag text, when it is needed (see KeepLastTag).
+  last_tag_ = p + 1;
+  last_tag_length_ = remembered_length_;
+  if (remembered_step_) steps_.Carry(*remembered_step_);
+  return p + remembered_length_ + 2;
 }
 
 // The last tag taken whole becomes the kept tag text, before the text is looked at or the
@@ -284,6 +270,9 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
   // Held here: a byte stored into the steps could be the reference itself as far as the
   // compiler knows, which would have it read again after every store.
   LineStepWriter& steps = steps_;
+  // The remembered tag, held here for the same reason; it changes only in TakeTag.
+  std::uint64_t recall_tag = remembered_tag_;
+  std::uint64_t recall_mask = remembered_mask_;
   while (p < end) {
     // A run of unchanged text is only looked for when one begins here: right after a tag or
     // a line feed there is often none, and the byte's class says so at less cost.
@@ -309,13 +298,18 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
           p = stop + 1;
           continue;
         }
-        if (Recall(p + 1, length, end)) {
-          p = RecallRepeats(stop + 1, end);
+        if (IsRecalled(p, end, recall_tag, recall_mask)) {
+          // And so is the same tag right after it ("<br><br>"), found without a search.
+          do {
+            p = Recall(p);
+          } while (IsRecalled(p, end, recall_tag, recall_mask));
           continue;
         }
       }
       p = TakeTag(p, stop, end);
       if (state_.in_tag || !state_.text_on) return p;
+      recall_tag = remembered_tag_;
+      recall_mask = remembered_mask_;
       continue;
     }
     if (*p == kLineFeedByte) {
@@ -342,6 +336,8 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
       case TextByte::kTagOpen:
         p = TakeTag(p, marks_.NextTagStop(p + 1), end);
         if (state_.in_tag || !state_.text_on) return p;
+        recall_tag = remembered_tag_;
+        recall_mask = remembered_mask_;
         break;
       case TextByte::kTagClose:
         KeepLastTag(end);
