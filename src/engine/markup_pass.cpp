@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/ascii_case.h"
+#include "engine/byte_copy.h"
 #include "engine/byte_search.h"
 #include "engine/entity_decoding.h"
 #include "engine/line_steps.h"
@@ -125,8 +126,10 @@ MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop, Iterator end
 void MarkupPass::Remember(Iterator text, std::size_t length, std::optional<LineStep> step) {
   const std::size_t whole = length + 2;
   if (std::endian::native != std::endian::little || length == 0 || whole > 8) return;
-  remembered_tag_ = 0;
-  std::memcpy(&remembered_tag_, text - 1, whole);
+  // Only the tag's own bytes may be read: it may end the piece.
+  char bytes[8] = {};
+  CopyBytes(bytes, reinterpret_cast<const char*>(text - 1), whole);
+  std::memcpy(&remembered_tag_, bytes, 8);
   remembered_mask_ = whole == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * whole)) - 1;
   remembered_length_ = length;
   remembered_step_ = step;
