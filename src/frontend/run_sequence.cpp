@@ -61,6 +61,10 @@ class TextFileSink : public engine::LineSink {
     file_.Write(bytes);
   }
   void EndLine() override { file_.Write("\r\n"); }
+  void WriteLines(std::string_view lines) override {
+    CheckBreak();
+    file_.Write(lines);
+  }
 
  private:
   platform::OutputFile& file_;
