@@ -6,23 +6,37 @@
 
 namespace velmorin::engine {
 
-LinePass::LinePass(const EngineSettings& settings, LineSink& sink)
+template <typename Builder>
+BasicLinePass<Builder>::BasicLinePass(const EngineSettings& settings, LineSink& sink)
     : lines_(state_, LineWidth(settings.width), settings.centring_enabled, sink) {}
 
-void LinePass::Replay(std::string_view steps) {
+template <typename Builder>
+void BasicLinePass<Builder>::Replay(std::string_view steps) {
   const auto* p = reinterpret_cast<const unsigned char*>(steps.data());
   const auto* const end = p + steps.size();
   while (p < end) {
     const unsigned char* const run_end = FindFirstBelow<kFirstTextByte>(p, end);
-    CarryText(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run_end - p));
-    if (run_end == end) return;
+    const auto* const text = reinterpret_cast<const char*>(p);
+    const auto n = static_cast<std::size_t>(run_end - p);
+    if (run_end != end && (*run_end == static_cast<unsigned char>(LineStep::kLineBreak) ||
+                           *run_end == static_cast<unsigned char>(LineStep::kParagraph))) {
+      if (lines_.RunThenBreak(text, n)) {
+        if (*run_end == static_cast<unsigned char>(LineStep::kParagraph)) lines_.ParagraphBreak();
+        p = run_end + 1;
+        continue;
+      }
+    }
+    CarryText(text, n);
+    if (run_end == end) break;
     const char* next = reinterpret_cast<const char*>(run_end + 1);
     Carry(*run_end, next);
     p = reinterpret_cast<const unsigned char*>(next);
   }
+  lines_.HandOverLines();
 }
 
-void LinePass::CarryText(const char* bytes, std::size_t n) {
+template <typename Builder>
+void BasicLinePass<Builder>::CarryText(const char* bytes, std::size_t n) {
   if (n == 1) {
     lines_.AppendTranslated(*bytes);  // a call of its own costs less
   } else if (n != 0) {
@@ -30,7 +44,8 @@ void LinePass::CarryText(const char* bytes, std::size_t n) {
   }
 }
 
-void LinePass::Carry(unsigned char step, const char*& next) {
+template <typename Builder>
+void BasicLinePass<Builder>::Carry(unsigned char step, const char*& next) {
   switch (static_cast<LineStep>(step)) {
     case LineStep::kDecoded:
       lines_.AppendDecoded(*next++);
@@ -64,5 +79,8 @@ void LinePass::Carry(unsigned char step, const char*& next) {
       return;
   }
 }
+
+template class BasicLinePass<LineBuilder>;
+template class BasicLinePass<UnicodeLineBuilder>;
 
 }  // namespace velmorin::engine

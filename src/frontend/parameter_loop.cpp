@@ -18,6 +18,8 @@ void ApplySwitch(const std::string& lower_switch, RunSettings& settings,
     settings.centred = CentredSetting::kDisabled;
   } else if (lower_switch == "/center" || lower_switch == "/c") {
     settings.centred = CentredSetting::kEnabled;
+  } else if (lower_switch == "/unicode" || lower_switch == "/u") {
+    settings.unicode = true;
   } else if (lower_switch == "/?" || lower_switch == "/h") {
     ShowHelpScreen(console);
   } else {

@@ -8,6 +8,9 @@
 
 #include "engine/conversion_loop.h"
 #include "engine/line_pass.h"
+#include "engine/page_encoding_probe.h"
+#include "engine/unicode_converter.h"
+#include "engine/line_pass.h"
 #include "engine/translation_table.h"
 #include "frontend/FILEEXT.h"
 #include "frontend/background_line_pass.h"
@@ -58,6 +61,10 @@ class TextFileSink : public engine::LineSink {
     file_.Write(bytes);
   }
   void EndLine() override { file_.Write("\r\n"); }
+  void WriteLines(std::string_view lines) override {
+    CheckBreak();
+    file_.Write(lines);
+  }
 
  private:
   platform::OutputFile& file_;
@@ -126,22 +133,45 @@ void AskRemainingSettings(console::Console& console, RunSettings& settings) {
   ShowRunSummary(console, settings);
 }
 
-void Convert(console::Console& console, const RunSettings& settings, RunFiles& files) {
+// The lines are built on a thread of their own where the text file allows it, else here.
+template <typename LinePass, typename MakeConverter>
+void ConvertWith(const RunSettings& settings, RunFiles& files, console::Console& console,
+                 MakeConverter make_converter) {
   std::uint64_t remaining_bytes = settings.html_file_size;
   TextFileSink sink(*files.text);
   const engine::EngineSettings engine_settings{settings.max_chars_per_line,
                                                settings.centred == CentredSetting::kEnabled};
   HtmlSource source(*files.html);
   ProgressDisplay progress(console, settings.html_file_size);
+  LinePass pass(engine_settings, sink);
   if (files.text->WritesInBackground()) {
-    BackgroundLinePass lines(engine_settings, sink);
-    engine::Converter converter(lines, BackgroundLinePass::kHandoverInput);
+    BackgroundLinePass lines(pass);
+    auto converter = make_converter(lines, BackgroundLinePass::kHandoverInput);
     engine::RunConversionLoop(converter, source, progress, remaining_bytes);
   } else {
-    engine::LinePass lines(engine_settings, sink);
-    engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
+    auto converter = make_converter(pass, engine::LinePass::kInlineHandoverInput);
     engine::RunConversionLoop(converter, source, progress, remaining_bytes);
   }
+}
+
+// The page's encoding, from a reading of its own before the conversion.
+text::ByteOrderMark ProbeEncoding(const RunSettings& settings) {
+  platform::InputFile file(settings.html_file_name);
+  HtmlSource source(file);
+  return engine::ProbePageEncoding(source);
+}
+
+void Convert(console::Console& console, const RunSettings& settings, RunFiles& files) {
+  if (!settings.unicode) {
+    ConvertWith<engine::LinePass>(settings, files, console, [](engine::LineStepSink& steps, std::size_t handover) {
+      return engine::Converter(steps, handover);
+    });
+    return;
+  }
+  const text::ByteOrderMark encoding = ProbeEncoding(settings);
+  ConvertWith<engine::UnicodeLinePass>(settings, files, console, [&](engine::LineStepSink& steps, std::size_t handover) {
+    return engine::UnicodeConverter(encoding, steps, handover);
+  });
 }
 
 void Finish(console::Console& console, RunFiles& files) {

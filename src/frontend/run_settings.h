@@ -17,6 +17,8 @@ struct RunSettings {
   // 0 while not given; below 30 means "ask".
   float max_chars_per_line = 0.0f;
   CentredSetting centred = CentredSetting::kUndecided;
+  // The /Unicode conversion: the page read in its own encoding, the text file in UTF-8.
+  bool unicode = false;
   std::uint64_t html_file_size = 0;
 };
 

@@ -49,6 +49,18 @@ TEST_F(WholeRunTest, ConvertsTheSamplePageAsTheEngineDoes) {
   EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "no control sequences in a pipe";
 }
 
+// Long enough that the lines are built on their own thread and handed over many times.
+TEST_F(WholeRunTest, TheUnicodeSwitchWritesUtf8) {
+  std::string page = "<meta charset=\"utf-8\"><title>Ελλάδα</title><body>";
+  for (int i = 0; i < 20000; ++i) page += "<p>don’t &eacute; 中文 x&nbsp;y &#x1F600; a\tb</p>\n";
+  WriteFile("greek.htm", page);
+  const ChildProcess::Result result = RunVelmorin({"greek.htm", "out.txt", "40", "/U", "/NC"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::string text = ReadFile("OUT.TXT");
+  EXPECT_EQ(text.substr(0, 16), "Ελλάδα\r\n\r\n");
+  EXPECT_EQ(text, testing::ConvertUnicodeWithEngine(page, 40, false));
+}
+
 TEST_F(WholeRunTest, ExitStatusTellsHowTheRunEnded) {
   WriteFile("page.htm", "<html>x");
   struct Row {
