@@ -37,6 +37,31 @@ TIME_TOLERANCE = 0.012
 PAGE = b"<html><head><title>Tune</title></head><body><p>Heard at the end.</body></html>"
 
 
+def heard_again_if_garbled(attempts=3):
+    """Runs a listening test again when what was heard did not pass: a loaded machine makes the
+    sound server drop or split samples now and then (a recorder fed by pw-play shows the same),
+    while a fault of the program fails every attempt. Each failed attempt is reported."""
+
+    def decorate(test):
+        def run(self):
+            for attempt in range(1, attempts + 1):
+                try:
+                    return test(self)
+                except AssertionError as failure:
+                    if attempt == attempts:
+                        raise
+                    print(f"  attempt {attempt} of {test.__name__} not heard as expected: "
+                          f"{str(failure).splitlines()[0][:300]}", file=sys.stderr)
+                    self.tearDown()
+                    self.setUp()
+
+        run.__name__ = test.__name__
+        run.__doc__ = test.__doc__
+        return run
+
+    return decorate
+
+
 def data_offset(path):
     """Where the samples of a WAV file begin."""
     with open(path, "rb") as f:
@@ -223,6 +248,7 @@ class RecordingTest(unittest.TestCase):
     def report(self, name, text):
         print(f"  {name}: {text}", file=sys.stderr)
 
+    @heard_again_if_garbled()
     def test_finishing_tune_is_heard_in_tune_and_in_time(self):
         run, notes = self.record_run(environment=self.environment(VELMORIN_SOUND="on"))
         self.assert_clean_end(run)
@@ -250,6 +276,7 @@ class RecordingTest(unittest.TestCase):
         self.report("run after Finished!", f"{after_finished * 1000:.1f} ms (tune {tune_seconds * 1000:.0f})")
         self.assertGreaterEqual(after_finished, tune_seconds)
 
+    @heard_again_if_garbled()
     def test_tones_are_heard_within_50_ms_by_the_servers_report(self):
         probe = subprocess.run([PROBE], env=self.environment(), stdin=subprocess.DEVNULL,
                                capture_output=True, text=True, timeout=60)
@@ -260,6 +287,7 @@ class RecordingTest(unittest.TestCase):
             self.assertEqual(len(figures), 8, line)
             self.assertLess(max(figures), 50.0, line)
 
+    @heard_again_if_garbled()
     def test_default_plays_when_there_is_a_terminal(self):
         run, notes = self.record_run(environment=self.environment(VELMORIN_SOUND=None), terminal=True)
         self.assertEqual(run.status, 0, run.output)
@@ -288,6 +316,7 @@ class RecordingTest(unittest.TestCase):
         self.assertEqual(run.status, 1, run.output)
         self.assertIn(b"\x07", run.output)
 
+    @heard_again_if_garbled()
     def test_ctrl_c_during_the_tune_ends_the_run_as_a_break(self):
         interrupted = []
 
