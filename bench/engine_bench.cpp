@@ -23,8 +23,8 @@
 namespace {
 
 using velmorin::engine::ByteSource;
-using velmorin::engine::ConversionState;
 using velmorin::engine::Converter;
+using velmorin::engine::LinePass;
 using velmorin::engine::LineSink;
 using velmorin::engine::ProgressListener;
 
@@ -147,11 +147,11 @@ void Run(benchmark::State& state, const std::string& opening, const std::vector<
   for (auto _ : state) {
     GeneratedSource source(opening, blocks, kInputBytes);
     CountingSink sink;
-    ConversionState conversion;
-    conversion.remaining_bytes = kInputBytes;
-    Converter converter(conversion, {70.0f, true}, sink);
+    std::uint64_t remaining = kInputBytes;
+    LinePass lines({70.0f, true}, sink);
+    Converter converter(lines, LinePass::kInlineHandoverInput);
     PercentProgress progress(kInputBytes);
-    velmorin::engine::RunConversionLoop(conversion, converter, source, progress);
+    velmorin::engine::RunConversionLoop(converter, source, progress, remaining);
     written = sink.written_;
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kInputBytes));
@@ -182,23 +182,21 @@ const char* BenchFile(benchmark::State& state) {
   return path;
 }
 
-// Converts the file with `make_converter(conversion)`'s converter; returns the file's size.
-template <typename MakeConverter>
-std::uint64_t ConvertFile(const char* path, MakeConverter make_converter) {
+// Converts the file, handing the steps to `steps` after every `handover` bytes of input;
+// returns the file's size.
+std::uint64_t ConvertFile(const char* path, velmorin::engine::LineStepSink& steps,
+                          std::size_t handover) {
   FileSource source(path);
   const std::uint64_t size = source.Size();
-  ConversionState conversion;
-  conversion.remaining_bytes = size;
-  Converter converter(make_converter(conversion));
+  std::uint64_t remaining = size;
+  Converter converter(steps, handover);
   PercentProgress progress(size == 0 ? 1 : size);
-  velmorin::engine::RunConversionLoop(conversion, converter, source, progress);
+  velmorin::engine::RunConversionLoop(converter, source, progress, remaining);
   return size;
 }
 
 std::uint64_t RunMarkupPass(const char* path, StepCounter& steps) {
-  return ConvertFile(path, [&steps](ConversionState& conversion) {
-    return Converter(conversion, steps, kHandoverInput);
-  });
+  return ConvertFile(path, steps, kHandoverInput);
 }
 
 // Both passes on one thread, as into a pipe.
@@ -208,9 +206,8 @@ void BM_File(benchmark::State& state) {
   std::uint64_t size = 0;
   for (auto _ : state) {
     CountingSink sink;
-    size = ConvertFile(path, [&sink](ConversionState& conversion) {
-      return Converter(conversion, {70.0f, true}, sink);
-    });
+    LinePass lines({70.0f, true}, sink);
+    size = ConvertFile(path, lines, LinePass::kInlineHandoverInput);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
   state.counters["peak_rss_MB"] = PeakResidentMegabytes();
@@ -236,8 +233,7 @@ void BM_FileLinePass(benchmark::State& state) {
   const std::uint64_t size = RunMarkupPass(path, steps);
   for (auto _ : state) {
     CountingSink sink;
-    ConversionState conversion;
-    velmorin::engine::LinePass pass(conversion, {70.0f, true}, sink);
+    LinePass pass({70.0f, true}, sink);
     for (const std::string& piece : steps.recorded_) pass.Replay(piece);
     benchmark::DoNotOptimize(sink.written_);
   }

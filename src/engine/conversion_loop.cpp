@@ -11,57 +11,42 @@ constexpr std::size_t kPieceSize = PieceMarks::kMaxPiece;
 
 }  // namespace
 
-Converter::Converter(ConversionState& state, const EngineSettings& settings, LineSink& sink) {
-  builder_.emplace(state, LineWidth(settings.width), settings.centring_enabled, sink);
-  building_.emplace(state, *builder_);
-}
-
-Converter::Converter(ConversionState& state, LineStepSink& steps, std::size_t handover_input)
-    : step_sink_(&steps), handover_input_(std::max<std::size_t>(handover_input, 1)) {
-  stepping_.emplace(state, steps_);
-}
+Converter::Converter(LineStepSink& steps, std::size_t handover_input)
+    : sink_(steps), handover_input_(std::max<std::size_t>(handover_input, 1)), markup_(steps_) {}
 
 void Converter::Feed(std::string_view bytes) {
   auto p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto end = p + bytes.size();
   while (p < end) {
     const std::size_t piece = std::min(static_cast<std::size_t>(end - p), kPieceSize);
-    if (building_) {
-      building_->Feed(p, p + piece);
-    } else {
-      // A piece of input makes at most one byte of steps per byte, and one more for an
-      // entity begun before it.
-      steps_.Reserve(piece + 1);
-      stepping_->Feed(p, p + piece);
-      input_since_handover_ += piece;
-      if (input_since_handover_ >= handover_input_) HandOver();
-    }
+    // A piece of input makes at most one byte of steps per byte, and one more for an entity
+    // begun before it.
+    steps_.Reserve(piece + 1);
+    markup_.Feed(p, p + piece);
+    input_since_handover_ += piece;
+    if (input_since_handover_ >= handover_input_) HandOver();
     p += piece;
   }
 }
 
 void Converter::Finish() {
-  if (building_) {
-    building_->Finish();
-    return;
-  }
   steps_.Reserve(1);
-  stepping_->Finish();
+  markup_.Finish();
   HandOver();
-  step_sink_->Drain();
+  sink_.Drain();
 }
 
 void Converter::HandOver() {
   input_since_handover_ = 0;
-  steps_.Start(step_sink_->Take(steps_.Take()));
+  steps_.Start(sink_.Take(steps_.Take()));
 }
 
-void RunConversionLoop(ConversionState& state, Converter& converter, ByteSource& source,
-                       ProgressListener& progress) {
+void RunConversionLoop(Converter& converter, ByteSource& source, ProgressListener& progress,
+                       std::uint64_t& remaining_bytes) {
   // 64 KiB: large enough that reading costs little, small enough to stay in the cache while
   // the engine goes through it (measured faster than 256 KiB and 1 MiB).
   std::vector<char> buffer(std::size_t{1} << 16);
-  std::uint64_t& remaining = state.remaining_bytes;
+  std::uint64_t& remaining = remaining_bytes;
   // The listener hears of the first byte, then of the bytes it asks for.
   std::uint64_t tell_at = remaining > 0 ? remaining - 1 : 0;
   bool telling = remaining > 0;

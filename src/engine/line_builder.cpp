@@ -12,7 +12,7 @@ constexpr std::size_t kRunPiece = 1024;
 
 }  // namespace
 
-LineBuilder::LineBuilder(ConversionState& state, LineWidth width, bool centring_enabled,
+LineBuilder::LineBuilder(LineState& state, LineWidth width, bool centring_enabled,
                          LineSink& sink)
     : state_(state), width_(width), centring_enabled_(centring_enabled), sink_(sink) {
   // Room for a text that just stopped fitting, a piece of a run and spelled-out spaces.
@@ -98,39 +98,6 @@ void LineBuilder::Flush() {
   pending.Clear();
   state_.output_begun = true;
   state_.line_ends_counter = 1;
-}
-
-void LineBuilder::Carry(LineStep step) {
-  switch (step) {
-    case LineStep::kLineBreak:
-      ParagraphBreak();
-      return;
-    case LineStep::kParagraph:
-      ParagraphBreak();
-      ParagraphBreak();
-      return;
-    case LineStep::kEndTitle:
-      // The title becomes the first paragraph even though nothing was written before it.
-      state_.output_begun = true;
-      ParagraphBreak();
-      ParagraphBreak();
-      return;
-    case LineStep::kOpenCentre:
-      Flush();
-      state_.centre_region = true;
-      return;
-    case LineStep::kCloseCentre:
-      Flush();
-      state_.centre_region = false;
-      return;
-    case LineStep::kEnd:
-      state_.centre_region = false;
-      Flush();
-      return;
-    case LineStep::kDecoded:  // not a step of this kind: handled by the callers
-    case LineStep::kLineFeed:
-      return;
-  }
 }
 
 void LineBuilder::ParagraphBreak() {

@@ -6,7 +6,6 @@
 
 #include "engine/conversion_state.h"
 #include "engine/line_sink.h"
-#include "engine/line_steps.h"
 #include "engine/line_width.h"
 
 namespace velmorin::engine {
@@ -20,7 +19,7 @@ namespace velmorin::engine {
 // exactly as if it had been held whole until then.
 class LineBuilder {
  public:
-  LineBuilder(ConversionState& state, LineWidth width, bool centring_enabled, LineSink& sink);
+  LineBuilder(LineState& state, LineWidth width, bool centring_enabled, LineSink& sink);
 
   // A byte from the translation table: joins the pending text; the counter becomes 2.
   void AppendTranslated(char b) {
@@ -42,16 +41,6 @@ class LineBuilder {
   // as AppendTranslated for each byte, in pieces of bounded size.
   void AppendUnchangedRun(const char* bytes, std::size_t n);
 
-  // The same for any `n`, 0 included, the cheapest way; at least `readable` bytes from `bytes`
-  // may be read (of use to LineStepWriter, which takes the same calls).
-  void AppendUnchangedRun(const char* bytes, std::size_t n, std::size_t /*readable*/) {
-    if (n == 1) {
-      AppendTranslated(*bytes);  // a step of its own costs less
-    } else if (n != 0) {
-      AppendUnchangedRun(bytes, n);
-    }
-  }
-
   // A letter from entity decoding (never a space): joins the pending text, counter unchanged.
   void AppendDecoded(char b) { AppendNonSpace(b); }
 
@@ -61,14 +50,15 @@ class LineBuilder {
     pending.SetTrailingSpaces(pending.Blank() ? 0 : 1);
   }
 
-  // What a tag asks for (a break, a centre region) or the end of the input: one of the steps
-  // from kLineBreak on.
-  void Carry(LineStep step);
-
   // Writes the whole pending text; only its last line may be centred.
   void Flush();
   // Ends a paragraph, or writes at most one blank line; nothing before output has begun.
   void ParagraphBreak();
+  // The end of the title: output counts as begun even though nothing has been written, so the
+  // title becomes the first paragraph.
+  void BeginOutput() { state_.output_begun = true; }
+  // Whether the last line of a flush is centred (when centring is enabled).
+  void SetCentreRegion(bool on) { state_.centre_region = on; }
 
  private:
   void AppendNonSpace(char b) {
@@ -95,7 +85,7 @@ class LineBuilder {
   void WriteLine(std::string_view text);
   void WritePadding(std::uint64_t count);
 
-  ConversionState& state_;
+  LineState& state_;
   LineWidth width_;
   bool centring_enabled_;
   LineSink& sink_;

@@ -6,21 +6,27 @@
 
 namespace velmorin::engine {
 
-LinePass::LinePass(ConversionState& state, const EngineSettings& settings, LineSink& sink)
-    : lines_(state, LineWidth(settings.width), settings.centring_enabled, sink) {}
+LinePass::LinePass(const EngineSettings& settings, LineSink& sink)
+    : lines_(state_, LineWidth(settings.width), settings.centring_enabled, sink) {}
 
 void LinePass::Replay(std::string_view steps) {
   auto p = reinterpret_cast<const unsigned char*>(steps.data());
   const auto end = p + steps.size();
   while (p < end) {
     const unsigned char* const run_end = FindFirstBelow<kFirstTextByte>(p, end);
-    lines_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
-                              static_cast<std::size_t>(run_end - p),
-                              static_cast<std::size_t>(end - p));
+    CarryText(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run_end - p));
     if (run_end == end) return;
     const char* next = reinterpret_cast<const char*>(run_end + 1);
     Carry(*run_end, next);
     p = reinterpret_cast<const unsigned char*>(next);
+  }
+}
+
+void LinePass::CarryText(const char* bytes, std::size_t n) {
+  if (n == 1) {
+    lines_.AppendTranslated(*bytes);  // a call of its own costs less
+  } else if (n != 0) {
+    lines_.AppendUnchangedRun(bytes, n);
   }
 }
 
@@ -32,8 +38,29 @@ void LinePass::Carry(unsigned char step, const char*& next) {
     case LineStep::kLineFeed:
       lines_.LineFeed();
       return;
-    default:
-      lines_.Carry(static_cast<LineStep>(step));
+    case LineStep::kLineBreak:
+      lines_.ParagraphBreak();
+      return;
+    case LineStep::kParagraph:
+      lines_.ParagraphBreak();
+      lines_.ParagraphBreak();
+      return;
+    case LineStep::kEndTitle:
+      lines_.BeginOutput();
+      lines_.ParagraphBreak();
+      lines_.ParagraphBreak();
+      return;
+    case LineStep::kOpenCentre:
+      lines_.Flush();
+      lines_.SetCentreRegion(true);
+      return;
+    case LineStep::kCloseCentre:
+      lines_.Flush();
+      lines_.SetCentreRegion(false);
+      return;
+    case LineStep::kEnd:
+      lines_.SetCentreRegion(false);
+      lines_.Flush();
       return;
   }
 }

@@ -1,26 +1,47 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "engine/conversion_state.h"
 #include "engine/engine_settings.h"
 #include "engine/line_builder.h"
 #include "engine/line_sink.h"
+#include "engine/line_step_sink.h"
 
 namespace velmorin::engine {
 
 // Carries out line steps with the line builder, which writes to the sink. It owns the line
-// builder's part of the state (the pending text, the counter, the centre region, whether
-// output has begun) while it runs; the mark-up pass never reads it.
-class LinePass {
+// half of the conversion state, on cache lines of its own: the mark-up pass, which may run on
+// another thread, never touches it.
+//
+// As a LineStepSink it carries out each piece as it is handed over, on the thread that hands
+// it over; a pass on another thread calls Replay there instead.
+class alignas(64) LinePass : public LineStepSink {
  public:
-  LinePass(ConversionState& state, const EngineSettings& settings, LineSink& sink);
+  // After how many bytes of input a converter on the same thread best hands its steps over:
+  // a piece of steps that stays in the cache.
+  static constexpr std::size_t kInlineHandoverInput = std::size_t{1} << 16;
+
+  LinePass(const EngineSettings& settings, LineSink& sink);
+  LinePass(const LinePass&) = delete;
+  LinePass& operator=(const LinePass&) = delete;
 
   void Replay(std::string_view steps);
 
+  std::string Take(std::string steps) override {
+    Replay(steps);
+    return steps;
+  }
+
+  const LineState& State() const { return state_; }
+
  private:
+  void CarryText(const char* bytes, std::size_t n);
   void Carry(unsigned char step, const char*& next);
 
+  LineState state_;
   LineBuilder lines_;
 };
 

@@ -3,7 +3,6 @@
 #include "engine/ascii_case.h"
 #include "engine/byte_search.h"
 #include "engine/entity_decoding.h"
-#include "engine/line_builder.h"
 #include "engine/line_steps.h"
 #include "engine/tag_filter.h"
 #include "engine/tag_interpretation.h"
@@ -14,7 +13,7 @@ namespace {
 
 constexpr unsigned char kLineFeed = 10;
 
-using TagText = decltype(ConversionState::tag_text);
+using TagText = decltype(MarkupState::tag_text);
 
 }  // namespace
 
@@ -63,12 +62,9 @@ const unsigned char* FindEntityStop(const unsigned char* p, const unsigned char*
 
 }  // namespace
 
-template <typename Lines>
-MarkupPass<Lines>::MarkupPass(ConversionState& state, Lines& lines)
-    : state_(state), lines_(lines), tables_(Tables()) {}
+MarkupPass::MarkupPass(LineStepWriter& steps) : steps_(steps), tables_(Tables()) {}
 
-template <typename Lines>
-void MarkupPass<Lines>::Feed(Iterator p, Iterator end) {
+void MarkupPass::Feed(Iterator p, Iterator end) {
   marks_.Mark(p, end);
   while (p < end) {
     if (state_.in_tag) {
@@ -83,25 +79,21 @@ void MarkupPass<Lines>::Feed(Iterator p, Iterator end) {
   }
 }
 
-template <typename Lines>
-void MarkupPass<Lines>::Finish() {
-  lines_.Carry(LineStep::kEnd);
+void MarkupPass::Finish() {
+  steps_.Carry(LineStep::kEnd);
 }
 
-template <typename Lines>
-void MarkupPass<Lines>::CarryTag() {
-  if (const std::optional<LineStep> step = InterpretTag(state_)) lines_.Carry(*step);
+void MarkupPass::CarryTag() {
+  if (const std::optional<LineStep> step = InterpretTag(state_)) steps_.Carry(*step);
 }
 
-template <typename Lines>
-void MarkupPass<Lines>::OpenTag() {
+void MarkupPass::OpenTag() {
   state_.in_tag = true;
   state_.tag_text.Clear();
 }
 
 // A ">" closes the tag, or, with none open, hands the kept text of the last tag over again.
-template <typename Lines>
-void MarkupPass<Lines>::CloseTag() {
+void MarkupPass::CloseTag() {
   state_.in_tag = false;
   CarryTag();
 }
@@ -110,8 +102,7 @@ void MarkupPass<Lines>::CloseTag() {
 // feed, "<" or ">" after it (or the end): a tag that ends at a ">" is carried out; otherwise
 // it is opened with the bytes up to the stop, and FeedInTag goes on from the stop. Returns
 // where to go on.
-template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::TakeTag(Iterator p, Iterator stop,
+MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop,
                                                                 Iterator end) {
   const auto length = static_cast<std::size_t>(stop - (p + 1));
   if (stop == end || *stop != '>') {
@@ -129,8 +120,7 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::TakeTag(Iterator p, Iter
 
 // The last tag taken whole becomes the kept tag text, before the text is looked at or the
 // bytes of the buffer are gone.
-template <typename Lines>
-void MarkupPass<Lines>::KeepLastTag(Iterator end) {
+void MarkupPass::KeepLastTag(Iterator end) {
   if (last_tag_ == nullptr) return;
   if (static_cast<std::size_t>(end - last_tag_) >= TagText::kWordsRead) {
     state_.tag_text.AssignWords(last_tag_, last_tag_length_, LowerAsciiWord);
@@ -141,33 +131,30 @@ void MarkupPass<Lines>::KeepLastTag(Iterator end) {
   last_tag_ = nullptr;
 }
 
-template <typename Lines>
-void MarkupPass<Lines>::OpenEntity() {
+void MarkupPass::OpenEntity() {
   state_.in_entity = true;
   state_.entity_text.Clear();
 }
 
-template <typename Lines>
-void MarkupPass<Lines>::CloseEntity() {
+void MarkupPass::CloseEntity() {
   state_.in_entity = false;
   if (const auto letter = DecodeEntity(state_.entity_text.Kept());
       letter && state_.entity_text.Length() <= kLongestEntityName) {
-    lines_.AppendDecoded(*letter);
+    steps_.AppendDecoded(*letter);
   }
 }
 
 // Each Feed step handles bytes until one changes which step applies, and returns after it.
 // Runs of bytes that are handled alike go in one piece; that changes nothing in the result.
 
-template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedInTag(Iterator p, Iterator end) {
+MarkupPass::Iterator MarkupPass::FeedInTag(Iterator p, Iterator end) {
   while (p < end) {
     const Iterator stop = marks_.NextTagStop(p);
     state_.tag_text.AppendRun(p, static_cast<std::size_t>(stop - p), LowerAscii);
     if (stop == end) return end;
     switch (*stop) {
       case kLineFeed:
-        lines_.LineFeed();
+        steps_.LineFeed();
         break;
       case '<':
         state_.tag_text.Clear();
@@ -181,14 +168,13 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedInTag(Iterator p, It
   return p;
 }
 
-template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextOff(Iterator p, Iterator end) {
+MarkupPass::Iterator MarkupPass::FeedTextOff(Iterator p, Iterator end) {
   while (p < end) {
     const Iterator stop = marks_.NextTagStop(p);
     if (stop == end) return end;
     switch (*stop) {
       case kLineFeed:
-        lines_.LineFeed();
+        steps_.LineFeed();
         break;
       case '<':
         OpenTag();
@@ -202,8 +188,7 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextOff(Iterator p, 
   return p;
 }
 
-template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedInEntity(Iterator p, Iterator end) {
+MarkupPass::Iterator MarkupPass::FeedInEntity(Iterator p, Iterator end) {
   while (p < end) {
     const Iterator stop = FindEntityStop(p, end);
     state_.entity_text.AppendRun(p, static_cast<std::size_t>(stop - p),
@@ -211,7 +196,7 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedInEntity(Iterator p,
     if (stop == end) return end;
     switch (*stop) {
       case kLineFeed:
-        lines_.LineFeed();
+        steps_.LineFeed();
         break;
       case '<':
         OpenTag();
@@ -231,15 +216,13 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedInEntity(Iterator p,
   return p;
 }
 
-template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedText(Iterator p, Iterator end) {
+MarkupPass::Iterator MarkupPass::FeedText(Iterator p, Iterator end) {
   p = FeedTextRuns(p, end);
   KeepLastTag(end);
   return p;
 }
 
-template <typename Lines>
-typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p, Iterator end) {
+MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
   const ByteTables& tables = tables_;
   while (p < end) {
     // A run of unchanged text is only looked for when one begins here: right after a tag or
@@ -248,7 +231,7 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p,
       // The end of a run of text bytes that the translation leaves as they are: all printable
       // ASCII but the bytes with a meaning in text and the two it drops ("`", "|").
       const Iterator run_end = marks_.NextTextStop(p);
-      lines_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
+      steps_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
                                 static_cast<std::size_t>(run_end - p),
                                 static_cast<std::size_t>(end - p));
       p = run_end;
@@ -270,14 +253,14 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p,
       continue;
     }
     if (*p == kLineFeed) {
-      lines_.LineFeed();
+      steps_.LineFeed();
       ++p;
       continue;
     }
     switch (tables.text_class[*p]) {
       case TextByte::kUnchanged:  // byte 0x9C, the one unchanged byte outside printable ASCII
       case TextByte::kTranslated:
-        lines_.AppendTranslated(static_cast<char>(tables.translated[*p]));
+        steps_.AppendTranslated(static_cast<char>(tables.translated[*p]));
         ++p;
         break;
       case TextByte::kDropped:
@@ -286,7 +269,7 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p,
       // Taken by the tests above; handled here too, as the dispatch must not make the step
       // to the next byte wait for the class of this one.
       case TextByte::kLineFeed:
-        lines_.LineFeed();
+        steps_.LineFeed();
         ++p;
         break;
       case TextByte::kTagOpen:
@@ -304,9 +287,5 @@ typename MarkupPass<Lines>::Iterator MarkupPass<Lines>::FeedTextRuns(Iterator p,
   }
   return p;
 }
-
-// The two ways the lines are made: built at once, or as steps for a line pass elsewhere.
-template class MarkupPass<LineBuilder>;
-template class MarkupPass<LineStepWriter>;
 
 }  // namespace velmorin::engine

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/conversion_state.h"
+#include "engine/line_steps.h"
 #include "engine/piece_marks.h"
 
 namespace velmorin::engine {
@@ -11,22 +12,23 @@ namespace velmorin::engine {
 struct ByteTables;
 
 // Routes every byte of the HTML file, in order, by the fixed order of tests: line feed, "<",
-// ">", in a tag, text off, "&", ";" closing an entity, in an entity, ordinary text. What
-// concerns lines goes to `Lines`: the line builder itself (LineBuilder), or a writer of line
-// steps for a line pass elsewhere (LineStepWriter); both take the same calls.
-template <typename Lines>
+// ">", in a tag, text off, "&", ";" closing an entity, in an entity, ordinary text. Owns the
+// mark-up half of the conversion state; what concerns lines goes to `steps` as line steps,
+// for a line pass to carry out.
 class MarkupPass {
  public:
   using Iterator = const unsigned char*;
 
-  MarkupPass(ConversionState& state, Lines& lines);
+  explicit MarkupPass(LineStepWriter& steps);
   MarkupPass(const MarkupPass&) = delete;
   MarkupPass& operator=(const MarkupPass&) = delete;
 
-  // A piece of at most PieceMarks::kMaxPiece bytes.
+  // A piece of at most PieceMarks::kMaxPiece bytes; `steps` has room for its steps.
   void Feed(Iterator p, Iterator end);
   // After the last byte: the last paragraph is written, never centred.
   void Finish();
+
+  const MarkupState& State() const { return state_; }
 
  private:
   Iterator FeedInTag(Iterator p, Iterator end);
@@ -43,8 +45,8 @@ class MarkupPass {
   void OpenEntity();
   void CloseEntity();
 
-  ConversionState& state_;
-  Lines& lines_;
+  MarkupState state_;
+  LineStepWriter& steps_;
   const ByteTables& tables_;
   PieceMarks marks_;
   // The last tag of the piece taken whole, not yet made the kept tag text (see KeepLastTag).

@@ -61,7 +61,7 @@ bool OpensDocument(const TagText& text) {
 
 }  // namespace
 
-std::optional<LineStep> InterpretTag(ConversionState& state) {
+std::optional<LineStep> InterpretTag(MarkupState& state) {
   if (!state.text_on) {
     if (OpensDocument(state.tag_text)) state.text_on = true;
     return std::nullopt;

@@ -5,10 +5,9 @@
 
 namespace velmorin::frontend {
 
-BackgroundLinePass::BackgroundLinePass(engine::ConversionState& state,
-                                       const engine::EngineSettings& settings,
+BackgroundLinePass::BackgroundLinePass(const engine::EngineSettings& settings,
                                        engine::LineSink& sink)
-    : pass_(state, settings, sink),
+    : pass_(settings, sink),
       worker_(kThreadName, kPiecesInFlight, [this](std::string& steps) { pass_.Replay(steps); }) {}
 
 std::string BackgroundLinePass::Take(std::string steps) {

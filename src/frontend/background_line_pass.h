@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/conversion_state.h"
 #include "engine/engine_settings.h"
 #include "engine/line_pass.h"
 #include "engine/line_sink.h"
@@ -27,8 +26,7 @@ class BackgroundLinePass : public engine::LineStepSink {
   static constexpr std::size_t kPiecesInFlight = 3;
   static constexpr const char* kThreadName = "line builder";
 
-  BackgroundLinePass(engine::ConversionState& state, const engine::EngineSettings& settings,
-                     engine::LineSink& sink);
+  BackgroundLinePass(const engine::EngineSettings& settings, engine::LineSink& sink);
 
   std::string Take(std::string steps) override;
   void Drain() override;

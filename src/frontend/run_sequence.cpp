@@ -1,11 +1,13 @@
 #include "frontend/run_sequence.h"
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
 
 #include "engine/conversion_loop.h"
+#include "engine/line_pass.h"
 #include "engine/translation_table.h"
 #include "frontend/FILEEXT.h"
 #include "frontend/background_line_pass.h"
@@ -126,20 +128,20 @@ void AskRemainingSettings(console::Console& console, RunSettings& settings) {
 }
 
 void Convert(console::Console& console, const RunSettings& settings, RunFiles& files) {
-  engine::ConversionState state;
-  state.remaining_bytes = settings.html_file_size;
+  std::uint64_t remaining_bytes = settings.html_file_size;
   TextFileSink sink(*files.text);
   const engine::EngineSettings engine_settings{settings.max_chars_per_line,
                                                settings.centred == CentredSetting::kEnabled};
   HtmlSource source(*files.html);
   ProgressDisplay progress(console, settings.html_file_size);
   if (files.text->WritesInBackground()) {
-    BackgroundLinePass lines(state, engine_settings, sink);
-    engine::Converter converter(state, lines, BackgroundLinePass::kHandoverInput);
-    engine::RunConversionLoop(state, converter, source, progress);
+    BackgroundLinePass lines(engine_settings, sink);
+    engine::Converter converter(lines, BackgroundLinePass::kHandoverInput);
+    engine::RunConversionLoop(converter, source, progress, remaining_bytes);
   } else {
-    engine::Converter converter(state, engine_settings, sink);
-    engine::RunConversionLoop(state, converter, source, progress);
+    engine::LinePass lines(engine_settings, sink);
+    engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
+    engine::RunConversionLoop(converter, source, progress, remaining_bytes);
   }
 }
 

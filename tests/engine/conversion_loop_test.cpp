@@ -122,9 +122,9 @@ class KeepingStepSink : public LineStepSink {
     pieces_.push_back(steps);
     return steps;
   }
-  std::string CarryOut(ConversionState& state, float width, bool centring) const {
+  std::string CarryOut(float width, bool centring) const {
     testing::RecordingSink sink;
-    LinePass pass(state, {width, centring}, sink);
+    LinePass pass({width, centring}, sink);
     for (const std::string& piece : pieces_) pass.Replay(piece);
     return sink.Raw();
   }
@@ -141,15 +141,13 @@ TEST(ConversionLoopTest, StepsHandedOverInPiecesGiveTheSameText) {
     const float width = round % 2 == 0 ? 30.0f : 45.5f;
     const bool centring = round % 3 != 0;
     KeepingStepSink steps;
-    ConversionState state;
-    Converter converter(state, steps,
-                        handovers[static_cast<std::size_t>(round) % std::size(handovers)]);
+    Converter converter(steps, handovers[static_cast<std::size_t>(round) % std::size(handovers)]);
     const std::size_t piece = 1 + static_cast<std::size_t>(round) % 70;
     for (std::size_t at = 0; at < page.size(); at += piece)
       converter.Feed(std::string_view(page).substr(at, piece));
     converter.Finish();
     const std::string expected = ConvertWithEngine(page, width, centring);
-    if (steps.CarryOut(state, width, centring) != expected) {
+    if (steps.CarryOut(width, centring) != expected) {
       ADD_FAILURE() << "round " << round << "\npage: " << page;
       return;
     }
@@ -161,8 +159,7 @@ TEST(ConversionLoopTest, StepsHandedOverInPiecesGiveTheSameText) {
 TEST(ConversionLoopTest, StepsAreHandedOverAsTheInputGoesBy) {
   constexpr std::size_t kHandover = 100'000;
   KeepingStepSink steps;
-  ConversionState state;
-  Converter converter(state, steps, kHandover);
+  Converter converter(steps, kHandover);
   converter.Feed("<html>" + std::string(300'000, 'w') + "<p>");
   const std::string dropped(1 << 16, '\x01');
   for (int i = 0; i < 10; ++i) converter.Feed(dropped);
@@ -194,14 +191,15 @@ TEST(ConversionLoopTest, MemoryStaysBoundedWhateverTheInput) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     testing::RecordingSink sink;
-    ConversionState state;
-    Converter converter(state, {70, true}, sink);
+    LinePass lines({70, true}, sink);
+    Converter converter(lines, 1);  // every piece fed is carried out at once
     converter.Feed(row.opening);
+    const PendingText& pending = lines.State().pending_text;
     for (int i = 0; i < 20000; ++i) {
       converter.Feed(row.chunk);
-      ASSERT_LE(state.pending_text.Size(), 2 * 72 + 2u);
+      ASSERT_LE(pending.Size(), 2 * 72 + 2u);
     }
-    EXPECT_LE(state.pending_text.Capacity(), 4096u);
+    EXPECT_LE(pending.Capacity(), 4096u);
     converter.Finish();
   }
 }
@@ -241,13 +239,13 @@ TEST(ConversionLoopTest, ProgressIsToldAfterTheBytesItAsksFor) {
     SCOPED_TRACE(piece);
     ScriptedSource source("<html>abc<br>defgh", piece);  // 18 bytes
     testing::RecordingSink sink;
-    ConversionState state;
-    state.remaining_bytes = 18;
-    Converter converter(state, {70, false}, sink);
+    std::uint64_t remaining = 18;
+    LinePass lines({70, false}, sink);
+    Converter converter(lines, LinePass::kInlineHandoverInput);
     RecordingProgress progress(4);
-    RunConversionLoop(state, converter, source, progress);
+    RunConversionLoop(converter, source, progress, remaining);
     EXPECT_EQ(progress.seen, (std::vector<std::uint64_t>{17, 13, 9, 5, 1, 0}));
-    EXPECT_EQ(state.remaining_bytes, 0u);
+    EXPECT_EQ(remaining, 0u);
     EXPECT_EQ(sink.Raw(), "abcdefgh\r\n");
   }
 }
@@ -262,11 +260,11 @@ TEST(ConversionLoopTest, ProgressForTinyAndEmptyFiles) {
     SCOPED_TRACE(row.input);
     ScriptedSource source(row.input, 64);
     testing::RecordingSink sink;
-    ConversionState state;
-    state.remaining_bytes = row.input.size();
-    Converter converter(state, {70, false}, sink);
+    std::uint64_t remaining = row.input.size();
+    LinePass lines({70, false}, sink);
+    Converter converter(lines, LinePass::kInlineHandoverInput);
     RecordingProgress progress(1);
-    RunConversionLoop(state, converter, source, progress);
+    RunConversionLoop(converter, source, progress, remaining);
     EXPECT_EQ(progress.seen, row.seen);
   }
 }

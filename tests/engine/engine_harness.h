@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/conversion_loop.h"
+#include "engine/line_pass.h"
 #include "engine/line_sink.h"
 
 namespace velmorin::testing {
@@ -34,8 +35,8 @@ class RecordingSink : public engine::LineSink {
 inline std::string ConvertWithEngine(std::string_view html, float width, bool centring,
                                      std::size_t piece = 0) {
   RecordingSink sink;
-  engine::ConversionState state;
-  engine::Converter converter(state, {width, centring}, sink);
+  engine::LinePass lines({width, centring}, sink);
+  engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
   if (piece == 0) piece = html.size() + 1;
   for (std::size_t at = 0; at < html.size(); at += piece) converter.Feed(html.substr(at, piece));
   converter.Finish();
@@ -46,8 +47,8 @@ inline std::string ConvertWithEngine(std::string_view html, float width, bool ce
 inline std::vector<std::string> ConvertToLines(std::string_view html, float width = 30,
                                                bool centring = true) {
   RecordingSink sink;
-  engine::ConversionState state;
-  engine::Converter converter(state, {width, centring}, sink);
+  engine::LinePass lines({width, centring}, sink);
+  engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
   converter.Feed(html);
   converter.Finish();
   return sink.Lines();

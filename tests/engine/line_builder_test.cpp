@@ -18,7 +18,7 @@ using Lines = std::vector<std::string>;
 Lines FlushParagraph(std::string_view text, float width = 30, bool centre_region = false,
                      bool centring = true) {
   RecordingSink sink;
-  ConversionState state;
+  LineState state;
   state.centre_region = centre_region;
   LineBuilder lines(state, LineWidth(width), centring, sink);
   for (char c : text) lines.AppendTranslated(c);
@@ -82,7 +82,7 @@ TEST(LineBuilderTest, CentresOnlyTheLastLineInsideACentreRegion) {
 
 TEST(LineBuilderTest, FlushOfSpacesOnlyWritesNothingAndKeepsTheCounter) {
   RecordingSink sink;
-  ConversionState state;
+  LineState state;
   state.line_ends_counter = 1;
   LineBuilder lines(state, LineWidth(30), true, sink);
   lines.AppendDecoded('\x84');
@@ -97,7 +97,7 @@ TEST(LineBuilderTest, FlushOfSpacesOnlyWritesNothingAndKeepsTheCounter) {
 
 TEST(LineBuilderTest, ParagraphBreaksLimitBlankLines) {
   RecordingSink sink;
-  ConversionState state;
+  LineState state;
   LineBuilder lines(state, LineWidth(30), true, sink);
   lines.AppendTranslated('a');
   lines.ParagraphBreak();  // output has not begun: nothing
@@ -112,7 +112,7 @@ TEST(LineBuilderTest, ParagraphBreaksLimitBlankLines) {
 
 TEST(LineBuilderTest, HugeCentringWidthPadsWithoutBuildingTheLine) {
   RecordingSink sink;
-  ConversionState state;
+  LineState state;
   state.centre_region = true;
   LineBuilder lines(state, LineWidth(1000000.0f), true, sink);
   lines.AppendTranslated('x');

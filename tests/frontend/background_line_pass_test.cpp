@@ -13,15 +13,13 @@
 namespace velmorin::frontend {
 namespace {
 
-using engine::ConversionState;
 using engine::Converter;
 
 // Converts `page` with the lines built on the line pass's thread.
 void ConvertInBackground(std::string_view page, float width, bool centring, std::size_t handover,
                          engine::LineSink& sink) {
-  ConversionState state;
-  BackgroundLinePass lines(state, {width, centring}, sink);
-  Converter converter(state, lines, handover);
+  BackgroundLinePass lines({width, centring}, sink);
+  Converter converter(lines, handover);
   for (std::size_t at = 0; at < page.size(); at += 4096) converter.Feed(page.substr(at, 4096));
   converter.Finish();
 }
@@ -83,9 +81,8 @@ TEST(BackgroundLinePassTest, AConversionCutShortStopsTheThread) {
   const std::string whole = testing::ConvertWithEngine(page, 70, false);
   testing::RecordingSink sink;
   try {
-    ConversionState state;
-    BackgroundLinePass lines(state, {70, false}, sink);
-    Converter converter(state, lines, 1);
+    BackgroundLinePass lines({70, false}, sink);
+    Converter converter(lines, 1);
     converter.Feed(std::string_view(page).substr(0, page.size() / 2));
     throw std::runtime_error("break");
   } catch (const std::runtime_error&) {

@@ -90,8 +90,8 @@ class CheckingProgress : public engine::ProgressListener {
 
 std::string ConvertWhole(std::string_view html, const Setup& setup) {
   testing::RecordingSink sink;
-  engine::ConversionState state;
-  engine::Converter converter(state, {static_cast<float>(setup.width), setup.centring}, sink);
+  engine::LinePass lines({static_cast<float>(setup.width), setup.centring}, sink);
+  engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
   converter.Feed(html);
   converter.Finish();
   return sink.Raw();
@@ -99,36 +99,22 @@ std::string ConvertWhole(std::string_view html, const Setup& setup) {
 
 std::string ConvertInPieces(std::string_view html, const Setup& setup) {
   testing::RecordingSink sink;
-  engine::ConversionState state;
-  state.remaining_bytes = html.size();
-  engine::Converter converter(state, {static_cast<float>(setup.width), setup.centring}, sink);
+  std::uint64_t remaining = html.size();
+  engine::LinePass lines({static_cast<float>(setup.width), setup.centring}, sink);
+  engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
   PiecewiseSource source(html, setup);
   CheckingProgress progress(html.size(), setup.progress_stride);
-  engine::RunConversionLoop(state, converter, source, progress);
+  engine::RunConversionLoop(converter, source, progress, remaining);
   Check(progress.Done(), "progress not told of the last byte");
-  Check(state.remaining_bytes == 0, "remaining bytes not 0 after the loop");
+  Check(remaining == 0, "remaining bytes not 0 after the loop");
   return sink.Raw();
 }
 
-// Carries out each piece of steps as it is handed over.
-class ReplayingStepSink : public engine::LineStepSink {
- public:
-  explicit ReplayingStepSink(engine::LinePass& pass) : pass_(pass) {}
-  std::string Take(std::string steps) override {
-    pass_.Replay(steps);
-    return steps;
-  }
-
- private:
-  engine::LinePass& pass_;
-};
-
 std::string ConvertThroughSteps(std::string_view html, const Setup& setup) {
   testing::RecordingSink sink;
-  engine::ConversionState state;
-  engine::LinePass pass(state, {static_cast<float>(setup.width), setup.centring}, sink);
-  ReplayingStepSink steps(pass);
-  engine::Converter converter(state, steps, setup.pieces[0]);
+  engine::LinePass pass({static_cast<float>(setup.width), setup.centring}, sink);
+  // Each piece of steps is carried out as soon as it is handed over, after a few bytes.
+  engine::Converter converter(pass, setup.pieces[0]);
   for (std::size_t at = 0, i = 0; at < html.size(); at += setup.pieces[i++ % kPieceSizes]) {
     converter.Feed(html.substr(at, setup.pieces[i % kPieceSizes]));
   }
