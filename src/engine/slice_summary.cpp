@@ -31,7 +31,7 @@ void AppendText(Text& text, const Text& more) {
 // Whether text is on after a ">" with the tag text `tag`, from whether it was on before; the
 // tag rules decide, so they stay written once.
 bool TextOnAfter(const TagText& tag, bool text_on) {
-  thread_local ConversionState scratch;
+  thread_local MarkupState scratch;
   scratch.tag_text = tag;
   scratch.text_on = text_on;
   InterpretTag(scratch);
@@ -48,7 +48,17 @@ std::optional<bool> DocumentEffect(const TagText& tag) {
   return std::nullopt;
 }
 
+template <typename Text>
+bool SameText(const Text& a, const Text& b) {
+  return a.Length() == b.Length() && a.Kept() == b.Kept();
+}
+
 }  // namespace
+
+bool SameMarkup(const MarkupState& a, const MarkupState& b) {
+  return a.in_tag == b.in_tag && SameText(a.tag_text, b.tag_text) && a.text_on == b.text_on &&
+         a.in_entity == b.in_entity && (!a.in_entity || SameText(a.entity_text, b.entity_text));
+}
 
 void EntityEffect::Feed(const unsigned char* p, const unsigned char* end) {
   while (p < end) {
@@ -65,7 +75,7 @@ void EntityEffect::Feed(const unsigned char* p, const unsigned char* end) {
   }
 }
 
-void EntityEffect::ApplyTo(MarkupSnapshot& state) const {
+void EntityEffect::ApplyTo(MarkupState& state) const {
   switch (last_) {
     case Last::kNone:
       if (state.in_entity) AppendText(state.entity_text, text_);
@@ -122,8 +132,8 @@ SliceSummary ScanSlice(const unsigned char* begin, const unsigned char* end) {
   return slice;
 }
 
-MarkupSnapshot StateAfter(const SliceSummary& slice, const MarkupSnapshot& before) {
-  MarkupSnapshot after = before;
+MarkupState StateAfter(const SliceSummary& slice, const MarkupState& before) {
+  MarkupState after = before;
   if (before.in_tag) {
     AppendText(after.tag_text, slice.head_tag);
   } else if (before.text_on) {

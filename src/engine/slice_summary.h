@@ -2,9 +2,16 @@
 
 #include <cstdint>
 
-#include "engine/markup_snapshot.h"
+#include "engine/conversion_state.h"
 
 namespace velmorin::engine {
+
+using TagText = decltype(MarkupState::tag_text);
+using EntityText = decltype(MarkupState::entity_text);
+
+// Whether no input could tell the two states apart (the entity text counts only while an
+// entity is open).
+bool SameMarkup(const MarkupState& a, const MarkupState& b);
 
 // What a stretch of text (outside tags, text on) does to the entity state, whatever that state
 // was before it: an "&" opens an entity afresh, a ";" closes one, other bytes but line feeds
@@ -13,7 +20,7 @@ class EntityEffect {
  public:
   // Bytes of such a stretch, none of them "<" or ">".
   void Feed(const unsigned char* p, const unsigned char* end);
-  void ApplyTo(MarkupSnapshot& state) const;
+  void ApplyTo(MarkupState& state) const;
 
  private:
   enum class Last : std::uint8_t { kNone, kOpened, kClosed };
@@ -56,6 +63,6 @@ struct SliceSummary {
 SliceSummary ScanSlice(const unsigned char* begin, const unsigned char* end);
 
 // The state after the slice, given the state before it.
-MarkupSnapshot StateAfter(const SliceSummary& slice, const MarkupSnapshot& before);
+MarkupState StateAfter(const SliceSummary& slice, const MarkupState& before);
 
 }  // namespace velmorin::engine

@@ -20,26 +20,25 @@ class DroppingStepSink : public LineStepSink {
 
 // The states the mark-up pass has at each of `cuts` (ascending offsets into `page`), when it
 // goes through the page from the start.
-std::vector<MarkupSnapshot> SequentialStates(std::string_view page,
+std::vector<MarkupState> SequentialStates(std::string_view page,
                                              const std::vector<std::size_t>& cuts) {
-  ConversionState state;
   DroppingStepSink steps;
-  Converter converter(state, steps, std::size_t{1} << 30);
-  std::vector<MarkupSnapshot> states;
+  Converter converter(steps, std::size_t{1} << 30);
+  std::vector<MarkupState> states;
   std::size_t at = 0;
   for (const std::size_t cut : cuts) {
     converter.Feed(page.substr(at, cut - at));
     at = cut;
-    states.push_back(MarkupSnapshot::Of(state));
+    states.push_back(converter.Markup());
   }
   return states;
 }
 
 // The states at `cuts` from the summaries of the slices between them, scanned each on its own.
-std::vector<MarkupSnapshot> StatesFromSummaries(std::string_view page,
+std::vector<MarkupState> StatesFromSummaries(std::string_view page,
                                                 const std::vector<std::size_t>& cuts) {
-  std::vector<MarkupSnapshot> states;
-  MarkupSnapshot state;
+  std::vector<MarkupState> states;
+  MarkupState state;
   std::size_t at = 0;
   for (const std::size_t cut : cuts) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(page.data());
@@ -50,7 +49,7 @@ std::vector<MarkupSnapshot> StatesFromSummaries(std::string_view page,
   return states;
 }
 
-std::string Describe(const MarkupSnapshot& s) {
+std::string Describe(const MarkupState& s) {
   return "in_tag " + std::to_string(s.in_tag) + " tag '" + std::string(s.tag_text.Kept()) +
          "'/" + std::to_string(s.tag_text.Length()) + " text_on " + std::to_string(s.text_on) +
          " in_entity " + std::to_string(s.in_entity) + " entity '" +
@@ -58,10 +57,10 @@ std::string Describe(const MarkupSnapshot& s) {
 }
 
 void ExpectSameStates(std::string_view page, const std::vector<std::size_t>& cuts) {
-  const std::vector<MarkupSnapshot> expected = SequentialStates(page, cuts);
-  const std::vector<MarkupSnapshot> got = StatesFromSummaries(page, cuts);
+  const std::vector<MarkupState> expected = SequentialStates(page, cuts);
+  const std::vector<MarkupState> got = StatesFromSummaries(page, cuts);
   for (std::size_t i = 0; i < cuts.size(); ++i) {
-    if (!(got[i] == expected[i])) {
+    if (!SameMarkup(got[i], expected[i])) {
       ADD_FAILURE() << "page: " << page << "\nat " << cuts[i] << "\nexpected " << Describe(expected[i])
                     << "\ngot      " << Describe(got[i]);
       return;
