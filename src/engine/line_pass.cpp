@@ -6,8 +6,9 @@
 
 namespace velmorin::engine {
 
-LinePass::LinePass(const EngineSettings& settings, LineSink& sink)
-    : lines_(state_, LineWidth(settings.width), settings.centring_enabled, sink) {}
+LinePass::LinePass(const EngineSettings& settings, LineSink& sink, LineState start)
+    : state_(std::move(start)),
+      lines_(state_, LineWidth(settings.width), settings.centring_enabled, sink) {}
 
 void LinePass::Replay(std::string_view steps) {
   auto p = reinterpret_cast<const unsigned char*>(steps.data());

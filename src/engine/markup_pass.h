@@ -19,7 +19,8 @@ class MarkupPass {
  public:
   using Iterator = const unsigned char*;
 
-  explicit MarkupPass(LineStepWriter& steps);
+  // From the start of the input, or from the state `start` had at some offset of it.
+  explicit MarkupPass(LineStepWriter& steps, const MarkupState& start = {});
   MarkupPass(const MarkupPass&) = delete;
   MarkupPass& operator=(const MarkupPass&) = delete;
 

@@ -1,5 +1,14 @@
 #include "engine/slice_summary.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/ascii_case.h"
 #include "engine/byte_search.h"
 #include "engine/tag_interpretation.h"
@@ -11,19 +20,33 @@ constexpr unsigned char kLineFeed = 10;
 
 unsigned char Same(unsigned char b) { return b; }
 
-// Appends the bytes of [p, end) but line feeds to `text`, each through `transform`.
-template <typename Text, typename Transform>
-void AppendWithoutLineFeeds(Text& text, const unsigned char* p, const unsigned char* end,
+// Whether a text of length `length` can be told apart from one of length `other`, when both
+// keep N bytes: lengths above N + 1 match the same words as N + 1.
+template <std::size_t N>
+bool SameLength(std::size_t length, std::size_t other) {
+  return std::min(length, N + 1) == std::min(other, N + 1);
+}
+
+template <std::size_t N>
+bool SameText(const BoundedText<N>& a, const BoundedText<N>& b) {
+  return SameLength<N>(a.Length(), b.Length()) && a.Kept() == b.Kept();
+}
+
+// Appends the bytes of [p, end) but line feeds to `text`, each through `transform`, as long
+// as its length can still matter (see SameLength).
+template <std::size_t N, typename Transform>
+void AppendWithoutLineFeeds(BoundedText<N>& text, const unsigned char* p, const unsigned char* end,
                             Transform transform) {
-  while (p < end) {
-    const unsigned char* const stop = FindFirstOf<kLineFeed>(p, end);
-    text.AppendRun(p, static_cast<std::size_t>(stop - p), transform);
-    p = stop == end ? end : stop + 1;
+  for (; p < end && text.Length() <= N; ++p) {
+    if (*p != kLineFeed) {
+      const unsigned char b = transform(*p);
+      text.AppendRun(&b, 1, Same);
+    }
   }
 }
 
-template <typename Text>
-void AppendText(Text& text, const Text& more) {
+template <std::size_t N>
+void AppendText(BoundedText<N>& text, const BoundedText<N>& more) {
   // Reads no more than the bytes `more` keeps: the text takes at most N - length of them.
   text.AppendRun(reinterpret_cast<const unsigned char*>(more.Kept().data()), more.Length(), Same);
 }
@@ -38,19 +61,28 @@ bool TextOnAfter(const TagText& tag, bool text_on) {
   return scratch.text_on;
 }
 
-// Whether a tag turns text on (true) or off (false) whatever it was; nothing when it leaves it.
-// The words that do are four to six bytes long ("body..." longer too).
-std::optional<bool> DocumentEffect(const TagText& tag) {
-  if (tag.Length() < 4) return std::nullopt;
+// Whether the tag whose bytes (after "<", before ">") are [p, end) turns text on (true) or off
+// (false) whatever it was; nothing when it leaves it as it was. The words that do so ("html",
+// "title", "body...", "/html", "/body") are four bytes long or more, and begin with one of a
+// few bytes, so most tags are passed over without being looked at more closely.
+std::optional<bool> DocumentEffect(const unsigned char* p, const unsigned char* end) {
+  if (end - p < 4) return std::nullopt;
+  switch (LowerAscii(*p)) {
+    case 'h':
+    case 't':
+    case 'b':
+    case '/':
+    case kLineFeed:
+      break;
+    default:
+      return std::nullopt;
+  }
+  TagText tag;
+  AppendWithoutLineFeeds(tag, p, end, LowerAscii);
   const bool from_off = TextOnAfter(tag, false);
   const bool from_on = TextOnAfter(tag, true);
   if (from_off == from_on) return from_off;
   return std::nullopt;
-}
-
-template <typename Text>
-bool SameText(const Text& a, const Text& b) {
-  return a.Length() == b.Length() && a.Kept() == b.Kept();
 }
 
 }  // namespace
@@ -60,19 +92,8 @@ bool SameMarkup(const MarkupState& a, const MarkupState& b) {
          a.in_entity == b.in_entity && (!a.in_entity || SameText(a.entity_text, b.entity_text));
 }
 
-void EntityEffect::Feed(const unsigned char* p, const unsigned char* end) {
-  while (p < end) {
-    const unsigned char* const stop = FindFirstOf<'&', ';', kLineFeed>(p, end);
-    if (last_ != Last::kClosed) text_.AppendRun(p, static_cast<std::size_t>(stop - p), Same);
-    if (stop == end) return;
-    if (*stop == '&') {
-      last_ = Last::kOpened;
-      text_.Clear();
-    } else if (*stop == ';') {
-      last_ = Last::kClosed;
-    }
-    p = stop + 1;
-  }
+void EntityEffect::Text(const unsigned char* p, const unsigned char* end) {
+  if (last_ != Last::kClosed) AppendWithoutLineFeeds(text_, p, end, Same);
 }
 
 void EntityEffect::ApplyTo(MarkupState& state) const {
@@ -90,45 +111,154 @@ void EntityEffect::ApplyTo(MarkupState& state) const {
   }
 }
 
+namespace {
+
+// The bytes that move the mark-up state: bit i of the result stands for byte i of the 64 from
+// p, all of which must be readable. A slice is scanned from one of them to the next.
+std::uint64_t MarkupBytes(const unsigned char* p) {
+  std::uint64_t marks = 0;
+#if defined(__SSE2__)
+  const __m128i tag_open = _mm_set1_epi8('<');
+  const __m128i tag_close = _mm_set1_epi8('>');
+  const __m128i entity_open = _mm_set1_epi8('&');
+  const __m128i entity_close = _mm_set1_epi8(';');
+  for (std::size_t i = 0; i < 64; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i found =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, tag_open), _mm_cmpeq_epi8(bytes, tag_close)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, entity_open),
+                                  _mm_cmpeq_epi8(bytes, entity_close)));
+    marks |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(found))} << i;
+  }
+#else
+  for (std::size_t i = 0; i < 64; ++i) {
+    const unsigned char b = p[i];
+    if (b == '<' || b == '>' || b == '&' || b == ';') marks |= std::uint64_t{1} << i;
+  }
+#endif
+  return marks;
+}
+
+// Goes through a slice from one byte that moves the mark-up state to the next.
+class SliceScanner {
+ public:
+  SliceScanner(SliceSummary& slice, const unsigned char* begin)
+      : slice_(slice), begin_(begin), text_from_(begin), effect_(&slice.head_entity) {}
+
+  void At(const unsigned char* p) {
+    switch (*p) {
+      case '<':
+        if (head_) {
+          EndHead(p, SliceSummary::FirstStop::kTagOpen);
+        } else if (!in_tag_) {
+          EndText(p);
+        }
+        in_tag_ = true;
+        tag_begin_ = p + 1;
+        tag_end_ = nullptr;
+        return;
+      case '>':
+        if (head_) {
+          EndHead(p, SliceSummary::FirstStop::kTagClose);
+        } else if (in_tag_) {
+          in_tag_ = false;
+          tag_end_ = p;
+          // Before the slice's first "<", a tag text begun before the slice, which StateAfter
+          // looks at; a ">" with no tag open interprets the kept text again, to no new effect.
+          if (tag_begin_ != nullptr) SeeDocumentEffect(tag_begin_, p);
+        } else {
+          EndText(p);
+        }
+        text_from_ = p + 1;
+        return;
+      case '&':
+      case ';':
+        if (in_tag_) return;
+        EndText(p);
+        if (text_on_) {
+          if (*p == '&') {
+            effect_->Open();
+          } else {
+            effect_->Close();
+          }
+        }
+        text_from_ = p + 1;
+        return;
+      default:
+        return;
+    }
+  }
+
+  void Finish(const unsigned char* end) {
+    if (head_) {
+      AppendWithoutLineFeeds(slice_.head_tag, begin_, end, LowerAscii);
+      EndText(end);
+      return;
+    }
+    if (!in_tag_) EndText(end);
+    if (tag_begin_ != nullptr) {
+      slice_.saw_tag_open = true;
+      slice_.in_tag = in_tag_;
+      AppendWithoutLineFeeds(slice_.tag_text, tag_begin_, in_tag_ ? end : tag_end_, LowerAscii);
+    }
+  }
+
+ private:
+  // The bytes before the first "<" or ">": they join an open tag, or are text.
+  void EndHead(const unsigned char* p, SliceSummary::FirstStop stop) {
+    AppendWithoutLineFeeds(slice_.head_tag, begin_, p, LowerAscii);
+    EndText(p);
+    slice_.first_stop = stop;
+    head_ = false;
+    // Text on is assumed in the middle part: the summary is applied only where it was.
+    effect_ = &slice_.middle_entity;
+    text_on_ = true;
+  }
+
+  // Text outside tags from text_from_ ends at p.
+  void EndText(const unsigned char* p) {
+    if (text_on_) effect_->Text(text_from_, p);
+  }
+
+  void SeeDocumentEffect(const unsigned char* p, const unsigned char* end) {
+    if (const std::optional<bool> effect = DocumentEffect(p, end)) {
+      slice_.text_on_known = true;
+      slice_.text_on = text_on_ = *effect;
+      effect_ = &slice_.tail_entity;
+    }
+  }
+
+  SliceSummary& slice_;
+  const unsigned char* const begin_;
+  bool head_ = true;  // before the slice's first "<" or ">"
+  bool in_tag_ = false;
+  bool text_on_ = true;
+  const unsigned char* tag_begin_ = nullptr;  // after the last "<"
+  const unsigned char* tag_end_ = nullptr;    // its ">"
+  const unsigned char* text_from_;
+  EntityEffect* effect_;
+};
+
+}  // namespace
+
 SliceSummary ScanSlice(const unsigned char* begin, const unsigned char* end) {
   SliceSummary slice;
-  const unsigned char* p = FindFirstOf<'<', '>'>(begin, end);
-  AppendWithoutLineFeeds(slice.head_tag, begin, p, LowerAscii);
-  slice.head_entity.Feed(begin, p);
-  if (p == end) return slice;
-  slice.first_stop =
-      *p == '<' ? SliceSummary::FirstStop::kTagOpen : SliceSummary::FirstStop::kTagClose;
-  // Text on is assumed in the middle part: the summary is applied only where it was.
-  EntityEffect* text_effect = &slice.middle_entity;
-  bool text_on = true;
-  while (p < end) {
-    if (*p == '<') {
-      slice.saw_tag_open = true;
-      slice.in_tag = true;
-      slice.tag_text.Clear();
-      const unsigned char* const stop = FindFirstOf<'<', '>'>(p + 1, end);
-      AppendWithoutLineFeeds(slice.tag_text, p + 1, stop, LowerAscii);
-      p = stop;
-      continue;
+  SliceScanner scanner(slice, begin);
+  const unsigned char* p = begin;
+  for (; end - p >= 64; p += 64) {
+    for (std::uint64_t marks = MarkupBytes(p); marks != 0; marks &= marks - 1) {
+      scanner.At(p + std::countr_zero(marks));
     }
-    if (*p == '>') {
-      slice.in_tag = false;
-      // A ">" before the slice's first "<" interprets a tag text begun before the slice; its
-      // effect is StateAfter's to find.
-      if (slice.saw_tag_open) {
-        if (const std::optional<bool> effect = DocumentEffect(slice.tag_text)) {
-          slice.text_on_known = true;
-          slice.text_on = text_on = *effect;
-          text_effect = &slice.tail_entity;
-        }
-      }
-      ++p;
-      continue;
-    }
-    const unsigned char* const stop = FindFirstOf<'<', '>'>(p, end);
-    if (text_on) text_effect->Feed(p, stop);
-    p = stop;
   }
+  // The last bytes, too few for a block, from a copy; the rest of it is no mark-up.
+  unsigned char tail[64] = {};
+  const auto rest = static_cast<std::size_t>(end - p);
+  if (rest != 0) std::memcpy(tail, p, rest);
+  for (std::uint64_t marks = MarkupBytes(tail) & ~(~std::uint64_t{0} << rest); marks != 0;
+       marks &= marks - 1) {
+    scanner.At(p + std::countr_zero(marks));
+  }
+  scanner.Finish(end);
   return slice;
 }
 

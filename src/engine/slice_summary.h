@@ -9,8 +9,9 @@ namespace velmorin::engine {
 using TagText = decltype(MarkupState::tag_text);
 using EntityText = decltype(MarkupState::entity_text);
 
-// Whether no input could tell the two states apart (the entity text counts only while an
-// entity is open).
+// Whether no input could tell the two states apart: the entity text counts only while an
+// entity is open, and a text's length only up to one more than the bytes it keeps (a longer
+// text matches no word all the same). Slice summaries count no further.
 bool SameMarkup(const MarkupState& a, const MarkupState& b);
 
 // What a stretch of text (outside tags, text on) does to the entity state, whatever that state
@@ -18,8 +19,13 @@ bool SameMarkup(const MarkupState& a, const MarkupState& b);
 // join an open one.
 class EntityEffect {
  public:
-  // Bytes of such a stretch, none of them "<" or ">".
-  void Feed(const unsigned char* p, const unsigned char* end);
+  void Open() {
+    last_ = Last::kOpened;
+    text_.Clear();
+  }
+  void Close() { last_ = Last::kClosed; }
+  // Bytes of the stretch between its "&" and ";" bytes.
+  void Text(const unsigned char* p, const unsigned char* end);
   void ApplyTo(MarkupState& state) const;
 
  private:

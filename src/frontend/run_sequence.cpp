@@ -16,6 +16,7 @@
 #include "frontend/command_tail_form.h"
 #include "frontend/failure_region.h"
 #include "frontend/naming_rules.h"
+#include "frontend/parallel_conversion.h"
 #include "frontend/parameter_loop.h"
 #include "frontend/progress_display.h"
 #include "frontend/questions.h"
@@ -42,6 +43,18 @@ class HtmlSource : public engine::ByteSource {
   std::size_t Read(std::span<char> buffer) override {
     CheckBreak();
     return file_.Read(buffer);
+  }
+
+ private:
+  platform::InputFile& file_;
+};
+
+// The HTML file as the slices of a conversion on several threads read it.
+class HtmlSlices : public SliceSource {
+ public:
+  explicit HtmlSlices(platform::InputFile& file) : file_(file) {}
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
+    return file_.ReadAt(offset, buffer);
   }
 
  private:
@@ -134,7 +147,11 @@ void Convert(console::Console& console, const RunSettings& settings, RunFiles& f
                                                settings.centred == CentredSetting::kEnabled};
   HtmlSource source(*files.html);
   ProgressDisplay progress(console, settings.html_file_size);
-  if (files.text->WritesInBackground()) {
+  if (const SlicePlan plan = SlicePlan::For(settings.html_file_size); plan.threads > 1) {
+    HtmlSlices slices(*files.html);
+    ConvertInSlices(engine_settings, slices, settings.html_file_size, sink, progress,
+                    remaining_bytes, CheckBreak, plan);
+  } else if (files.text->WritesInBackground()) {
     BackgroundLinePass lines(engine_settings, sink);
     engine::Converter converter(lines, BackgroundLinePass::kHandoverInput);
     engine::RunConversionLoop(converter, source, progress, remaining_bytes);

@@ -1,0 +1,377 @@
+#include "frontend/parallel_conversion.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/conversion_state.h"
+#include "engine/line_pass.h"
+#include "engine/progress_countdown.h"
+#include "engine/slice_lines.h"
+#include "engine/slice_markup.h"
+#include "engine/slice_summary.h"
+#include "platform/quiet_thread.h"
+#include "platform/usable_cores.h"
+
+namespace velmorin::frontend {
+namespace {
+
+constexpr const char* kThreadName = "slice worker";
+// How long the converting thread waits for a slice before it looks for a keyboard break.
+constexpr std::chrono::milliseconds kBreakInterval{10};
+// How much of a slice's text is written to the sink at once.
+constexpr std::size_t kWritePiece = std::size_t{256} << 10;
+// The bytes read after the expected end of the input at once.
+constexpr std::size_t kTailPiece = std::size_t{64} << 10;
+
+// The text of a slice's lines, held until the slices before it are written. A slice whose
+// text would be far larger than itself (a short line centred in a huge width) gives up: its
+// lines are built as it is written, so the memory held stays bounded.
+class HeldText : public engine::LineSink {
+ public:
+  struct Full {};
+
+  HeldText(std::string room, std::size_t limit) : text_(std::move(room)), limit_(limit) {
+    text_.clear();
+  }
+  void Write(std::string_view bytes) override {
+    if (bytes.size() > limit_ - text_.size()) throw Full{};
+    text_.append(bytes);
+  }
+  void EndLine() override { Write("\r\n"); }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+  std::size_t limit_;
+};
+
+// One slice on its way from the input to the text file. Filled by the thread that took it,
+// in the order of the members; each flag, set under the lock, says that what comes before it
+// is there.
+struct Slice {
+  std::uint64_t offset = 0;
+  std::size_t length = 0;
+  std::size_t read = 0;  // may be less than `length` where the input ended early
+  engine::SliceSummary summary;
+  bool summarised = false;
+  engine::MarkupState start;  // given by the chain of summaries
+  bool started = false;
+  std::string steps;
+  std::optional<bool> centre_set;
+  std::optional<engine::FreshLineStart> fresh;
+  bool stepped = false;
+  bool centre_before = false;  // given by the chain of centre steps
+  bool centre_known = false;
+  bool fresh_centre = false;
+  bool built = false;  // the lines after the fresh start are in `text`
+  std::string text;
+  engine::LineState lines_after;
+  bool done = false;
+
+  // Ready for another slice, keeping the room of its buffers.
+  void Reset(std::uint64_t new_offset, std::size_t new_length) {
+    std::string kept_steps = std::move(steps);
+    std::string kept_text = std::move(text);
+    *this = Slice{};
+    offset = new_offset;
+    length = new_length;
+    steps = std::move(kept_steps);
+    text = std::move(kept_text);
+  }
+};
+
+class SliceConversion {
+ public:
+  SliceConversion(const engine::EngineSettings& settings, SliceSource& source, std::uint64_t size,
+                  const SlicePlan& plan)
+      : settings_(settings),
+        source_(source),
+        size_(size),
+        slice_size_(std::max<std::size_t>(plan.slice_size, 1)),
+        slice_count_((size + slice_size_ - 1) / slice_size_),
+        threads_wanted_(static_cast<unsigned>(std::clamp<std::uint64_t>(plan.threads, 1, std::max<std::uint64_t>(slice_count_, 1)))),
+        slots_(threads_wanted_ + 2),
+        slot_wake_(slots_.size()) {}
+
+  ~SliceConversion() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    room_wake_.notify_all();
+    for (std::condition_variable& wake : slot_wake_) wake.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  SliceConversion(const SliceConversion&) = delete;
+  SliceConversion& operator=(const SliceConversion&) = delete;
+
+  void Run(engine::LineSink& sink, engine::ProgressListener& progress,
+           std::uint64_t& remaining_bytes, const std::function<void()>& check_break) {
+    for (unsigned i = 0; i < threads_wanted_; ++i) {
+      threads_.push_back(platform::StartQuietThread(kThreadName, [this] { Work(); }));
+    }
+    engine::ProgressCountdown countdown(progress, remaining_bytes);
+    engine::LineState lines;
+    bool input_ended = false;
+    for (std::uint64_t k = 0; k < slice_count_; ++k) {
+      check_break();
+      Slice& slice = WaitUntilDone(k, check_break);
+      lines = WriteSlice(slice, std::move(lines), sink);
+      countdown.HandledMany(slice.read);
+      input_ended = input_ended || slice.read < slice.length;
+      {
+        const std::lock_guard lock(mutex_);
+        ++written_;
+        if (lines.output_begun) output_begun_ = true;
+      }
+      room_wake_.notify_one();
+    }
+    ConvertTail(std::move(lines), input_ended, sink, countdown, check_break);
+  }
+
+ private:
+  Slice& At(std::uint64_t k) { return slots_[static_cast<std::size_t>(k % slots_.size())]; }
+
+  void Work() {
+    std::string input(slice_size_, '\0');
+    try {
+      for (;;) {
+        std::unique_lock lock(mutex_);
+        room_wake_.wait(lock, [this] {
+          return stopping_ || claimed_ == slice_count_ || claimed_ < written_ + slots_.size();
+        });
+        if (stopping_ || claimed_ == slice_count_) return;
+        const std::uint64_t k = claimed_++;
+        Slice& slice = At(k);
+        const std::uint64_t offset = k * slice_size_;
+        slice.Reset(offset, static_cast<std::size_t>(std::min<std::uint64_t>(slice_size_, size_ - offset)));
+        AdvanceChains();
+        lock.unlock();
+        ConvertSlice(slice, input);
+      }
+    } catch (...) {
+      {
+        const std::lock_guard lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+        stopping_ = true;
+      }
+      room_wake_.notify_all();
+      for (std::condition_variable& wake : slot_wake_) wake.notify_all();
+      writer_wake_.notify_all();
+    }
+  }
+
+  // Scans the slice, converts its mark-up from its exact start state, and builds its lines
+  // after the fresh start, if it has one.
+  void ConvertSlice(Slice& slice, std::string& input) {
+    slice.read = source_.ReadAt(slice.offset, std::span<char>(input.data(), slice.length));
+    const std::string_view bytes(input.data(), slice.read);
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    engine::SliceSummary summary = engine::ScanSlice(begin, begin + bytes.size());
+
+    std::unique_lock lock(mutex_);
+    slice.summary = summary;
+    slice.summarised = true;
+    AdvanceChains();
+    if (!WaitInWorker(lock, slice, [&slice] { return slice.started; })) return;
+    const engine::MarkupState start = slice.start;
+    std::string room = std::move(slice.steps);
+    lock.unlock();
+
+    engine::SliceMarkup markup(start, std::move(room));
+    markup.Feed(bytes);
+    std::string steps = markup.TakeSteps();
+    const std::optional<bool> centre_set = engine::CentreSetBy(steps);
+    const std::optional<engine::FreshLineStart> fresh = engine::FindFreshLineStart(steps);
+    const std::optional<bool> centre_at_fresh =
+        fresh ? engine::CentreSetBy(std::string_view(steps).substr(0, fresh->offset)) : std::nullopt;
+
+    lock.lock();
+    slice.steps = std::move(steps);
+    slice.centre_set = centre_set;
+    slice.fresh = fresh;
+    slice.stepped = true;
+    AdvanceChains();
+    // Until output has begun, a paragraph step does not end one: a page with no title end
+    // and no centre region is one paragraph, whose lines only the writing thread can build.
+    if (fresh && (written_ == 0 || output_begun_)) {
+      if (!WaitInWorker(lock, slice, [&slice] { return slice.centre_known; })) return;
+      slice.fresh_centre = centre_at_fresh.value_or(slice.centre_before);
+      const std::string_view rest = std::string_view(slice.steps).substr(fresh->offset);
+      HeldText held(std::move(slice.text), 2 * slice_size_ + 4096);
+      lock.unlock();
+      engine::LinePass pass(settings_, held, engine::FreshLineState(*fresh, slice.fresh_centre));
+      bool built = true;
+      try {
+        pass.Replay(rest);
+      } catch (const HeldText::Full&) {
+        built = false;
+      }
+      engine::LineState after = pass.TakeState();
+      lock.lock();
+      slice.text = held.Take();
+      slice.built = built;
+      slice.lines_after = std::move(after);
+    }
+    slice.done = true;
+    if (slice.offset == written_ * slice_size_) writer_wake_.notify_one();
+  }
+
+  // Waits under `lock` for `ready`, which the chains make true for `slice`; false when the
+  // conversion is stopping.
+  template <typename Ready>
+  bool WaitInWorker(std::unique_lock<std::mutex>& lock, Slice& slice, Ready ready) {
+    WakeOf(slice).wait(lock, [this, &ready] { return stopping_ || ready(); });
+    return !stopping_;
+  }
+
+  std::condition_variable& WakeOf(Slice& slice) {
+    return slot_wake_[static_cast<std::size_t>(&slice - slots_.data())];
+  }
+
+  // Hands each slice taken its start states as soon as the slices before it tell them: the
+  // mark-up state from their summaries, the centre region from their steps, and wakes the
+  // thread of a slice given one. Under the lock.
+  void AdvanceChains() {
+    while (markup_chain_ < claimed_) {
+      Slice& slice = At(markup_chain_);
+      if (!slice.started) {
+        slice.start = markup_state_;
+        slice.started = true;
+        WakeOf(slice).notify_one();
+      }
+      if (!slice.summarised) break;
+      markup_state_ = engine::StateAfter(slice.summary, markup_state_);
+      ++markup_chain_;
+    }
+    while (centre_chain_ < claimed_) {
+      Slice& slice = At(centre_chain_);
+      if (!slice.centre_known) {
+        slice.centre_before = centre_state_;
+        slice.centre_known = true;
+        WakeOf(slice).notify_one();
+      }
+      if (!slice.stepped) break;
+      centre_state_ = slice.centre_set.value_or(centre_state_);
+      ++centre_chain_;
+    }
+  }
+
+  Slice& WaitUntilDone(std::uint64_t k, const std::function<void()>& check_break) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (failure_) std::rethrow_exception(failure_);
+      if (k < claimed_ && At(k).done) return At(k);
+      writer_wake_.wait_for(lock, kBreakInterval);
+      lock.unlock();
+      check_break();
+      lock.lock();
+    }
+  }
+
+  // Writes the slice's lines, from the line state after the slice before; returns the state
+  // after it. The lines after the fresh start, built beforehand, count only when the lines
+  // before it end in exactly the state they were built from.
+  engine::LineState WriteSlice(Slice& slice, engine::LineState lines, engine::LineSink& sink) {
+    const std::string_view steps = slice.steps;
+    engine::LinePass pass(settings_, sink, std::move(lines));
+    if (!slice.fresh) {
+      pass.Replay(steps);
+      return pass.TakeState();
+    }
+    pass.Replay(steps.substr(0, slice.fresh->offset));
+    if (slice.built && engine::IsFreshLineState(pass.State(), *slice.fresh, slice.fresh_centre)) {
+      const std::string_view text = slice.text;
+      for (std::size_t at = 0; at < text.size(); at += kWritePiece) {
+        sink.Write(text.substr(at, kWritePiece));
+      }
+      return std::move(slice.lines_after);
+    }
+    pass.Replay(steps.substr(slice.fresh->offset));
+    return pass.TakeState();
+  }
+
+  // The bytes past the size the input had when it was opened, if it has grown, and the end.
+  void ConvertTail(engine::LineState lines, bool input_ended, engine::LineSink& sink,
+                   engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
+    engine::MarkupState markup;
+    {
+      const std::lock_guard lock(mutex_);
+      markup = markup_state_;
+    }
+    engine::SliceMarkup tail(markup, std::string());
+    engine::LinePass pass(settings_, sink, std::move(lines));
+    if (!input_ended) {
+      std::string buffer(kTailPiece, '\0');
+      for (std::uint64_t offset = size_;;) {
+        check_break();
+        const std::size_t n = source_.ReadAt(offset, buffer);
+        if (n == 0) break;
+        tail.Feed(std::string_view(buffer.data(), n));
+        pass.Replay(tail.TakeSteps());
+        countdown.HandledMany(n);
+        offset += n;
+      }
+    }
+    tail.Finish();
+    pass.Replay(tail.TakeSteps());
+  }
+
+  const engine::EngineSettings settings_;
+  SliceSource& source_;
+  const std::uint64_t size_;
+  const std::size_t slice_size_;
+  const std::uint64_t slice_count_;
+  const unsigned threads_wanted_;
+
+  std::mutex mutex_;
+  // Whether a thread can take another slice, or the end has come.
+  std::condition_variable room_wake_;
+  // Whether the slice to write next is done, or a thread failed.
+  std::condition_variable writer_wake_;
+  // Slices taken and not yet written, at index k % size: at most as many as the threads and
+  // two more, which bounds the memory held.
+  std::vector<Slice> slots_;
+  // For each slot, whether its thread can go on: a start state given, or the end.
+  std::vector<std::condition_variable> slot_wake_;
+  std::uint64_t claimed_ = 0;  // slices taken by a thread
+  std::uint64_t written_ = 0;  // slices whose lines are written
+  std::uint64_t markup_chain_ = 0;  // the first slice whose summary the chain awaits
+  engine::MarkupState markup_state_;  // the mark-up state at its start
+  std::uint64_t centre_chain_ = 0;
+  bool centre_state_ = false;
+  bool output_begun_ = false;  // in the lines written so far
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+SlicePlan SlicePlan::For(std::uint64_t size) {
+  SlicePlan plan;
+  if (size < kSmallestInput) return plan;
+  const std::uint64_t slices = (size + plan.slice_size - 1) / plan.slice_size;
+  plan.threads = static_cast<unsigned>(std::min<std::uint64_t>(platform::UsableCores(), slices));
+  return plan;
+}
+
+void ConvertInSlices(const engine::EngineSettings& settings, SliceSource& source,
+                     std::uint64_t size, engine::LineSink& sink,
+                     engine::ProgressListener& progress, std::uint64_t& remaining_bytes,
+                     const std::function<void()>& check_break, const SlicePlan& plan) {
+  SliceConversion conversion(settings, source, size, plan);
+  conversion.Run(sink, progress, remaining_bytes, check_break);
+}
+
+}  // namespace velmorin::frontend
