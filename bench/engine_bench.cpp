@@ -256,6 +256,15 @@ void BM_WordPerLine(benchmark::State& state) { Run(state, "<html>", {"x\n"}); }
 void BM_TextOff(benchmark::State& state) { Run(state, "", {"text that is never taken ", "\n"}); }
 void BM_LongWords(benchmark::State& state) { Run(state, "<html><center>", {"abcdefghijklmnopqrstuvwxyz"}); }
 
+// The shapes bench/shapes measures end to end against cat: one pattern repeated.
+void BM_ShapeLineFeeds(benchmark::State& state) { Run(state, "<html>", {"\n"}); }
+void BM_ShapeSpaces(benchmark::State& state) { Run(state, "<html>x", {" "}); }
+void BM_ShapeBreaks(benchmark::State& state) { Run(state, "<html><title>t</title>", {"ab<br>"}); }
+void BM_ShapeBreakRuns(benchmark::State& state) { Run(state, "<html><title>t</title>", {"<br>"}); }
+void BM_ShapeTinyTags(benchmark::State& state) { Run(state, "<html>", {"<a>x</a>"}); }
+void BM_ShapeEntities(benchmark::State& state) { Run(state, "<html>", {"&ouml;"}); }
+void BM_ShapeDropped(benchmark::State& state) { Run(state, "<html>", {"\xA0\xE9\x80\xFF"}); }
+
 BENCHMARK(BM_File)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FileMarkupPass)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FileLinePass)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -268,6 +277,13 @@ BENCHMARK(BM_LineFeeds)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WordPerLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TextOff)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LongWords)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShapeLineFeeds)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShapeSpaces)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShapeBreaks)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShapeBreakRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShapeTinyTags)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShapeEntities)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ShapeDropped)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OneParagraph)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_UnterminatedEntity)->Unit(benchmark::kMillisecond)->Iterations(2);
 

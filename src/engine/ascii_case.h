@@ -5,12 +5,12 @@
 namespace velmorin::engine {
 
 // Tag words are compared without regard to the case of ASCII letters; other bytes stay.
-inline unsigned char LowerAscii(unsigned char b) {
-  return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + 32) : b;
+constexpr unsigned char LowerAscii(unsigned char b) {
+  return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
 }
 
 // LowerAscii of the eight bytes of a word at once, without a branch.
-inline std::uint64_t LowerAsciiWord(std::uint64_t word) {
+constexpr std::uint64_t LowerAsciiWord(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kHighs = 0x8080808080808080ull;
   const std::uint64_t low_bits = word & ~kHighs;

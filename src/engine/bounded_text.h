@@ -18,11 +18,6 @@ class BoundedText {
  public:
   void Clear() { length_ = 0; }
 
-  void Append(char b) {
-    if (length_ < N) kept_[length_] = b;
-    if (length_ != kSaturated) ++length_;
-  }
-
   // Appends `n` bytes at once, each passed through `transform` if it is kept.
   template <typename Transform>
   void AppendRun(const unsigned char* bytes, std::size_t n, Transform transform) {

@@ -31,34 +31,26 @@ template <unsigned char... kStops>
   return p;
 }
 
-// The first byte of [p, end) that is not printable ASCII (below 0x20 or above 0x7E) or that
-// equals one of `stops`, or end. Ordinary running text is printable ASCII with a few bytes of
-// its own meaning; this finds the end of such a run eight bytes at a time.
-template <unsigned char... kStops>
-[[gnu::always_inline]] inline const unsigned char* FindFirstNotPrintableOr(const unsigned char* p, const unsigned char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-  constexpr std::uint64_t kDelete = 0x7F;
+// The first byte of [p, end) that is not `kByte`, or end, eight bytes at a time: the end of a
+// run of one byte value.
+template <unsigned char kByte>
+[[gnu::always_inline]] inline const unsigned char* FindFirstNot(const unsigned char* p,
+                                                                const unsigned char* end) {
+  constexpr std::uint64_t kRun = kByte * 0x0101010101010101ull;
   while (end - p >= 8) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);
-    // Bytes below 0x20 borrow into their high bit; bytes from 0x80 up have it set already;
-    // no byte below the first of them borrows, so the lowest mark is exact.
-    const std::uint64_t below_space = (word - 0x20 * kOnes) & ~word;
-    const std::uint64_t equal =
-        (((word ^ (kDelete * kOnes)) - kOnes) & ~(word ^ (kDelete * kOnes))) |
-        ((((word ^ (kStops * kOnes)) - kOnes) & ~(word ^ (kStops * kOnes))) | ...);
-    const std::uint64_t found = (below_space | word | equal) & kHighs;
-    if (found != 0) {
+    const std::uint64_t differs = word ^ kRun;
+    if (differs != 0) {
       if constexpr (std::endian::native == std::endian::little) {
-        return p + std::countr_zero(found) / 8;
+        return p + std::countr_zero(differs) / 8;
       } else {
         break;
       }
     }
     p += 8;
   }
-  while (p < end && *p >= 0x20 && *p < 0x7F && ((*p != kStops) && ...)) ++p;
+  while (p < end && *p == kByte) ++p;
   return p;
 }
 

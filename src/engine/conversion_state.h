@@ -5,11 +5,12 @@
 #include "engine/bounded_text.h"
 #include "engine/entity_decoding.h"
 #include "engine/pending_text.h"
+#include "engine/tag_rules.h"
 
 namespace velmorin::engine {
 
-// The longest word a tag text is compared with ("/blockquote").
-inline constexpr std::size_t kLongestTagWord = 11;
+// The tag text never needs to hold more than the longest word it is compared with.
+inline constexpr std::size_t kLongestTagWord = LongestTagWord();
 
 // The state of one conversion comes in two halves, one for each pass, so that which thread
 // may touch what is a matter of types: the mark-up pass owns MarkupState, the line pass owns

@@ -56,7 +56,12 @@ class LineStepWriter {
     Carry(LineStep::kDecoded);
     buffer_[size_++] = letter;
   }
-  void LineFeed() { Carry(LineStep::kLineFeed); }
+  // Line feeds with nothing between them do what one does: the second is not written. (No
+  // other step ends in the byte of kLineFeed: text and decoded letters are above the space.)
+  void LineFeed() {
+    if (size_ != 0 && buffer_[size_ - 1] == static_cast<char>(LineStep::kLineFeed)) return;
+    Carry(LineStep::kLineFeed);
+  }
   void Carry(LineStep step) { buffer_[size_++] = static_cast<char>(step); }
 
   // The steps written, as a buffer of their own size; then Start.

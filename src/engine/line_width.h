@@ -21,7 +21,6 @@ class LineWidth {
   // A text of `length` bytes fits on one line when length < W + 1, that is when it is below
   // this limit (the smallest whole number not below W + 1).
   std::uint64_t FitLimit() const { return fit_limit_; }
-  bool Fits(std::uint64_t length) const { return length < fit_limit_; }
 
   // The positions of the break window, counted from 1, highest first: round(i) for
   // i = W + 1, W, ..., W - 20, repeats removed.

@@ -1,5 +1,11 @@
 #include "engine/markup_pass.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
 #include "engine/ascii_case.h"
 #include "engine/byte_search.h"
 #include "engine/entity_decoding.h"
@@ -11,11 +17,9 @@
 namespace velmorin::engine {
 namespace {
 
-constexpr unsigned char kLineFeed = 10;
+constexpr unsigned char kLineFeedByte = 10;
 
 using TagText = decltype(MarkupState::tag_text);
-
-}  // namespace
 
 // What a byte of ordinary text is (text on, outside tags and entities).
 enum class TextByte : unsigned char {
@@ -28,42 +32,48 @@ enum class TextByte : unsigned char {
   kEntityOpen,
 };
 
+// What each byte means in ordinary text; built at compile time from the translation.
 struct ByteTables {
   TextByte text_class[256];
   // The byte each kUnchanged or kTranslated byte becomes.
   unsigned char translated[256];
 
-  ByteTables() : text_class{}, translated{} {
-    const TranslationTable& translation = Translation();
+  constexpr ByteTables() : text_class{}, translated{} {
     for (int b = 0; b < 256; ++b) {
-      const std::uint8_t to = translation[static_cast<std::uint8_t>(b)];
+      const std::uint8_t to = kTranslation[static_cast<std::uint8_t>(b)];
       translated[b] = to;
       text_class[b] = to == TranslationTable::kDropped ? TextByte::kDropped
                       : to == b                        ? TextByte::kUnchanged
                                                        : TextByte::kTranslated;
     }
-    text_class[kLineFeed] = TextByte::kLineFeed;
+    text_class[kLineFeedByte] = TextByte::kLineFeed;
     text_class[static_cast<unsigned char>('<')] = TextByte::kTagOpen;
     text_class[static_cast<unsigned char>('>')] = TextByte::kTagClose;
     text_class[static_cast<unsigned char>('&')] = TextByte::kEntityOpen;
   }
 };
 
-namespace {
+constexpr ByteTables kByteTables;
 
-const ByteTables& Tables() {
-  static const ByteTables tables;
-  return tables;
-}
+// The bytes that end the text of an entity.
+constexpr std::array<bool, 256> kEntityStops = [] {
+  std::array<bool, 256> stops{};
+  for (const unsigned char b : {kLineFeedByte, static_cast<unsigned char>('<'),
+                                static_cast<unsigned char>('>'), static_cast<unsigned char>('&'),
+                                static_cast<unsigned char>(';')}) {
+    stops[b] = true;
+  }
+  return stops;
+}();
 
 const unsigned char* FindEntityStop(const unsigned char* p, const unsigned char* end) {
-  return FindFirstOf<kLineFeed, '<', '>', '&', ';'>(p, end);
+  return FindFirstOf<kLineFeedByte, '<', '>', '&', ';'>(p, end);
 }
 
 }  // namespace
 
 MarkupPass::MarkupPass(LineStepWriter& steps, const MarkupState& start)
-    : state_(start), steps_(steps), tables_(Tables()) {}
+    : state_(start), steps_(steps) {}
 
 void MarkupPass::Feed(Iterator p, Iterator end) {
   marks_.Mark(p, end);
@@ -84,8 +94,10 @@ void MarkupPass::Finish() {
   steps_.Carry(LineStep::kEnd);
 }
 
-void MarkupPass::CarryTag() {
-  if (const std::optional<LineStep> step = InterpretTag(state_)) steps_.Carry(*step);
+std::optional<LineStep> MarkupPass::CarryTag() {
+  const std::optional<LineStep> step = InterpretTag(state_);
+  if (step) steps_.Carry(*step);
+  return step;
 }
 
 void MarkupPass::OpenTag() {
@@ -115,8 +127,42 @@ MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop,
   last_tag_ = p + 1;
   last_tag_length_ = length;
   KeepLastTag(end);
-  CarryTag();
+  const std::optional<LineStep> step = CarryTag();
+  if (state_.text_on) Remember(p + 1, length, end, step);
   return stop + 1;
+}
+
+namespace {
+
+// The `length` bytes from `text` as a word, the rest zero; 8 bytes from `text` are read.
+std::uint64_t WordOf(const unsigned char* text, std::size_t length) {
+  std::uint64_t word;
+  std::memcpy(&word, text, 8);
+  return length == 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
+}
+
+}  // namespace
+
+// Pages repeat the same few tags with a rule ("br", "p", "/p", "td"), spelled alike: the last
+// one carried out while text is on, up to eight bytes as read, and its step are kept, and the
+// same bytes again give the same step without the rules being tried.
+void MarkupPass::Remember(Iterator text, std::size_t length, Iterator end,
+                          std::optional<LineStep> step) {
+  if (length == 0 || length > 8 || end - text < 8) return;
+  remembered_word_ = WordOf(text, length);
+  remembered_length_ = length;
+  remembered_step_ = step;
+}
+
+bool MarkupPass::Recall(Iterator text, std::size_t length, Iterator end) {
+  if (length != remembered_length_ || end - text < 8 || WordOf(text, length) != remembered_word_) {
+    return false;
+  }
+  // Seen whole and ended by ">": the kept tag text, when it is needed (see KeepLastTag).
+  last_tag_ = text;
+  last_tag_length_ = length;
+  if (remembered_step_) steps_.Carry(*remembered_step_);
+  return true;
 }
 
 // The last tag taken whole becomes the kept tag text, before the text is looked at or the
@@ -154,7 +200,7 @@ MarkupPass::Iterator MarkupPass::FeedInTag(Iterator p, Iterator end) {
     state_.tag_text.AppendRun(p, static_cast<std::size_t>(stop - p), LowerAscii);
     if (stop == end) return end;
     switch (*stop) {
-      case kLineFeed:
+      case kLineFeedByte:
         steps_.LineFeed();
         break;
       case '<':
@@ -174,7 +220,7 @@ MarkupPass::Iterator MarkupPass::FeedTextOff(Iterator p, Iterator end) {
     const Iterator stop = marks_.NextTagStop(p);
     if (stop == end) return end;
     switch (*stop) {
-      case kLineFeed:
+      case kLineFeedByte:
         steps_.LineFeed();
         break;
       case '<':
@@ -196,7 +242,7 @@ MarkupPass::Iterator MarkupPass::FeedInEntity(Iterator p, Iterator end) {
                                  [](unsigned char b) { return b; });
     if (stop == end) return end;
     switch (*stop) {
-      case kLineFeed:
+      case kLineFeedByte:
         steps_.LineFeed();
         break;
       case '<':
@@ -224,7 +270,7 @@ MarkupPass::Iterator MarkupPass::FeedText(Iterator p, Iterator end) {
 }
 
 MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
-  const ByteTables& tables = tables_;
+  const ByteTables& tables = kByteTables;
   while (p < end) {
     // A run of unchanged text is only looked for when one begins here: right after a tag or
     // a line feed there is often none, and the byte's class says so at less cost.
@@ -242,20 +288,25 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
     if (*p == '<') [[likely]] {
       const Iterator stop = marks_.NextTagStop(p + 1);
       const auto length = static_cast<std::size_t>(stop - (p + 1));
-      if (stop != end && *stop == '>' && !TagMayHaveRule(p + 1, length)) [[likely]] {
-        // Nothing to carry out: the text becomes the kept tag text only when it is needed.
-        last_tag_ = p + 1;
-        last_tag_length_ = length;
-        p = stop + 1;
-        continue;
+      if (stop != end && *stop == '>') [[likely]] {
+        if (!TagMayHaveRule(p + 1, length)) [[likely]] {
+          // Nothing to carry out: the text becomes the kept tag text only when it is needed.
+          last_tag_ = p + 1;
+          last_tag_length_ = length;
+          p = stop + 1;
+          continue;
+        }
+        if (Recall(p + 1, length, end)) {
+          p = stop + 1;
+          continue;
+        }
       }
       p = TakeTag(p, stop, end);
       if (state_.in_tag || !state_.text_on) return p;
       continue;
     }
-    if (*p == kLineFeed) {
-      steps_.LineFeed();
-      ++p;
+    if (*p == kLineFeedByte) {
+      p = TakeLineFeeds(p, end);
       continue;
     }
     switch (tables.text_class[*p]) {
@@ -265,13 +316,15 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
         ++p;
         break;
       case TextByte::kDropped:
-        ++p;
+        // Dropped bytes tend to come in runs (a page in another encoding): a loop of its own.
+        do {
+          ++p;
+        } while (p < end && tables.text_class[*p] == TextByte::kDropped);
         break;
       // Taken by the tests above; handled here too, as the dispatch must not make the step
       // to the next byte wait for the class of this one.
       case TextByte::kLineFeed:
-        steps_.LineFeed();
-        ++p;
+        p = TakeLineFeeds(p, end);
         break;
       case TextByte::kTagOpen:
         p = TakeTag(p, marks_.NextTagStop(p + 1), end);
@@ -282,11 +335,42 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
         CloseTag();
         return p + 1;
       case TextByte::kEntityOpen:
+        if (const Iterator after = TakeEntity(p, end)) {
+          p = after;
+          break;
+        }
         OpenEntity();
         return p + 1;
     }
   }
   return p;
+}
+
+// A run of line feeds does what one does (the trailing spaces become one): one step.
+MarkupPass::Iterator MarkupPass::TakeLineFeeds(Iterator p, Iterator end) {
+  steps_.LineFeed();
+  return FindFirstNot<kLineFeedByte>(p + 1, end);
+}
+
+// At an "&" in text: an entity that ends within the piece, with nothing but its name before
+// the ";", is decoded at once, with no state to keep (its text is never read once it is
+// closed). Returns where to go on, or nullptr when the entity must be opened.
+MarkupPass::Iterator MarkupPass::TakeEntity(Iterator p, Iterator end) {
+  // Only names short enough to be in the table are looked at here, a byte at a time: the
+  // search for the ";" would cost more than the name.
+  const Iterator name = p + 1;
+  // The ";" of the longest name is the last byte looked at.
+  const Iterator last = end - name > static_cast<std::ptrdiff_t>(kLongestEntityName)
+                            ? name + kLongestEntityName + 1
+                            : end;
+  Iterator stop = name;
+  while (stop < last && !kEntityStops[*stop]) ++stop;
+  if (stop == last || *stop != ';') return nullptr;
+  if (const auto letter = DecodeEntity(
+          {reinterpret_cast<const char*>(name), static_cast<std::size_t>(stop - name)})) {
+    steps_.AppendDecoded(*letter);
+  }
+  return stop + 1;
 }
 
 }  // namespace velmorin::engine

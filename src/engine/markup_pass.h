@@ -1,15 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "engine/conversion_state.h"
 #include "engine/line_steps.h"
 #include "engine/piece_marks.h"
 
 namespace velmorin::engine {
-
-// What each byte means in each mark-up state; built once.
-struct ByteTables;
 
 // Routes every byte of the HTML file, in order, by the fixed order of tests: line feed, "<",
 // ">", in a tag, text off, "&", ";" closing an entity, in an entity, ordinary text. Owns the
@@ -39,8 +38,12 @@ class MarkupPass {
   Iterator FeedTextRuns(Iterator p, Iterator end);
 
   Iterator TakeTag(Iterator p, Iterator stop, Iterator end);
+  Iterator TakeLineFeeds(Iterator p, Iterator end);
+  Iterator TakeEntity(Iterator p, Iterator end);
   void KeepLastTag(Iterator end);
-  void CarryTag();
+  std::optional<LineStep> CarryTag();
+  void Remember(Iterator text, std::size_t length, Iterator end, std::optional<LineStep> step);
+  bool Recall(Iterator text, std::size_t length, Iterator end);
   void OpenTag();
   void CloseTag();
   void OpenEntity();
@@ -48,11 +51,14 @@ class MarkupPass {
 
   MarkupState state_;
   LineStepWriter& steps_;
-  const ByteTables& tables_;
   PieceMarks marks_;
   // The last tag of the piece taken whole, not yet made the kept tag text (see KeepLastTag).
   Iterator last_tag_ = nullptr;
   std::size_t last_tag_length_ = 0;
+  // The last tag carried out while text was on (see Remember); a length of 0 for none.
+  std::uint64_t remembered_word_ = 0;
+  std::size_t remembered_length_ = 0;
+  std::optional<LineStep> remembered_step_;
 };
 
 }  // namespace velmorin::engine

@@ -29,12 +29,13 @@ class PieceMarks {
     const std::size_t rest = size % BlockMarks::kSize;
     unsigned char tail[BlockMarks::kSize] = {};
     if (rest != 0) std::memcpy(tail, begin + full * BlockMarks::kSize, rest);
-    BlockMarks last = MarkBlock(tail);
+    MarkBlocks(tail, 1, tag_stops_ + full, text_stops_ + full);
     const std::uint64_t past_end = ~std::uint64_t{0} << rest;
-    last.tag_stops |= past_end;
-    last.text_stops |= past_end;
-    Store(full, last);
-    Store(full + 1, {~std::uint64_t{0}, ~std::uint64_t{0}});  // read by a search in the last block
+    tag_stops_[full] |= past_end;
+    text_stops_[full] |= past_end;
+    // Read by a search in the last block.
+    tag_stops_[full + 1] = ~std::uint64_t{0};
+    text_stops_[full + 1] = ~std::uint64_t{0};
   }
 
   // The first line feed, "<" or ">" from p on, or the end.
@@ -44,11 +45,6 @@ class PieceMarks {
 
  private:
   static constexpr std::size_t kBlocks = kMaxPiece / BlockMarks::kSize + 2;
-
-  void Store(std::size_t block, const BlockMarks& marks) {
-    tag_stops_[block] = marks.tag_stops;
-    text_stops_[block] = marks.text_stops;
-  }
 
   const unsigned char* Next(const std::uint64_t* stops, const unsigned char* p) const {
     const auto offset = static_cast<std::size_t>(p - begin_);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "stop_bytes.h"
+#include "engine/stop_bytes.h"
 
 namespace velmorin::engine {
 namespace {
@@ -20,10 +20,10 @@ TEST(ByteSearchTest, FindsTheFirstStopAtEveryPosition) {
       const unsigned char* end = begin + buffer.size();
       const auto b = static_cast<unsigned char>(value);
       EXPECT_EQ((FindFirstOf<10, '<', '>'>(begin, end) - begin),
-                static_cast<std::ptrdiff_t>(testing::IsTagStop(b) ? at : buffer.size()))
+                static_cast<std::ptrdiff_t>(IsTagStop(b) ? at : buffer.size()))
           << value << " at " << at;
-      EXPECT_EQ((FindFirstNotPrintableOr<'<', '>', '&', '`', '|'>(begin, end) - begin),
-                static_cast<std::ptrdiff_t>(testing::IsTextStop(b) ? at : buffer.size()))
+      EXPECT_EQ((FindFirstBelow<0x20>(begin, end) - begin),
+                static_cast<std::ptrdiff_t>(b < 0x20 ? at : buffer.size()))
           << value << " at " << at;
     }
   }
@@ -34,8 +34,8 @@ TEST(ByteSearchTest, TheFirstOfSeveralStopsWins) {
   const unsigned char* end = text + sizeof text - 1;
   EXPECT_EQ((FindFirstOf<10, '<', '>'>(text, end) - text), 3);
   EXPECT_EQ((FindFirstOf<10, '<'>(text, end) - text), 7);
-  EXPECT_EQ((FindFirstNotPrintableOr<'<'>(text + 8, end) - text), 10);
-  EXPECT_EQ((FindFirstNotPrintableOr<'<'>(text + 11, end) - text), 11);
+  EXPECT_EQ((FindFirstBelow<0x20>(text + 8, end) - text), 10);
+  EXPECT_EQ((FindFirstBelow<0x20>(text + 11, end) - text), 13);
 }
 
 }  // namespace

@@ -7,13 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "stop_bytes.h"
+#include "engine/stop_bytes.h"
 
 namespace velmorin::engine {
 namespace {
 
-using testing::IsTagStop;
-using testing::IsTextStop;
 
 // Every search from every position of the piece finds what a plain search finds.
 void ExpectPlainResults(const PieceMarks& marks, const std::vector<unsigned char>& piece) {
