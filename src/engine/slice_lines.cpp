@@ -74,12 +74,15 @@ std::optional<FreshLineStart> FindFreshLineStart(std::string_view steps) {
 }
 
 std::optional<bool> CentreSetBy(std::string_view steps) {
+  // These bytes stand for nothing but these steps: text and decoded letters are never below
+  // the space.
+  constexpr auto kOpen = static_cast<unsigned char>(LineStep::kOpenCentre);
+  constexpr auto kClose = static_cast<unsigned char>(LineStep::kCloseCentre);
+  constexpr auto kEnd = static_cast<unsigned char>(LineStep::kEnd);
+  const auto* p = reinterpret_cast<const unsigned char*>(steps.data());
+  const auto* const end = p + steps.size();
   std::optional<bool> centre;
-  FindStep(steps, [&centre](LineStep step, bool /*text_before*/) {
-    if (step == LineStep::kOpenCentre) centre = true;
-    if (step == LineStep::kCloseCentre || step == LineStep::kEnd) centre = false;
-    return false;
-  });
+  while ((p = FindFirstOf<kOpen, kClose, kEnd>(p, end)) < end) centre = *p++ == kOpen;
   return centre;
 }
 

@@ -63,20 +63,18 @@ bool TextOnAfter(const TagText& tag, bool text_on) {
 
 // Whether the tag whose bytes (after "<", before ">") are [p, end) turns text on (true) or off
 // (false) whatever it was; nothing when it leaves it as it was. The words that do so ("html",
-// "title", "body...", "/html", "/body") are four bytes long or more, and begin with one of a
-// few bytes, so most tags are passed over without being looked at more closely.
+// "title", "body...", "/html", "/body") are four bytes long or more and begin with one of five
+// pairs of bytes, so nearly every tag is passed over without being looked at more closely; a
+// line feed, which the tag text leaves out, sends a tag the long way.
 std::optional<bool> DocumentEffect(const unsigned char* p, const unsigned char* end) {
   if (end - p < 4) return std::nullopt;
-  switch (LowerAscii(*p)) {
-    case 'h':
-    case 't':
-    case 'b':
-    case '/':
-    case kLineFeed:
-      break;
-    default:
-      return std::nullopt;
-  }
+  const unsigned char first = LowerAscii(p[0]);
+  const unsigned char second = LowerAscii(p[1]);
+  const bool candidate = (first == 'h' && second == 't') || (first == 't' && second == 'i') ||
+                         (first == 'b' && second == 'o') ||
+                         (first == '/' && (second == 'h' || second == 'b')) ||
+                         first == kLineFeed || second == kLineFeed;
+  if (!candidate) return std::nullopt;
   TagText tag;
   AppendWithoutLineFeeds(tag, p, end, LowerAscii);
   const bool from_off = TextOnAfter(tag, false);

@@ -361,8 +361,10 @@ class SliceConversion {
 SlicePlan SlicePlan::For(std::uint64_t size) {
   SlicePlan plan;
   if (size < kSmallestInput) return plan;
+  const unsigned cores = platform::UsableCores();
+  if (cores < kFewestCores) return plan;
   const std::uint64_t slices = (size + plan.slice_size - 1) / plan.slice_size;
-  plan.threads = static_cast<unsigned>(std::min<std::uint64_t>(platform::UsableCores(), slices));
+  plan.threads = static_cast<unsigned>(std::min<std::uint64_t>(cores, slices));
   return plan;
 }
 

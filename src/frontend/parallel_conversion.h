@@ -30,6 +30,10 @@ struct SlicePlan {
   // stay few MB.
   static constexpr std::size_t kSliceSize = std::size_t{256} << 10;
 
+  // On fewer cores the single conversion, whose two passes and writer already run on threads
+  // of their own, is as quick (measured: 2 cores 0.216 s in slices against 0.142 s, 100 MB).
+  static constexpr unsigned kFewestCores = 3;
+
   std::size_t slice_size = kSliceSize;
   unsigned threads = 1;
 
