@@ -37,11 +37,9 @@ bool SameText(const BoundedText<N>& a, const BoundedText<N>& b) {
 template <std::size_t N, typename Transform>
 void AppendWithoutLineFeeds(BoundedText<N>& text, const unsigned char* p, const unsigned char* end,
                             Transform transform) {
-  for (; p < end && text.Length() <= N; ++p) {
-    if (*p != kLineFeed) {
-      const unsigned char b = transform(*p);
-      text.AppendRun(&b, 1, Same);
-    }
+  while (text.Length() <= N && (p = FindFirstNot<kLineFeed>(p, end)) < end) {
+    const unsigned char b = transform(*p++);
+    text.AppendRun(&b, 1, Same);
   }
 }
 
