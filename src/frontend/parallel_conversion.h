@@ -34,6 +34,10 @@ struct SlicePlan {
   // of their own, is as quick (measured: 2 cores 0.216 s in slices against 0.142 s, 100 MB).
   static constexpr unsigned kFewestCores = 3;
 
+  // The slices in progress hold about 1 MB each, two more than the threads: more threads
+  // than this would take the memory past 32 MB.
+  static constexpr unsigned kMostThreads = 16;
+
   std::size_t slice_size = kSliceSize;
   unsigned threads = 1;
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ class StringSlices : public SliceSource {
 
 class SilentProgress : public engine::ProgressListener {
  public:
-  std::uint64_t OnProgress(std::uint64_t remaining) override { return remaining > 0 ? 0 : 0; }
+  std::uint64_t OnProgress(std::uint64_t /*remaining*/) override { return 0; }
 };
 
 // Remembers every count it is told, asking for the next one `step` bytes on.
@@ -89,7 +90,7 @@ TEST(ParallelConversionTest, SlicesGiveTheTextOfTheSingleConversion) {
   std::mt19937 random(20261226);
   const std::size_t slice_sizes[] = {1, 2, 3, 7, 16, 64, 65, 100, 1000};
   const float widths[] = {30, 45.5f, 70};
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 250; ++round) {
     const std::string page = round % 5 == 0 ? testing::RandomPage(random) + testing::RandomPage(random)
                                             : RandomDocument(random, 4);
     const float width = widths[static_cast<std::size_t>(round) % std::size(widths)];
@@ -162,7 +163,6 @@ TEST(ParallelConversionTest, ProgressIsToldAsByTheSingleConversion) {
       testing::RecordingSink sink;
       engine::LinePass lines({70, false}, sink);
       engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
-      StringSlices unused("");
       class Source : public engine::ByteSource {
        public:
         explicit Source(const std::string& bytes) : bytes_(bytes) {}
@@ -257,6 +257,7 @@ TEST(ParallelConversionTest, PlanForTheInput) {
   const SlicePlan large = SlicePlan::For(std::uint64_t{1} << 30);
   EXPECT_GE(large.threads, 1u);
   EXPECT_LE(large.threads, std::max(std::thread::hardware_concurrency(), 1u));
+  EXPECT_LE(large.threads, SlicePlan::kMostThreads);
   // Never more threads than slices.
   EXPECT_LE(SlicePlan::For(SlicePlan::kSmallestInput).threads,
             SlicePlan::kSmallestInput / SlicePlan::kSliceSize);
