@@ -1,7 +1,9 @@
 #include "engine/tag_interpretation.h"
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
-#include <span>
+#include <utility>
 
 #include "engine/tag_rules.h"
 
@@ -10,29 +12,38 @@ namespace {
 
 using TagText = BoundedText<kLongestTagWord>;
 
-bool Matches(const TagText& text, const TagRule& rule) {
-  switch (rule.match) {
-    case TagMatch::kEquals:
-      return text.Equals(rule.word);
-    case TagMatch::kBeginsWith:
-      return text.StartsWith(rule.word);
+// Whether rule I of kRules matches, with the rule's word a constant: each comparison becomes
+// a few instructions of its own, as if written out by hand.
+template <const auto& kRules, std::size_t I>
+bool RuleMatches(const TagText& text) {
+  constexpr TagRule kRule = kRules[I];
+  if constexpr (kRule.match == TagMatch::kEquals) {
+    return text.Equals(kRule.word);
+  } else {
+    return text.StartsWith(kRule.word);
   }
-  return false;
 }
 
-std::optional<TagAction> FirstMatch(const TagText& text, std::span<const TagRule> rules) {
-  for (const TagRule& rule : rules) {
-    if (Matches(text, rule)) return rule.action;
-  }
-  return std::nullopt;
+// The action of the first rule of kRules that matches. Only the rules whose word begins with
+// the text's first byte are tried.
+template <const auto& kRules>
+std::optional<TagAction> FirstMatch(const TagText& text) {
+  if (text.Length() == 0) return std::nullopt;  // every word has a first byte
+  const char first = text.Kept()[0];
+  std::optional<TagAction> found;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((first == kRules[I].word[0] && RuleMatches<kRules, I>(text) &&
+      (found = kRules[I].action, true)) ||
+     ...);
+  }(std::make_index_sequence<std::size(kRules)>());
+  return found;
 }
 
 }  // namespace
 
 std::optional<LineStep> InterpretTag(MarkupState& state) {
-  const std::optional<TagAction> action =
-      FirstMatch(state.tag_text, state.text_on ? std::span<const TagRule>(kTextOnRules)
-                                               : std::span<const TagRule>(kTextOffRules));
+  const std::optional<TagAction> action = state.text_on ? FirstMatch<kTextOnRules>(state.tag_text)
+                                                        : FirstMatch<kTextOffRules>(state.tag_text);
   if (!action) return std::nullopt;
   switch (*action) {
     case TagAction::kOpenDocument:

@@ -123,8 +123,7 @@ bool OpenTextFile(console::Console& console, RunSettings& settings, RunFiles& fi
     settings.text_file_name.clear();
     return false;
   }
-  probe.Close();
-  files.text.emplace(settings.text_file_name);
+  files.text.emplace(probe);
   return true;
 }
 

@@ -74,6 +74,8 @@ class TextFileProbe {
   void Close();
 
  private:
+  friend class OutputFile;  // takes the descriptor over, so the file is opened once
+
   int fd_ = -1;
   std::string path_;
 };
@@ -88,6 +90,10 @@ class OutputFile {
   static constexpr std::size_t kBufferSize = 1024 * 1024;
 
   explicit OutputFile(std::string_view name);
+  // The probed file, emptied, on the probe's own descriptor when it may be written (the probe
+  // is closed then); else opened by name as above. Opening it once spares an empty file the
+  // truncation, after which some file systems write the whole file back at its close (ext4).
+  explicit OutputFile(TextFileProbe& probe);
   // Writes what is buffered and closes, reporting nothing; call Close to learn of a failure.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -101,6 +107,8 @@ class OutputFile {
   void Close();
 
  private:
+  bool TakeOver(TextFileProbe& probe);
+  void Start();
   void Drain();
 
   int fd_ = -1;

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -15,6 +16,36 @@ namespace velmorin::platform {
 OutputFile::OutputFile(std::string_view name)
     : path_(SystemPath(name)) {
   fd_ = OpenOrThrow(path_, O_WRONLY | O_TRUNC | O_CREAT);
+  Start();
+}
+
+OutputFile::OutputFile(TextFileProbe& probe) : path_(probe.path_) {
+  if (!TakeOver(probe)) {
+    // Opened by name: a probe that may only read tells nothing of why writing fails, and the
+    // probe's descriptor of a pipe or a device (opened without blocking, for reading too) is
+    // no way to write it.
+    probe.Close();
+    fd_ = OpenOrThrow(path_, O_WRONLY | O_TRUNC | O_CREAT);
+  }
+  Start();
+}
+
+// Takes the probe's descriptor of a writable regular file, emptied.
+bool OutputFile::TakeOver(TextFileProbe& probe) {
+  if (probe.fd_ < 0) return false;
+  const int mode = ::fcntl(probe.fd_, F_GETFL);
+  const struct stat status = StatOf(probe.fd_, path_);
+  if (mode < 0 || (mode & O_ACCMODE) == O_RDONLY || !S_ISREG(status.st_mode)) return false;
+  if (status.st_size != 0 && ::ftruncate(probe.fd_, 0) != 0) {
+    ThrowFileError("cannot empty", path_, errno);  // the probe still closes the descriptor
+  }
+  // The probe opens without blocking; writes block.
+  if (::fcntl(probe.fd_, F_SETFL, mode & ~O_NONBLOCK) != 0) return false;
+  fd_ = std::exchange(probe.fd_, -1);
+  return true;
+}
+
+void OutputFile::Start() {
   buffer_.reserve(kBufferSize);
   // Only a regular file is written in the background: a write to a pipe or a device may block
   // for ever, and then it must stay where Ctrl+C can interrupt it.

@@ -49,6 +49,27 @@ TEST(OutputFileTest, OpeningEmptiesAnExistingFile) {
   EXPECT_EQ(ReadFile(dir / "Out.txt"), "new\r\n");
 }
 
+// Taken over from the probe: the same file, opened once, emptied only when it had content.
+TEST(OutputFileTest, TakesTheProbedFileOver) {
+  TempDirectory dir;
+  WriteFile(dir / "old.txt", "old content that is longer");
+  for (const char* name : {"old.txt", "new.txt"}) {
+    SCOPED_TRACE(name);
+    TextFileProbe probe(dir / name);
+    const FileIdentity identity = probe.Identity();
+    OutputFile file(probe);
+    file.Write("new\r\n");
+    file.Close();
+    probe.Close();  // nothing left to close
+    EXPECT_EQ(ReadFile(dir / name), "new\r\n");
+    TextFileProbe again(dir / name);
+    EXPECT_EQ(again.Identity(), identity);
+  }
+  // A file the probe could only read is opened by name, which tells why it cannot be written.
+  TextFileProbe read_only("/proc/sys/kernel/ostype");
+  EXPECT_THROW(OutputFile{read_only}, FileError);
+}
+
 TEST(OutputFileTest, DestructorKeepsWhatWasWritten) {
   TempDirectory dir;
   {
