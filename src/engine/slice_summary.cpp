@@ -18,7 +18,9 @@ namespace {
 
 constexpr unsigned char kLineFeed = 10;
 
-unsigned char Same(unsigned char b) { return b; }
+unsigned char Same(unsigned char b) {
+  return b;
+}
 
 // Whether a text of length `length` can be told apart from one of length `other`, when both
 // keep N bytes: lengths above N + 1 match the same words as N + 1.
@@ -70,8 +72,8 @@ std::optional<bool> DocumentEffect(const unsigned char* p, const unsigned char* 
   const unsigned char second = LowerAscii(p[1]);
   const bool candidate = (first == 'h' && second == 't') || (first == 't' && second == 'i') ||
                          (first == 'b' && second == 'o') ||
-                         (first == '/' && (second == 'h' || second == 'b')) ||
-                         first == kLineFeed || second == kLineFeed;
+                         (first == '/' && (second == 'h' || second == 'b')) || first == kLineFeed ||
+                         second == kLineFeed;
   if (!candidate) return std::nullopt;
   TagText tag;
   AppendWithoutLineFeeds(tag, p, end, LowerAscii);
@@ -120,10 +122,9 @@ std::uint64_t MarkupBytes(const unsigned char* p) {
   const __m128i entity_close = _mm_set1_epi8(';');
   for (std::size_t i = 0; i < 64; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i found =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, tag_open), _mm_cmpeq_epi8(bytes, tag_close)),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, entity_open),
-                                  _mm_cmpeq_epi8(bytes, entity_close)));
+    const __m128i found = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, tag_open), _mm_cmpeq_epi8(bytes, tag_close)),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, entity_open), _mm_cmpeq_epi8(bytes, entity_close)));
     marks |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(found))} << i;
   }
 #else

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -98,7 +99,8 @@ class SliceConversion {
         size_(size),
         slice_size_(std::max<std::size_t>(plan.slice_size, 1)),
         slice_count_((size + slice_size_ - 1) / slice_size_),
-        threads_wanted_(static_cast<unsigned>(std::clamp<std::uint64_t>(plan.threads, 1, std::max<std::uint64_t>(slice_count_, 1)))),
+        threads_wanted_(static_cast<unsigned>(
+            std::clamp<std::uint64_t>(plan.threads, 1, std::max<std::uint64_t>(slice_count_, 1)))),
         slots_(threads_wanted_ + 2),
         slot_wake_(slots_.size()) {}
 
@@ -117,9 +119,7 @@ class SliceConversion {
 
   void Run(engine::LineSink& sink, engine::ProgressListener& progress,
            std::uint64_t& remaining_bytes, const std::function<void()>& check_break) {
-    for (unsigned i = 0; i < threads_wanted_; ++i) {
-      threads_.push_back(platform::StartQuietThread(kThreadName, [this] { Work(); }));
-    }
+    StartThreads();
     engine::ProgressCountdown countdown(progress, remaining_bytes);
     engine::LineState lines;
     bool input_ended = false;
@@ -140,11 +140,23 @@ class SliceConversion {
   }
 
  private:
+  // As many as wanted, or as many as the system gives, if at least one.
+  void StartThreads() {
+    for (unsigned i = 0; i < threads_wanted_; ++i) {
+      try {
+        threads_.push_back(platform::StartQuietThread(kThreadName, [this] { Work(); }));
+      } catch (const std::system_error&) {
+        if (threads_.empty()) throw;
+        return;
+      }
+    }
+  }
+
   Slice& At(std::uint64_t k) { return slots_[static_cast<std::size_t>(k % slots_.size())]; }
 
   void Work() {
-    std::string input(slice_size_, '\0');
     try {
+      std::string input(slice_size_, '\0');
       for (;;) {
         std::unique_lock lock(mutex_);
         room_wake_.wait(lock, [this] {
@@ -154,7 +166,8 @@ class SliceConversion {
         const std::uint64_t k = claimed_++;
         Slice& slice = At(k);
         const std::uint64_t offset = k * slice_size_;
-        slice.Reset(offset, static_cast<std::size_t>(std::min<std::uint64_t>(slice_size_, size_ - offset)));
+        slice.Reset(offset,
+                    static_cast<std::size_t>(std::min<std::uint64_t>(slice_size_, size_ - offset)));
         AdvanceChains();
         lock.unlock();
         ConvertSlice(slice, input);
@@ -194,7 +207,8 @@ class SliceConversion {
     const std::optional<bool> centre_set = engine::CentreSetBy(steps);
     const std::optional<engine::FreshLineStart> fresh = engine::FindFreshLineStart(steps);
     const std::optional<bool> centre_at_fresh =
-        fresh ? engine::CentreSetBy(std::string_view(steps).substr(0, fresh->offset)) : std::nullopt;
+        fresh ? engine::CentreSetBy(std::string_view(steps).substr(0, fresh->offset))
+              : std::nullopt;
 
     lock.lock();
     slice.steps = std::move(steps);
@@ -344,9 +358,9 @@ class SliceConversion {
   std::vector<Slice> slots_;
   // For each slot, whether its thread can go on: a start state given, or the end.
   std::vector<std::condition_variable> slot_wake_;
-  std::uint64_t claimed_ = 0;  // slices taken by a thread
-  std::uint64_t written_ = 0;  // slices whose lines are written
-  std::uint64_t markup_chain_ = 0;  // the first slice whose summary the chain awaits
+  std::uint64_t claimed_ = 0;         // slices taken by a thread
+  std::uint64_t written_ = 0;         // slices whose lines are written
+  std::uint64_t markup_chain_ = 0;    // the first slice whose summary the chain awaits
   engine::MarkupState markup_state_;  // the mark-up state at its start
   std::uint64_t centre_chain_ = 0;
   bool centre_state_ = false;
@@ -369,9 +383,9 @@ SlicePlan SlicePlan::For(std::uint64_t size) {
 }
 
 void ConvertInSlices(const engine::EngineSettings& settings, SliceSource& source,
-                     std::uint64_t size, engine::LineSink& sink,
-                     engine::ProgressListener& progress, std::uint64_t& remaining_bytes,
-                     const std::function<void()>& check_break, const SlicePlan& plan) {
+                     std::uint64_t size, engine::LineSink& sink, engine::ProgressListener& progress,
+                     std::uint64_t& remaining_bytes, const std::function<void()>& check_break,
+                     const SlicePlan& plan) {
   SliceConversion conversion(settings, source, size, plan);
   conversion.Run(sink, progress, remaining_bytes, check_break);
 }

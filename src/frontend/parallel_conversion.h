@@ -58,8 +58,8 @@ struct SlicePlan {
 // end the conversion; so may the sink and the listener. What a thread throws is thrown here.
 // When the conversion ends by an exception, what was written is a beginning of the text.
 void ConvertInSlices(const engine::EngineSettings& settings, SliceSource& source,
-                     std::uint64_t size, engine::LineSink& sink,
-                     engine::ProgressListener& progress, std::uint64_t& remaining_bytes,
-                     const std::function<void()>& check_break, const SlicePlan& plan);
+                     std::uint64_t size, engine::LineSink& sink, engine::ProgressListener& progress,
+                     std::uint64_t& remaining_bytes, const std::function<void()>& check_break,
+                     const SlicePlan& plan);
 
 }  // namespace velmorin::frontend

@@ -39,8 +39,8 @@ TEST(SliceLinesTest, FreshStartsHaveTheStateTheyPromise) {
   std::mt19937 random(20261230);
   int fresh_starts = 0;
   for (int round = 0; round < 1500; ++round) {
-    const std::string page = "<html><title>t</title>" + testing::RandomPage(random) +
-                             testing::RandomPage(random);
+    const std::string page =
+        "<html><title>t</title>" + testing::RandomPage(random) + testing::RandomPage(random);
     const std::size_t slice = 1 + static_cast<std::size_t>(round) % 97;
     testing::RecordingSink sink;
     LinePass pass({30, true}, sink);
@@ -50,11 +50,14 @@ TEST(SliceLinesTest, FreshStartsHaveTheStateTheyPromise) {
       const bool begun = pass.State().output_begun;
       if (fresh) {
         pass.Replay(std::string_view(steps).substr(0, fresh->offset));
-        const bool centre_there = CentreSetBy(std::string_view(steps).substr(0, fresh->offset)).value_or(centre);
+        const bool centre_there =
+            CentreSetBy(std::string_view(steps).substr(0, fresh->offset)).value_or(centre);
         ASSERT_EQ(pass.State().centre_region, centre_there) << page;
         if (begun) {
           ++fresh_starts;
-          ASSERT_TRUE(IsFreshLineState(pass.State(), *fresh, centre_there)) << "round " << round << "\n" << page;
+          ASSERT_TRUE(IsFreshLineState(pass.State(), *fresh, centre_there))
+              << "round " << round << "\n"
+              << page;
         }
         pass.Replay(std::string_view(steps).substr(fresh->offset));
       } else {
@@ -79,11 +82,13 @@ TEST(SliceLinesTest, WhereFreshStartsAre) {
       {"a paragraph step", "ab" + step(LineStep::kParagraph) + "c", 3, 2},
       {"the end of the title", step(LineStep::kEndTitle), 1, 2},
       {"a break after text", "  a " + step(LineStep::kLineBreak), 5, 1},
-      {"a break after a decoded letter", step(LineStep::kDecoded) + "\x94" + step(LineStep::kLineBreak), 3, 1},
+      {"a break after a decoded letter",
+       step(LineStep::kDecoded) + "\x94" + step(LineStep::kLineBreak), 3, 1},
       {"a break after spaces only", "   " + step(LineStep::kLineBreak) + "x", std::nullopt, 0},
       {"a second break", "a" + step(LineStep::kOpenCentre) + step(LineStep::kLineBreak), 2, 1},
       {"a centre step after text", "a" + step(LineStep::kCloseCentre), 2, 1},
-      {"a paragraph step after a break", step(LineStep::kLineBreak) + step(LineStep::kParagraph), 2, 2},
+      {"a paragraph step after a break", step(LineStep::kLineBreak) + step(LineStep::kParagraph), 2,
+       2},
       {"no step that ends a paragraph", "abc" + step(LineStep::kLineFeed) + "d", std::nullopt, 0},
   };
   for (const auto& row : rows) {

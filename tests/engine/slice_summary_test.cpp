@@ -21,7 +21,7 @@ class DroppingStepSink : public LineStepSink {
 // The states the mark-up pass has at each of `cuts` (ascending offsets into `page`), when it
 // goes through the page from the start.
 std::vector<MarkupState> SequentialStates(std::string_view page,
-                                             const std::vector<std::size_t>& cuts) {
+                                          const std::vector<std::size_t>& cuts) {
   DroppingStepSink steps;
   Converter converter(steps, std::size_t{1} << 30);
   std::vector<MarkupState> states;
@@ -36,7 +36,7 @@ std::vector<MarkupState> SequentialStates(std::string_view page,
 
 // The states at `cuts` from the summaries of the slices between them, scanned each on its own.
 std::vector<MarkupState> StatesFromSummaries(std::string_view page,
-                                                const std::vector<std::size_t>& cuts) {
+                                             const std::vector<std::size_t>& cuts) {
   std::vector<MarkupState> states;
   MarkupState state;
   std::size_t at = 0;
@@ -50,8 +50,8 @@ std::vector<MarkupState> StatesFromSummaries(std::string_view page,
 }
 
 std::string Describe(const MarkupState& s) {
-  return "in_tag " + std::to_string(s.in_tag) + " tag '" + std::string(s.tag_text.Kept()) +
-         "'/" + std::to_string(s.tag_text.Length()) + " text_on " + std::to_string(s.text_on) +
+  return "in_tag " + std::to_string(s.in_tag) + " tag '" + std::string(s.tag_text.Kept()) + "'/" +
+         std::to_string(s.tag_text.Length()) + " text_on " + std::to_string(s.text_on) +
          " in_entity " + std::to_string(s.in_entity) + " entity '" +
          std::string(s.entity_text.Kept()) + "'/" + std::to_string(s.entity_text.Length());
 }
@@ -61,8 +61,8 @@ void ExpectSameStates(std::string_view page, const std::vector<std::size_t>& cut
   const std::vector<MarkupState> got = StatesFromSummaries(page, cuts);
   for (std::size_t i = 0; i < cuts.size(); ++i) {
     if (!SameMarkup(got[i], expected[i])) {
-      ADD_FAILURE() << "page: " << page << "\nat " << cuts[i] << "\nexpected " << Describe(expected[i])
-                    << "\ngot      " << Describe(got[i]);
+      ADD_FAILURE() << "page: " << page << "\nat " << cuts[i] << "\nexpected "
+                    << Describe(expected[i]) << "\ngot      " << Describe(got[i]);
       return;
     }
   }
@@ -96,7 +96,8 @@ TEST(SliceSummaryTest, SlicesBeginAnywhere) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    for (std::size_t step = 1; step <= 7; ++step) ExpectSameStates(row.page, EveryCut(row.page.size(), step));
+    for (std::size_t step = 1; step <= 7; ++step)
+      ExpectSameStates(row.page, EveryCut(row.page.size(), step));
   }
 }
 
@@ -106,7 +107,8 @@ TEST(SliceSummaryTest, AgreesWithTheSequentialPassOnRandomPages) {
     const std::string page = testing::RandomPage(random) + testing::RandomPage(random);
     std::uniform_int_distribution<std::size_t> length(1, round % 2 == 0 ? 12 : 300);
     std::vector<std::size_t> cuts;
-    for (std::size_t at = length(random); at < page.size(); at += length(random)) cuts.push_back(at);
+    for (std::size_t at = length(random); at < page.size(); at += length(random))
+      cuts.push_back(at);
     cuts.push_back(page.size());
     ExpectSameStates(page, cuts);
     if (::testing::Test::HasFailure()) return;

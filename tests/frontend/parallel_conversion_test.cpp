@@ -7,8 +7,8 @@
 #include <cstring>
 #include <random>
 #include <stdexcept>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/conversion_loop.h"
@@ -91,8 +91,9 @@ TEST(ParallelConversionTest, SlicesGiveTheTextOfTheSingleConversion) {
   const std::size_t slice_sizes[] = {1, 2, 3, 7, 16, 64, 65, 100, 1000};
   const float widths[] = {30, 45.5f, 70};
   for (int round = 0; round < 250; ++round) {
-    const std::string page = round % 5 == 0 ? testing::RandomPage(random) + testing::RandomPage(random)
-                                            : RandomDocument(random, 4);
+    const std::string page = round % 5 == 0
+                                 ? testing::RandomPage(random) + testing::RandomPage(random)
+                                 : RandomDocument(random, 4);
     const float width = widths[static_cast<std::size_t>(round) % std::size(widths)];
     const bool centring = round % 3 != 0;
     const std::size_t slice = slice_sizes[static_cast<std::size_t>(round) % std::size(slice_sizes)];
@@ -116,8 +117,8 @@ TEST(ParallelConversionTest, SlicesBeginAtEveryKindOfPlace) {
       {"inside a tag", "<html><title>T</title>one <a href=x>two</a><P\nalign=x>three<BR>four"},
       {"inside an entity", "<html><title>T</title>K&ouml;ln &Auml;x<p>&aux&ouml; &amp;T;z<br>"},
       {"inside a paragraph", "<html><title>T</title><p>" + words + words + words + "<p>end"},
-      {"a centred region", "<html><title>T</title><p>a<center>centred " + words +
-                               "<br>more<p>" + words + "</center><p>after<p>x"},
+      {"a centred region", "<html><title>T</title><p>a<center>centred " + words + "<br>more<p>" +
+                               words + "</center><p>after<p>x"},
       {"before and after the title", "<html><head><title>My Page</title></head><body><h1>H</h1>x"},
       {"text off and on again", "<html><title>T</title>a<p>b</html>off<p>off<body>on<p>c"},
       {"no title: one paragraph", "<html><body><p>" + words + "<br>" + words + "<p>end"},

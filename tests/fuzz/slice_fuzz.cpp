@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reference.Feed(html);
   const std::string expected = reference.Finish();
   if (sliced.Raw() != whole.Raw()) {
-    std::fprintf(stderr, "slice %zu, threads %u, width %.2f, centring %d\n", slice, threads,
-                 width, centring ? 1 : 0);
+    std::fprintf(stderr, "slice %zu, threads %u, width %.2f, centring %d\n", slice, threads, width,
+                 centring ? 1 : 0);
   }
   Check(sliced.Raw() == whole.Raw(), "the slices give another text than the single conversion");
   Check(whole.Raw() == expected, "engine differs from the reference model");
