@@ -5,12 +5,9 @@
 #include <cstring>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/ascii_case.h"
 #include "engine/byte_search.h"
+#include "engine/markup_bytes.h"
 #include "engine/tag_interpretation.h"
 
 namespace velmorin::engine {
@@ -110,31 +107,6 @@ void EntityEffect::ApplyTo(MarkupState& state) const {
 }
 
 namespace {
-
-// The bytes that move the mark-up state: bit i of the result stands for byte i of the 64 from
-// p, all of which must be readable. A slice is scanned from one of them to the next.
-std::uint64_t MarkupBytes(const unsigned char* p) {
-  std::uint64_t marks = 0;
-#if defined(__SSE2__)
-  const __m128i tag_open = _mm_set1_epi8('<');
-  const __m128i tag_close = _mm_set1_epi8('>');
-  const __m128i entity_open = _mm_set1_epi8('&');
-  const __m128i entity_close = _mm_set1_epi8(';');
-  for (std::size_t i = 0; i < 64; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i found = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, tag_open), _mm_cmpeq_epi8(bytes, tag_close)),
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, entity_open), _mm_cmpeq_epi8(bytes, entity_close)));
-    marks |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(found))} << i;
-  }
-#else
-  for (std::size_t i = 0; i < 64; ++i) {
-    const unsigned char b = p[i];
-    if (b == '<' || b == '>' || b == '&' || b == ';') marks |= std::uint64_t{1} << i;
-  }
-#endif
-  return marks;
-}
 
 // Goes through a slice from one byte that moves the mark-up state to the next.
 class SliceScanner {

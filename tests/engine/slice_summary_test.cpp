@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/conversion_loop.h"
+#include "engine/markup_bytes.h"
 #include "random_page.h"
 
 namespace velmorin::engine {
@@ -112,6 +113,21 @@ TEST(SliceSummaryTest, AgreesWithTheSequentialPassOnRandomPages) {
     cuts.push_back(page.size());
     ExpectSameStates(page, cuts);
     if (::testing::Test::HasFailure()) return;
+  }
+}
+
+// The marking of a block the scan goes by, as the build has it, against the plain one.
+TEST(SliceSummaryTest, MarkupBytesAreMarkedAsByTheirPlainDefinition) {
+  std::mt19937 random(20261231);
+  const unsigned char often[] = {'<', '>', '&', ';', 'a', ' ', '\n', 0x80, 0xFF, 0};
+  std::uniform_int_distribution<int> any(0, 255);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(often) - 1);
+  for (int round = 0; round < 2000; ++round) {
+    unsigned char block[64];
+    for (unsigned char& b : block) {
+      b = round % 2 == 0 ? often[pick(random)] : static_cast<unsigned char>(any(random));
+    }
+    ASSERT_EQ(MarkupBytes(block), MarkupBytesPortable(block));
   }
 }
 
