@@ -31,8 +31,9 @@ struct SlicePlan {
   static constexpr std::size_t kSliceSize = std::size_t{256} << 10;
 
   // On fewer cores the single conversion, whose two passes and writer already run on threads
-  // of their own, is as quick (measured: 2 cores 0.216 s in slices against 0.142 s, 100 MB).
-  static constexpr unsigned kFewestCores = 3;
+  // of their own, is as quick (measured, 100 MB of typical pages, minimum of 7 runs in turns:
+  // 3 cores 0.168 s in slices against 0.146 s, 4 cores 0.130 s against 0.146 s).
+  static constexpr unsigned kFewestCores = 4;
 
   // The slices in progress hold about 1 MB each, two more than the threads: more threads
   // than this would take the memory past 32 MB.
