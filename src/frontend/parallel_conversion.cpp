@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <queue>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -55,39 +56,54 @@ class HeldText : public engine::LineSink {
   std::size_t limit_;
 };
 
-// One slice on its way from the input to the text file. Filled by the thread that took it,
-// in the order of the members; each flag, set under the lock, says that what comes before it
-// is there.
+// One slice on its way from the input to the text file, in three tasks that any thread may
+// do: scan (read it and summarise it), mark up (once the chain of summaries gives its start
+// state), build the lines after its fresh start (once the chain of centre steps tells the
+// centre region there). Each flag, set under the lock, says that the members before it are
+// there.
 struct Slice {
   std::uint64_t offset = 0;
   std::size_t length = 0;
+  std::string input;
   std::size_t read = 0;  // may be less than `length` where the input ended early
   engine::SliceSummary summary;
-  bool summarised = false;
+  bool scanned = false;
   engine::MarkupState start;  // given by the chain of summaries
   bool started = false;
   std::string steps;
   std::optional<bool> centre_set;
   std::optional<engine::FreshLineStart> fresh;
+  std::optional<bool> centre_set_before_fresh;
   bool stepped = false;
   bool centre_before = false;  // given by the chain of centre steps
   bool centre_known = false;
-  bool fresh_centre = false;
-  bool built = false;  // the lines after the fresh start are in `text`
+  bool fresh_centre = false;  // the centre region at the fresh start
+  bool built = false;         // the lines after the fresh start are in `text`
   std::string text;
   engine::LineState lines_after;
   bool done = false;
 
   // Ready for another slice, keeping the room of its buffers.
   void Reset(std::uint64_t new_offset, std::size_t new_length) {
+    std::string kept_input = std::move(input);
     std::string kept_steps = std::move(steps);
     std::string kept_text = std::move(text);
     *this = Slice{};
     offset = new_offset;
     length = new_length;
+    input = std::move(kept_input);
     steps = std::move(kept_steps);
     text = std::move(kept_text);
   }
+};
+
+// A task of a slice that can be done now.
+struct Task {
+  enum class Kind : std::uint8_t { kMarkup, kLines };
+  std::uint64_t slice;
+  Kind kind;
+  // The earliest slice first: the text is written in order.
+  bool operator>(const Task& other) const { return slice > other.slice; }
 };
 
 class SliceConversion {
@@ -101,16 +117,14 @@ class SliceConversion {
         slice_count_((size + slice_size_ - 1) / slice_size_),
         threads_wanted_(static_cast<unsigned>(
             std::clamp<std::uint64_t>(plan.threads, 1, std::max<std::uint64_t>(slice_count_, 1)))),
-        slots_(threads_wanted_ + 2),
-        slot_wake_(slots_.size()) {}
+        slots_(threads_wanted_ + 2) {}
 
   ~SliceConversion() {
     {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    room_wake_.notify_all();
-    for (std::condition_variable& wake : slot_wake_) wake.notify_all();
+    work_wake_.notify_all();
     for (std::thread& thread : threads_) thread.join();
   }
 
@@ -134,7 +148,7 @@ class SliceConversion {
         ++written_;
         if (lines.output_begun) output_begun_ = true;
       }
-      room_wake_.notify_one();
+      work_wake_.notify_one();  // a slice to scan
     }
     ConvertTail(std::move(lines), input_ended, sink, countdown, check_break);
   }
@@ -156,21 +170,33 @@ class SliceConversion {
 
   void Work() {
     try {
-      std::string input(slice_size_, '\0');
+      std::unique_lock lock(mutex_);
       for (;;) {
-        std::unique_lock lock(mutex_);
-        room_wake_.wait(lock, [this] {
-          return stopping_ || claimed_ == slice_count_ || claimed_ < written_ + slots_.size();
-        });
-        if (stopping_ || claimed_ == slice_count_) return;
-        const std::uint64_t k = claimed_++;
-        Slice& slice = At(k);
-        const std::uint64_t offset = k * slice_size_;
-        slice.Reset(offset,
-                    static_cast<std::size_t>(std::min<std::uint64_t>(slice_size_, size_ - offset)));
-        AdvanceChains();
-        lock.unlock();
-        ConvertSlice(slice, input);
+        if (stopping_) return;
+        if (!ready_.empty()) {
+          const Task task = ready_.top();
+          ready_.pop();
+          Slice& slice = At(task.slice);
+          lock.unlock();
+          if (task.kind == Task::Kind::kMarkup) {
+            MarkUp(slice);
+          } else {
+            BuildLines(slice);
+          }
+          lock.lock();
+        } else if (claimed_ < slice_count_ && claimed_ < written_ + slots_.size()) {
+          const std::uint64_t k = claimed_++;
+          Slice& slice = At(k);
+          const std::uint64_t offset = k * slice_size_;
+          slice.Reset(offset, static_cast<std::size_t>(
+                                  std::min<std::uint64_t>(slice_size_, size_ - offset)));
+          AdvanceChains();
+          lock.unlock();
+          Scan(slice);
+          lock.lock();
+        } else {
+          work_wake_.wait(lock);
+        }
       }
     } catch (...) {
       {
@@ -178,93 +204,98 @@ class SliceConversion {
         if (!failure_) failure_ = std::current_exception();
         stopping_ = true;
       }
-      room_wake_.notify_all();
-      for (std::condition_variable& wake : slot_wake_) wake.notify_all();
+      work_wake_.notify_all();
       writer_wake_.notify_all();
     }
   }
 
-  // Scans the slice, converts its mark-up from its exact start state, and builds its lines
-  // after the fresh start, if it has one.
-  void ConvertSlice(Slice& slice, std::string& input) {
-    slice.read = source_.ReadAt(slice.offset, std::span<char>(input.data(), slice.length));
-    const std::string_view bytes(input.data(), slice.read);
-    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
-    engine::SliceSummary summary = engine::ScanSlice(begin, begin + bytes.size());
-
-    std::unique_lock lock(mutex_);
+  // Reads the slice and summarises it.
+  void Scan(Slice& slice) {
+    slice.input.resize(slice.length);
+    slice.read = source_.ReadAt(slice.offset, std::span<char>(slice.input.data(), slice.length));
+    const auto* begin = reinterpret_cast<const unsigned char*>(slice.input.data());
+    engine::SliceSummary summary = engine::ScanSlice(begin, begin + slice.read);
+    const std::lock_guard lock(mutex_);
     slice.summary = summary;
-    slice.summarised = true;
+    slice.scanned = true;
+    if (slice.started) Ready({Index(slice), Task::Kind::kMarkup});
     AdvanceChains();
-    if (!WaitInWorker(lock, slice, [&slice] { return slice.started; })) return;
-    const engine::MarkupState start = slice.start;
-    std::string room = std::move(slice.steps);
-    lock.unlock();
+  }
 
-    engine::SliceMarkup markup(start, std::move(room));
-    markup.Feed(bytes);
+  // Converts the slice's mark-up from its exact start state.
+  void MarkUp(Slice& slice) {
+    engine::SliceMarkup markup(slice.start, std::move(slice.steps));
+    markup.Feed(std::string_view(slice.input.data(), slice.read));
     std::string steps = markup.TakeSteps();
     const std::optional<bool> centre_set = engine::CentreSetBy(steps);
     const std::optional<engine::FreshLineStart> fresh = engine::FindFreshLineStart(steps);
-    const std::optional<bool> centre_at_fresh =
+    const std::optional<bool> centre_set_before_fresh =
         fresh ? engine::CentreSetBy(std::string_view(steps).substr(0, fresh->offset))
               : std::nullopt;
-
-    lock.lock();
+    const std::lock_guard lock(mutex_);
     slice.steps = std::move(steps);
     slice.centre_set = centre_set;
     slice.fresh = fresh;
+    slice.centre_set_before_fresh = centre_set_before_fresh;
     slice.stepped = true;
-    AdvanceChains();
     // Until output has begun, a paragraph step does not end one: a page with no title end
     // and no centre region is one paragraph, whose lines only the writing thread can build.
-    if (fresh && (written_ == 0 || output_begun_)) {
-      if (!WaitInWorker(lock, slice, [&slice] { return slice.centre_known; })) return;
-      slice.fresh_centre = centre_at_fresh.value_or(slice.centre_before);
-      const std::string_view rest = std::string_view(slice.steps).substr(fresh->offset);
-      HeldText held(std::move(slice.text), 2 * slice_size_ + 4096);
-      lock.unlock();
-      engine::LinePass pass(settings_, held, engine::FreshLineState(*fresh, slice.fresh_centre));
-      bool built = true;
-      try {
-        pass.Replay(rest);
-      } catch (const HeldText::Full&) {
-        built = false;
-      }
-      engine::LineState after = pass.TakeState();
-      lock.lock();
-      slice.text = held.Take();
-      slice.built = built;
-      slice.lines_after = std::move(after);
+    if (!fresh || (written_ > 0 && !output_begun_)) {
+      Done(slice);
+    } else if (slice.centre_known) {
+      ReadyLines(slice);
     }
+    AdvanceChains();
+  }
+
+  // Builds the slice's lines after its fresh start.
+  void BuildLines(Slice& slice) {
+    const std::string_view rest = std::string_view(slice.steps).substr(slice.fresh->offset);
+    HeldText held(std::move(slice.text), 2 * slice_size_ + 4096);
+    engine::LinePass pass(settings_, held,
+                          engine::FreshLineState(*slice.fresh, slice.fresh_centre));
+    bool built = true;
+    try {
+      pass.Replay(rest);
+    } catch (const HeldText::Full&) {
+      built = false;
+    }
+    engine::LineState after = pass.TakeState();
+    const std::lock_guard lock(mutex_);
+    slice.text = held.Take();
+    slice.built = built;
+    slice.lines_after = std::move(after);
+    Done(slice);
+  }
+
+  std::uint64_t Index(const Slice& slice) const { return slice.offset / slice_size_; }
+
+  // Under the lock.
+  void Ready(const Task& task) {
+    ready_.push(task);
+    work_wake_.notify_one();
+  }
+  void ReadyLines(Slice& slice) {
+    slice.fresh_centre = slice.centre_set_before_fresh.value_or(slice.centre_before);
+    Ready({Index(slice), Task::Kind::kLines});
+  }
+  void Done(Slice& slice) {
     slice.done = true;
-    if (slice.offset == written_ * slice_size_) writer_wake_.notify_one();
-  }
-
-  // Waits under `lock` for `ready`, which the chains make true for `slice`; false when the
-  // conversion is stopping.
-  template <typename Ready>
-  bool WaitInWorker(std::unique_lock<std::mutex>& lock, Slice& slice, Ready ready) {
-    WakeOf(slice).wait(lock, [this, &ready] { return stopping_ || ready(); });
-    return !stopping_;
-  }
-
-  std::condition_variable& WakeOf(Slice& slice) {
-    return slot_wake_[static_cast<std::size_t>(&slice - slots_.data())];
+    if (Index(slice) == written_) writer_wake_.notify_one();
   }
 
   // Hands each slice taken its start states as soon as the slices before it tell them: the
-  // mark-up state from their summaries, the centre region from their steps, and wakes the
-  // thread of a slice given one. Under the lock.
+  // mark-up state from their summaries, the centre region from their steps; a task that
+  // waited for one can then be done. Under the lock.
   void AdvanceChains() {
     while (markup_chain_ < claimed_) {
       Slice& slice = At(markup_chain_);
       if (!slice.started) {
         slice.start = markup_state_;
         slice.started = true;
-        WakeOf(slice).notify_one();
+        if (slice.scanned) Ready({markup_chain_, Task::Kind::kMarkup});
       }
-      if (!slice.summarised) break;
+      if (!slice.scanned) break;
       markup_state_ = engine::StateAfter(slice.summary, markup_state_);
       ++markup_chain_;
     }
@@ -273,7 +304,8 @@ class SliceConversion {
       if (!slice.centre_known) {
         slice.centre_before = centre_state_;
         slice.centre_known = true;
-        WakeOf(slice).notify_one();
+        // A slice marked up and not done waits for this to build its lines.
+        if (slice.stepped && !slice.done) ReadyLines(slice);
       }
       if (!slice.stepped) break;
       centre_state_ = slice.centre_set.value_or(centre_state_);
@@ -349,15 +381,14 @@ class SliceConversion {
   const unsigned threads_wanted_;
 
   std::mutex mutex_;
-  // Whether a thread can take another slice, or the end has come.
-  std::condition_variable room_wake_;
+  // Whether a thread has something to do: a task ready, a slice to scan, or the end.
+  std::condition_variable work_wake_;
   // Whether the slice to write next is done, or a thread failed.
   std::condition_variable writer_wake_;
   // Slices taken and not yet written, at index k % size: at most as many as the threads and
   // two more, which bounds the memory held.
   std::vector<Slice> slots_;
-  // For each slot, whether its thread can go on: a start state given, or the end.
-  std::vector<std::condition_variable> slot_wake_;
+  std::priority_queue<Task, std::vector<Task>, std::greater<Task>> ready_;
   std::uint64_t claimed_ = 0;         // slices taken by a thread
   std::uint64_t written_ = 0;         // slices whose lines are written
   std::uint64_t markup_chain_ = 0;    // the first slice whose summary the chain awaits
