@@ -6,18 +6,25 @@
 
 namespace velmorin::engine {
 
+// The bytes of `word` that equal one of `stops`, each marked by its high bit; the lowest mark
+// is exact (marks above it may be false).
+template <unsigned char... kStops>
+constexpr std::uint64_t StopsInWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  // A byte of `word ^ (stop * kOnes)` is zero where the byte equals the stop; the usual
+  // zero-byte test marks it with its high bit.
+  return ((((word ^ (kStops * kOnes)) - kOnes) & ~(word ^ (kStops * kOnes))) | ...) & kHighs;
+}
+
 // The first byte of [p, end) that equals one of `stops`, or end. Looks at eight bytes at a
 // time: tag and entity texts are long runs in which only a few byte values matter.
 template <unsigned char... kStops>
 [[gnu::always_inline]] inline const unsigned char* FindFirstOf(const unsigned char* p, const unsigned char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
   while (end - p >= 8) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);
-    // A byte of `word ^ (stop * kOnes)` is zero where the byte equals the stop; the usual
-    // zero-byte test marks it with its high bit (exact for the lowest marked byte).
-    const std::uint64_t found = ((((word ^ (kStops * kOnes)) - kOnes) & ~(word ^ (kStops * kOnes))) | ...) & kHighs;
+    const std::uint64_t found = StopsInWord<kStops...>(word);
     if (found != 0) {
       if constexpr (std::endian::native == std::endian::little) {
         return p + std::countr_zero(found) / 8;

@@ -17,8 +17,8 @@ Converter::Converter(LineStepSink& steps, std::size_t handover_input)
     : sink_(steps), handover_input_(std::max<std::size_t>(handover_input, 1)), markup_(steps_) {}
 
 void Converter::Feed(std::string_view bytes) {
-  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto end = p + bytes.size();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
   while (p < end) {
     const std::size_t piece = std::min(static_cast<std::size_t>(end - p), kPieceSize);
     // A piece of input makes at most one byte of steps per byte, and one more for an entity

@@ -29,22 +29,27 @@ static_assert([] {
   return true;
 }());
 
-// The names are a few bytes long: a plain loop beats a call of memcmp.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
+static_assert(kLongestEntityName < 8);
+
+// The names as keys, in the table's order.
+constexpr auto kKeys = [] {
+  std::array<std::uint64_t, kEntityTable.size()> keys{};
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = EntityKey(kEntityTable[i].name);
+  return keys;
+}();
 
 }  // namespace
 
-std::optional<char> DecodeEntity(std::string_view name) {
-  for (const EntityRow& row : kEntityTable) {
-    if (SameName(row.name, name)) return row.letter;
+std::optional<char> DecodeEntityKey(std::uint64_t key) {
+  for (std::size_t i = 0; i < kKeys.size(); ++i) {
+    if (kKeys[i] == key) return kEntityTable[i].letter;
   }
   return std::nullopt;
+}
+
+std::optional<char> DecodeEntity(std::string_view name) {
+  if (name.size() > kLongestEntityName) return std::nullopt;
+  return DecodeEntityKey(EntityKey(name));
 }
 
 }  // namespace velmorin::engine

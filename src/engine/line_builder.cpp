@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/byte_search.h"
+
 namespace velmorin::engine {
 namespace {
 
@@ -41,8 +43,10 @@ void LineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
   PendingText& pending = state_.pending_text;
   const char* const end = bytes + n;
   while (bytes < end) {
-    const char* first = bytes;
-    while (first < end && *first == ' ') ++first;
+    // Runs of spaces may be long (a page of indentation): eight bytes at a time.
+    const char* first = reinterpret_cast<const char*>(
+        FindFirstNot<' '>(reinterpret_cast<const unsigned char*>(bytes),
+                          reinterpret_cast<const unsigned char*>(end)));
     if (first != bytes && !pending.Blank()) {
       pending.AddTrailingSpaces(static_cast<std::uint64_t>(first - bytes));
     }
@@ -90,7 +94,8 @@ void LineBuilder::Flush() {
   PendingText& pending = state_.pending_text;
   pending.SetTrailingSpaces(0);
   if (pending.Blank()) return;
-  WriteDecidedLines();
+  // The text is emptied afterwards: no room to give back, as WriteDecidedLines would.
+  while (pending.Size() >= width_.FitLimit()) WriteFirstLine();
   if (state_.centre_region && centring_enabled_) {
     WritePadding(width_.CentringPadding(pending.Size()));
   }

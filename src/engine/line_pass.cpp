@@ -11,8 +11,8 @@ LinePass::LinePass(const EngineSettings& settings, LineSink& sink, LineState sta
       lines_(state_, LineWidth(settings.width), settings.centring_enabled, sink) {}
 
 void LinePass::Replay(std::string_view steps) {
-  auto p = reinterpret_cast<const unsigned char*>(steps.data());
-  const auto end = p + steps.size();
+  const auto* p = reinterpret_cast<const unsigned char*>(steps.data());
+  const auto* const end = p + steps.size();
   while (p < end) {
     const unsigned char* const run_end = FindFirstBelow<kFirstTextByte>(p, end);
     CarryText(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run_end - p));

@@ -53,16 +53,27 @@ class LineStepWriter {
     size_ += n;
   }
   void AppendDecoded(char letter) {
-    Carry(LineStep::kDecoded);
+    Put(LineStep::kDecoded);
     buffer_[size_++] = letter;
   }
   // Line feeds with nothing between them do what one does: the second is not written. (No
   // other step ends in the byte of kLineFeed: text and decoded letters are above the space.)
   void LineFeed() {
     if (size_ != 0 && buffer_[size_ - 1] == static_cast<char>(LineStep::kLineFeed)) return;
-    Carry(LineStep::kLineFeed);
+    Put(LineStep::kLineFeed);
   }
-  void Carry(LineStep step) { buffer_[size_++] = static_cast<char>(step); }
+  // A tag's step, or kEnd. Paragraph breaks with nothing between them do nothing after the
+  // second (the text is flushed or a blank line written, and then the counter allows no
+  // more), so a run of them is written as at most two.
+  void Carry(LineStep step) {
+    if (step != LineStep::kLineBreak && step != LineStep::kParagraph) {
+      Put(step);
+      return;
+    }
+    const int before = BreaksBefore();
+    if (before >= 2) return;
+    Put(step == LineStep::kParagraph && before == 0 ? LineStep::kParagraph : LineStep::kLineBreak);
+  }
 
   // The steps written, as a buffer of their own size; then Start.
   std::string Take() {
@@ -77,6 +88,28 @@ class LineStepWriter {
   }
 
  private:
+  void Put(LineStep step) { buffer_[size_++] = static_cast<char>(step); }
+
+  // How many paragraph breaks the steps written end with, up to 2. (A byte below the space is
+  // always a step: text and decoded letters are above it.)
+  int BreaksBefore() const {
+    if (size_ == 0) return 0;
+    switch (static_cast<LineStep>(buffer_[size_ - 1])) {
+      case LineStep::kParagraph:
+      case LineStep::kEndTitle:
+        return 2;
+      case LineStep::kLineBreak:
+        return size_ >= 2 && buffer_[size_ - 2] == static_cast<char>(LineStep::kLineBreak) ? 2 : 1;
+      case LineStep::kDecoded:
+      case LineStep::kLineFeed:
+      case LineStep::kOpenCentre:
+      case LineStep::kCloseCentre:
+      case LineStep::kEnd:
+        return 0;
+    }
+    return 0;  // text
+  }
+
   std::string buffer_;  // [0, size_) written; the rest is room
   std::size_t size_ = 0;
 };

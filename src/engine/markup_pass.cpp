@@ -1,6 +1,6 @@
 #include "engine/markup_pass.h"
 
-#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -55,17 +55,6 @@ struct ByteTables {
 
 constexpr ByteTables kByteTables;
 
-// The bytes that end the text of an entity.
-constexpr std::array<bool, 256> kEntityStops = [] {
-  std::array<bool, 256> stops{};
-  for (const unsigned char b : {kLineFeedByte, static_cast<unsigned char>('<'),
-                                static_cast<unsigned char>('>'), static_cast<unsigned char>('&'),
-                                static_cast<unsigned char>(';')}) {
-    stops[b] = true;
-  }
-  return stops;
-}();
-
 const unsigned char* FindEntityStop(const unsigned char* p, const unsigned char* end) {
   return FindFirstOf<kLineFeedByte, '<', '>', '&', ';'>(p, end);
 }
@@ -115,8 +104,7 @@ void MarkupPass::CloseTag() {
 // feed, "<" or ">" after it (or the end): a tag that ends at a ">" is carried out; otherwise
 // it is opened with the bytes up to the stop, and FeedInTag goes on from the stop. Returns
 // where to go on.
-MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop,
-                                                                Iterator end) {
+MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop, Iterator end) {
   const auto length = static_cast<std::size_t>(stop - (p + 1));
   if (stop == end || *stop != '>') {
     last_tag_ = nullptr;
@@ -191,8 +179,9 @@ void MarkupPass::CloseEntity() {
   }
 }
 
-// Each Feed step handles bytes until one changes which step applies, and returns after it.
-// Runs of bytes that are handled alike go in one piece; that changes nothing in the result.
+// Each FeedIn... handles the bytes of one mark-up state until one changes the state, and
+// returns after it. Runs of bytes that are handled alike go in one piece; that changes nothing
+// in the result.
 
 MarkupPass::Iterator MarkupPass::FeedInTag(Iterator p, Iterator end) {
   while (p < end) {
@@ -269,8 +258,17 @@ MarkupPass::Iterator MarkupPass::FeedText(Iterator p, Iterator end) {
   return p;
 }
 
+// A run of line feeds does what one does (the trailing spaces become one): one step.
+inline MarkupPass::Iterator MarkupPass::TakeLineFeeds(Iterator p, Iterator end) {
+  steps_.LineFeed();
+  return FindFirstNot<kLineFeedByte>(p + 1, end);
+}
+
 MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
   const ByteTables& tables = kByteTables;
+  // Held here: a byte stored into the steps could be the reference itself as far as the
+  // compiler knows, which would have it read again after every store.
+  LineStepWriter& steps = steps_;
   while (p < end) {
     // A run of unchanged text is only looked for when one begins here: right after a tag or
     // a line feed there is often none, and the byte's class says so at less cost.
@@ -278,9 +276,9 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
       // The end of a run of text bytes that the translation leaves as they are: all printable
       // ASCII but the bytes with a meaning in text and the two it drops ("`", "|").
       const Iterator run_end = marks_.NextTextStop(p);
-      steps_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
-                                static_cast<std::size_t>(run_end - p),
-                                static_cast<std::size_t>(end - p));
+      steps.AppendUnchangedRun(reinterpret_cast<const char*>(p),
+                               static_cast<std::size_t>(run_end - p),
+                               static_cast<std::size_t>(end - p));
       p = run_end;
       if (p == end) break;
     }
@@ -312,7 +310,7 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
     switch (tables.text_class[*p]) {
       case TextByte::kUnchanged:  // byte 0x9C, the one unchanged byte outside printable ASCII
       case TextByte::kTranslated:
-        steps_.AppendTranslated(static_cast<char>(tables.translated[*p]));
+        steps.AppendTranslated(static_cast<char>(tables.translated[*p]));
         ++p;
         break;
       case TextByte::kDropped:
@@ -321,8 +319,8 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
           ++p;
         } while (p < end && tables.text_class[*p] == TextByte::kDropped);
         break;
-      // Taken by the tests above; handled here too, as the dispatch must not make the step
-      // to the next byte wait for the class of this one.
+      // Taken by the tests above; handled here too, as the dispatch must not make going on to
+      // the next byte wait for the class of this one.
       case TextByte::kLineFeed:
         p = TakeLineFeeds(p, end);
         break;
@@ -346,31 +344,25 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
   return p;
 }
 
-// A run of line feeds does what one does (the trailing spaces become one): one step.
-MarkupPass::Iterator MarkupPass::TakeLineFeeds(Iterator p, Iterator end) {
-  steps_.LineFeed();
-  return FindFirstNot<kLineFeedByte>(p + 1, end);
-}
-
 // At an "&" in text: an entity that ends within the piece, with nothing but its name before
 // the ";", is decoded at once, with no state to keep (its text is never read once it is
 // closed). Returns where to go on, or nullptr when the entity must be opened.
 MarkupPass::Iterator MarkupPass::TakeEntity(Iterator p, Iterator end) {
-  // Only names short enough to be in the table are looked at here, a byte at a time: the
-  // search for the ";" would cost more than the name.
+  // The eight bytes after the "&" in one word: its first stop and the name before it, as a
+  // key of the entity table, without a loop over the bytes.
   const Iterator name = p + 1;
-  // The ";" of the longest name is the last byte looked at.
-  const Iterator last = end - name > static_cast<std::ptrdiff_t>(kLongestEntityName)
-                            ? name + kLongestEntityName + 1
-                            : end;
-  Iterator stop = name;
-  while (stop < last && !kEntityStops[*stop]) ++stop;
-  if (stop == last || *stop != ';') return nullptr;
-  if (const auto letter = DecodeEntity(
-          {reinterpret_cast<const char*>(name), static_cast<std::size_t>(stop - name)})) {
+  if constexpr (std::endian::native != std::endian::little) return nullptr;
+  if (end - name < 8) return nullptr;  // near the end of the piece: the entity is opened
+  std::uint64_t word;
+  std::memcpy(&word, name, 8);
+  const std::uint64_t stops = StopsInWord<kLineFeedByte, '<', '>', '&', ';'>(word);
+  const auto length = static_cast<std::size_t>(std::countr_zero(stops) / 8);  // 8 for none
+  if (length > kLongestEntityName || name[length] != ';') return nullptr;
+  const std::uint64_t mask = length == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * length);
+  if (const auto letter = DecodeEntityKey((word & mask) | std::uint64_t{length} << 56)) {
     steps_.AppendDecoded(*letter);
   }
-  return stop + 1;
+  return name + length + 1;
 }
 
 }  // namespace velmorin::engine

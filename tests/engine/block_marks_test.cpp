@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/block_marks_kernels.h"
@@ -77,9 +78,12 @@ TEST(BlockMarksTest, MarksBlocksInOrder) {
 TEST(BlockMarksTest, TheKernelAskedForIsChosen) {
   const char* const asked = std::getenv(kKernelVariable);
   if (asked == nullptr) {
-    EXPECT_EQ(ChosenBlockMarker().name, BlockMarkers().back().available()
-                                            ? BlockMarkers().back().name
-                                            : ChosenBlockMarker().name);
+    // Unasked, the fastest this processor can run: the last available one of the list.
+    std::string_view fastest;
+    for (const BlockMarker& marker : BlockMarkers()) {
+      if (marker.available()) fastest = marker.name;
+    }
+    EXPECT_EQ(ChosenBlockMarker().name, fastest);
     return;
   }
   for (const BlockMarker& marker : BlockMarkers()) {

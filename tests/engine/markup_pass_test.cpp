@@ -66,12 +66,34 @@ TEST(MarkupPassTest, WritesTheStepsOfEachKindOfInput) {
 }
 
 // Tags spelled alike are recognised alike however often they come, in any case, and a tag
-// that only looks like one with a rule is not taken for it.
+// that only looks like one with a rule is not taken for it. A run of paragraph breaks is
+// written as the two that can have an effect.
 TEST(MarkupPassTest, RepeatedTagsKeepTheirMeaning) {
-  EXPECT_EQ(StepsOf("<html><br><BR><br><bR>"), kBR + kBR + kBR + kBR + kEnd);
-  EXPECT_EQ(StepsOf("<html><br><brx><br>"), kBR + kBR + kBR + kEnd);
-  EXPECT_EQ(StepsOf("<html><p><pre><p>"), kPara + kPara + kEnd);
+  EXPECT_EQ(StepsOf("<html>a<br>b<BR>c<br>d<bR>"), "a" + kBR + "b" + kBR + "c" + kBR + "d" + kBR + kEnd);
+  EXPECT_EQ(StepsOf("<html>a<br>b<brx>c<br>"), "a" + kBR + "b" + kBR + "c" + kBR + kEnd);
+  EXPECT_EQ(StepsOf("<html>a<p>b<pre>c<p>"), "a" + kPara + "bc" + kPara + kEnd);
   EXPECT_EQ(StepsOf("<html><p></html>a<p>"), kPara + kEnd);
+}
+
+TEST(MarkupPassTest, ARunOfBreaksIsWrittenAsTwo) {
+  struct Row {
+    const char* name;
+    std::string html;
+    std::string steps;
+  };
+  const Row rows[] = {
+      {"breaks", "<html>a<br><br><BR><br>b", "a" + kBR + kBR + "b" + kEnd},
+      {"paragraphs", "<html>a<p></p><tr>b", "a" + kPara + "b" + kEnd},
+      {"a break, then a paragraph", "<html>a<br><p><br>b", "a" + kBR + kBR + "b" + kEnd},
+      {"the end of the title, then breaks", "<html>t</title><br><p>b",
+       "t" + Step(LineStep::kEndTitle) + "b" + kEnd},
+      {"a line feed between keeps both", "<html>a<br>\n<br>b", "a" + kBR + kLF + kBR + "b" + kEnd},
+      {"a space between keeps both", "<html>a<br> <br>b", "a" + kBR + " " + kBR + "b" + kEnd},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(StepsOf(row.html), row.steps);
+  }
 }
 
 // Splitting the input changes no step.
