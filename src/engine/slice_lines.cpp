@@ -14,8 +14,8 @@ namespace {
 // that step ends, or nothing.
 template <typename Visit>
 std::optional<std::size_t> FindStep(std::string_view steps, Visit visit) {
-  const auto begin = reinterpret_cast<const unsigned char*>(steps.data());
-  const auto end = begin + steps.size();
+  const auto* const begin = reinterpret_cast<const unsigned char*>(steps.data());
+  const auto* const end = begin + steps.size();
   bool text_before = false;
   for (const unsigned char* p = begin; p < end;) {
     const unsigned char* const stop = FindFirstBelow<kFirstTextByte>(p, end);

@@ -12,8 +12,8 @@ SliceMarkup::SliceMarkup(const MarkupState& start, std::string room) : pass_(ste
 }
 
 void SliceMarkup::Feed(std::string_view bytes) {
-  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto end = p + bytes.size();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
   while (p < end) {
     const std::size_t piece = std::min(static_cast<std::size_t>(end - p), PieceMarks::kMaxPiece);
     // At most one byte of steps per byte of input, and one for an entity begun before it.
