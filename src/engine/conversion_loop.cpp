@@ -52,8 +52,8 @@ void RunConversionLoop(Converter& converter, ByteSource& source, ProgressListene
   for (std::size_t size; (size = source.Read(buffer)) > 0;) {
     std::string_view rest(buffer.data(), size);
     while (!rest.empty()) {
-      const std::size_t take =
-          static_cast<std::size_t>(std::min<std::uint64_t>(rest.size(), countdown.BytesUntilTelling()));
+      const std::size_t take = static_cast<std::size_t>(
+          std::min<std::uint64_t>(rest.size(), countdown.BytesUntilTelling()));
       converter.Feed(rest.substr(0, take));
       rest.remove_prefix(take);
       countdown.Handled(take);

@@ -80,6 +80,16 @@ std::optional<bool> DocumentEffect(const unsigned char* p, const unsigned char* 
   return std::nullopt;
 }
 
+// Whether the tag whose bytes are [p, end) may be "center" or "/center" (told as loosely as
+// DocumentEffect tells its words).
+bool MayBeCentreTag(const unsigned char* p, const unsigned char* end) {
+  if (end - p < 6) return false;
+  const unsigned char first = LowerAscii(p[0]);
+  const unsigned char second = LowerAscii(p[1]);
+  return (first == 'c' && second == 'e') || (first == '/' && second == 'c') || first == kLineFeed ||
+         second == kLineFeed;
+}
+
 }  // namespace
 
 bool SameMarkup(const MarkupState& a, const MarkupState& b) {
@@ -134,7 +144,10 @@ class SliceScanner {
           tag_end_ = p;
           // Before the slice's first "<", a tag text begun before the slice, which StateAfter
           // looks at; a ">" with no tag open interprets the kept text again, to no new effect.
-          if (tag_begin_ != nullptr) SeeDocumentEffect(tag_begin_, p);
+          if (tag_begin_ != nullptr) {
+            SeeDocumentEffect(tag_begin_, p);
+            if (MayBeCentreTag(tag_begin_, p)) slice_.may_change_centre = true;
+          }
         } else {
           EndText(p);
         }
@@ -178,6 +191,7 @@ class SliceScanner {
     AppendWithoutLineFeeds(slice_.head_tag, begin_, p, LowerAscii);
     EndText(p);
     slice_.first_stop = stop;
+    if (stop == SliceSummary::FirstStop::kTagClose) slice_.may_change_centre = true;
     head_ = false;
     // Text on is assumed in the middle part: the summary is applied only where it was.
     effect_ = &slice_.middle_entity;

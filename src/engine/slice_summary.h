@@ -60,6 +60,10 @@ struct SliceSummary {
   bool text_on_known = false;
   bool text_on = false;
   EntityEffect tail_entity;
+  // Whether the slice's line steps may hold a centre step: it has a ">" before its first "<"
+  // (interpreting a tag begun before it) or a tag that may be "center" or "/center". When not,
+  // the centre region is the same after the slice as before it, and no search is needed.
+  bool may_change_centre = false;
   // After the last "<" of the slice, when there is one.
   bool saw_tag_open = false;
   bool in_tag = false;

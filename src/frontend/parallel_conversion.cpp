@@ -227,11 +227,13 @@ class SliceConversion {
     engine::SliceMarkup markup(slice.start, std::move(slice.steps));
     markup.Feed(std::string_view(slice.input.data(), slice.read));
     std::string steps = markup.TakeSteps();
-    const std::optional<bool> centre_set = engine::CentreSetBy(steps);
+    const bool centre_steps = slice.summary.may_change_centre;
+    const std::optional<bool> centre_set = centre_steps ? engine::CentreSetBy(steps) : std::nullopt;
     const std::optional<engine::FreshLineStart> fresh = engine::FindFreshLineStart(steps);
     const std::optional<bool> centre_set_before_fresh =
-        fresh ? engine::CentreSetBy(std::string_view(steps).substr(0, fresh->offset))
-              : std::nullopt;
+        fresh && centre_steps
+            ? engine::CentreSetBy(std::string_view(steps).substr(0, fresh->offset))
+            : std::nullopt;
     const std::lock_guard lock(mutex_);
     slice.steps = std::move(steps);
     slice.centre_set = centre_set;

@@ -27,7 +27,15 @@ std::vector<std::string> SliceSteps(const std::string& page, std::size_t slice) 
     markup.Feed(std::string_view(page).substr(at, n));
     if (at + n == page.size()) markup.Finish();
     steps.push_back(markup.TakeSteps());
-    state = StateAfter(ScanSlice(bytes + at, bytes + at + n), state);
+    const SliceSummary summary = ScanSlice(bytes + at, bytes + at + n);
+    // A slice the scan finds no centre tag in has no centre step (the end is not one here).
+    if (!summary.may_change_centre) {
+      EXPECT_EQ(CentreSetBy(std::string_view(steps.back())
+                                .substr(0, steps.back().size() - (at + n == page.size() ? 1 : 0))),
+                std::nullopt)
+          << page;
+    }
+    state = StateAfter(summary, state);
   }
   return steps;
 }
