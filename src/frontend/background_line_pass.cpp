@@ -6,8 +6,8 @@
 namespace velmorin::frontend {
 
 BackgroundLinePass::BackgroundLinePass(const engine::EngineSettings& settings,
-                                       engine::LineSink& sink)
-    : pass_(settings, sink),
+                                       engine::LineSink& sink, engine::LineState start)
+    : pass_(settings, sink, std::move(start)),
       worker_(kThreadName, kPiecesInFlight, [this](std::string& steps) { pass_.Replay(steps); }) {}
 
 std::string BackgroundLinePass::Take(std::string steps) {

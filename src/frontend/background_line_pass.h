@@ -26,7 +26,9 @@ class BackgroundLinePass : public engine::LineStepSink {
   static constexpr std::size_t kPiecesInFlight = 3;
   static constexpr const char* kThreadName = "line builder";
 
-  BackgroundLinePass(const engine::EngineSettings& settings, engine::LineSink& sink);
+  // From the start of the input, or from `start`, the line state at some point of it.
+  BackgroundLinePass(const engine::EngineSettings& settings, engine::LineSink& sink,
+                     engine::LineState start = {});
 
   std::string Take(std::string steps) override;
   void Drain() override;

@@ -20,6 +20,7 @@
 #include "engine/slice_lines.h"
 #include "engine/slice_markup.h"
 #include "engine/slice_summary.h"
+#include "frontend/background_line_pass.h"
 #include "platform/quiet_thread.h"
 #include "platform/usable_cores.h"
 
@@ -31,6 +32,9 @@ constexpr const char* kThreadName = "slice worker";
 constexpr std::chrono::milliseconds kBreakInterval{10};
 // How much of a slice's text is written to the sink at once.
 constexpr std::size_t kWritePiece = std::size_t{256} << 10;
+// Over how many slices, once those begun at once are written, the cost of their mark-up and
+// of their lines is compared, where output has not begun (see Run).
+constexpr std::uint64_t kProbeSlices = 8;
 // The bytes read after the expected end of the input at once.
 constexpr std::size_t kTailPiece = std::size_t{64} << 10;
 
@@ -75,7 +79,8 @@ struct Slice {
   std::optional<engine::FreshLineStart> fresh;
   std::optional<bool> centre_set_before_fresh;
   bool stepped = false;
-  bool centre_before = false;  // given by the chain of centre steps
+  std::chrono::steady_clock::duration markup_time{};  // how long the mark-up pass took
+  bool centre_before = false;                         // given by the chain of centre steps
   bool centre_known = false;
   bool fresh_centre = false;  // the centre region at the fresh start
   bool built = false;         // the lines after the fresh start are in `text`
@@ -117,16 +122,11 @@ class SliceConversion {
         slice_count_((size + slice_size_ - 1) / slice_size_),
         threads_wanted_(static_cast<unsigned>(
             std::clamp<std::uint64_t>(plan.threads, 1, std::max<std::uint64_t>(slice_count_, 1)))),
+        lines_in_background_(plan.lines_in_background),
+        single_from_(plan.single_from),
         slots_(threads_wanted_ + 2) {}
 
-  ~SliceConversion() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    work_wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
+  ~SliceConversion() { StopThreads(); }
 
   SliceConversion(const SliceConversion&) = delete;
   SliceConversion& operator=(const SliceConversion&) = delete;
@@ -137,23 +137,59 @@ class SliceConversion {
     engine::ProgressCountdown countdown(progress, remaining_bytes);
     engine::LineState lines;
     bool input_ended = false;
+    const std::uint64_t probe_begin = slots_.size();  // after the slices begun at once
+    const std::uint64_t probe_end = probe_begin + kProbeSlices;
+    // Over the slices probed: how long their mark-up passes took, and their lines here.
+    Clock::duration markup_time{};
+    Clock::duration lines_time{};
     for (std::uint64_t k = 0; k < slice_count_; ++k) {
       check_break();
       Slice& slice = WaitUntilDone(k, check_break);
+      const Clock::time_point before = Clock::now();
       lines = WriteSlice(slice, std::move(lines), sink);
+      if (k >= probe_begin) {
+        lines_time += Clock::now() - before;
+        markup_time += slice.markup_time;
+      }
       countdown.HandledMany(slice.read);
       input_ended = input_ended || slice.read < slice.length;
+      // The state the next slice starts in, taken before the slot goes to another slice.
+      const engine::MarkupState next = engine::StateAfter(slice.summary, slice.start);
       {
         const std::lock_guard lock(mutex_);
         ++written_;
         if (lines.output_begun) output_begun_ = true;
       }
       work_wake_.notify_one();  // a slice to scan
+      // A page whose output has not begun is one paragraph so far: this thread builds all its
+      // lines. Where they cost more than the mark-up, the single conversion, whose passes run
+      // side by side, is bound by the same lines and does them with less memory traffic
+      // (measured: 1 GB of one paragraph 1.14 s in slices against 0.66 s single); where the
+      // mark-up costs more (tiny tags, entities), the slices share it out.
+      const bool single_now = single_from_ != 0 ? k + 1 == single_from_
+                                                : k + 1 == probe_end && lines_time > markup_time;
+      if (single_now && !lines.output_begun && !input_ended && k + 1 < slice_count_) {
+        StopThreads();
+        ConvertRest(next, (k + 1) * slice_size_, std::move(lines), sink, countdown, check_break);
+        return;
+      }
     }
     ConvertTail(std::move(lines), input_ended, sink, countdown, check_break);
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  void StopThreads() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+  }
+
   // As many as wanted, or as many as the system gives, if at least one.
   void StartThreads() {
     for (unsigned i = 0; i < threads_wanted_; ++i) {
@@ -224,9 +260,11 @@ class SliceConversion {
 
   // Converts the slice's mark-up from its exact start state.
   void MarkUp(Slice& slice) {
+    const Clock::time_point began = Clock::now();
     engine::SliceMarkup markup(slice.start, std::move(slice.steps));
     markup.Feed(std::string_view(slice.input.data(), slice.read));
     std::string steps = markup.TakeSteps();
+    const Clock::duration markup_time = Clock::now() - began;
     const bool centre_steps = slice.summary.may_change_centre;
     const std::optional<bool> centre_set = centre_steps ? engine::CentreSetBy(steps) : std::nullopt;
     const std::optional<engine::FreshLineStart> fresh = engine::FindFreshLineStart(steps);
@@ -239,6 +277,7 @@ class SliceConversion {
     slice.centre_set = centre_set;
     slice.fresh = fresh;
     slice.centre_set_before_fresh = centre_set_before_fresh;
+    slice.markup_time = markup_time;
     slice.stepped = true;
     // Until output has begun, a paragraph step does not end one: a page with no title end
     // and no centre region is one paragraph, whose lines only the writing thread can build.
@@ -349,6 +388,46 @@ class SliceConversion {
     return pass.TakeState();
   }
 
+  // The input from `offset` to its end, converted as the single conversion does: the mark-up
+  // pass here, the lines on a thread of their own where they may be, from the exact states.
+  void ConvertRest(const engine::MarkupState& markup_start, std::uint64_t offset,
+                   engine::LineState lines, engine::LineSink& sink,
+                   engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
+    if (lines_in_background_) {
+      BackgroundLinePass pass(settings_, sink, std::move(lines));
+      MarkUpRest(markup_start, offset, pass, BackgroundLinePass::kHandoverInput, countdown,
+                 check_break);
+    } else {
+      engine::LinePass pass(settings_, sink, std::move(lines));
+      MarkUpRest(markup_start, offset, pass, engine::LinePass::kInlineHandoverInput, countdown,
+                 check_break);
+    }
+  }
+
+  void MarkUpRest(const engine::MarkupState& markup_start, std::uint64_t offset,
+                  engine::LineStepSink& lines, std::size_t handover,
+                  engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
+    engine::SliceMarkup markup(markup_start, std::string());
+    std::string buffer(kTailPiece, '\0');
+    std::size_t since_handover = 0;
+    for (;;) {
+      check_break();
+      const std::size_t n = source_.ReadAt(offset, buffer);
+      if (n == 0) break;
+      markup.Feed(std::string_view(buffer.data(), n));
+      countdown.HandledMany(n);
+      offset += n;
+      since_handover += n;
+      if (since_handover >= handover) {
+        lines.Take(markup.TakeSteps());
+        since_handover = 0;
+      }
+    }
+    markup.Finish();
+    lines.Take(markup.TakeSteps());
+    lines.Drain();
+  }
+
   // The bytes past the size the input had when it was opened, if it has grown, and the end.
   void ConvertTail(engine::LineState lines, bool input_ended, engine::LineSink& sink,
                    engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
@@ -381,6 +460,8 @@ class SliceConversion {
   const std::size_t slice_size_;
   const std::uint64_t slice_count_;
   const unsigned threads_wanted_;
+  const bool lines_in_background_;
+  const std::uint64_t single_from_;
 
   std::mutex mutex_;
   // Whether a thread has something to do: a task ready, a slice to scan, or the end.

@@ -41,6 +41,12 @@ struct SlicePlan {
 
   std::size_t slice_size = kSliceSize;
   unsigned threads = 1;
+  // Whether lines may be built and written on a thread of their own once the conversion goes
+  // on as the single one (see ConvertInSlices): not into a pipe or a device.
+  bool lines_in_background = false;
+  // From which slice a page whose output has not begun goes on as the single conversion
+  // whatever the waits (for tests); 0: when this thread is found to be what the rest waits for.
+  std::uint64_t single_from = 0;
 
   // The plan for an input of `size` bytes on this machine; one thread means the single
   // conversion.
@@ -54,6 +60,10 @@ struct SlicePlan {
 // so the text written is byte for byte that of the single conversion. It is written to `sink`
 // on this thread, in order; the progress listener is told on this thread as the text of each
 // slice has been written, of every byte it asks about, as by RunConversionLoop.
+//
+// A page whose output has not begun after the first slices (no title end, no centre region)
+// is one paragraph so far, whose lines only this thread can build; when that is what the
+// conversion waits for, it goes on as the single conversion does, from the exact state there.
 //
 // `check_break` is called on this thread at least every few milliseconds and may throw to
 // end the conversion; so may the sink and the listener. What a thread throws is thrown here.

@@ -146,7 +146,8 @@ void Convert(console::Console& console, const RunSettings& settings, RunFiles& f
                                                settings.centred == CentredSetting::kEnabled};
   HtmlSource source(*files.html);
   ProgressDisplay progress(console, settings.html_file_size);
-  if (const SlicePlan plan = SlicePlan::For(settings.html_file_size); plan.threads > 1) {
+  if (SlicePlan plan = SlicePlan::For(settings.html_file_size); plan.threads > 1) {
+    plan.lines_in_background = files.text->WritesInBackground();
     HtmlSlices slices(*files.html);
     ConvertInSlices(engine_settings, slices, settings.html_file_size, sink, progress,
                     remaining_bytes, CheckBreak, plan);

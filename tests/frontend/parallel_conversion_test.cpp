@@ -61,16 +61,26 @@ class RecordingProgress : public engine::ProgressListener {
 void NoBreak() {}
 
 std::string ConvertSliced(const std::string& page, float width, bool centring,
-                          std::size_t slice_size, unsigned threads,
-                          std::uint64_t announced = ~std::uint64_t{0}) {
+                          const SlicePlan& plan, std::uint64_t announced = ~std::uint64_t{0}) {
   if (announced == ~std::uint64_t{0}) announced = page.size();
   StringSlices source(page);
   testing::RecordingSink sink;
   SilentProgress progress;
   std::uint64_t remaining = announced;
-  ConvertInSlices({width, centring}, source, announced, sink, progress, remaining, NoBreak,
-                  {slice_size, threads});
+  ConvertInSlices({width, centring}, source, announced, sink, progress, remaining, NoBreak, plan);
+  if (announced <= page.size()) {
+    EXPECT_EQ(remaining, 0u);
+  }
   return sink.Raw();
+}
+
+std::string ConvertSliced(const std::string& page, float width, bool centring,
+                          std::size_t slice_size, unsigned threads,
+                          std::uint64_t announced = ~std::uint64_t{0}) {
+  SlicePlan plan;
+  plan.slice_size = slice_size;
+  plan.threads = threads;
+  return ConvertSliced(page, width, centring, plan, announced);
 }
 
 std::string Reference(const std::string& page, float width, bool centring) {
@@ -132,6 +142,32 @@ TEST(ParallelConversionTest, SlicesBeginAtEveryKindOfPlace) {
       for (std::size_t slice = 1; slice <= 24; ++slice) {
         ASSERT_EQ(ConvertSliced(row.page, 30, centring, slice, 3), expected) << "slice " << slice;
       }
+    }
+  }
+}
+
+// A page whose output has not begun after some slices goes on as the single conversion, from
+// the states there, with its lines built here or on a thread of their own.
+TEST(ParallelConversionTest, GoingOnAsTheSingleConversion) {
+  std::mt19937 random(20261232);
+  for (int round = 0; round < 150; ++round) {
+    // No title end before the switch, mostly: output begins late or never.
+    std::string page = "<html>";
+    for (int i = 0; i < 3; ++i) page += testing::RandomPage(random);
+    const float width = round % 2 == 0 ? 30.0f : 45.5f;
+    const bool centring = round % 3 != 0;
+    SlicePlan plan;
+    plan.slice_size = 1 + static_cast<std::size_t>(round) % 40;
+    plan.threads = 1 + static_cast<unsigned>(round) % 3;
+    plan.lines_in_background = round % 2 == 1;
+    plan.single_from = 1 + static_cast<std::uint64_t>(round) % 5;
+    const std::string got = ConvertSliced(page, width, centring, plan);
+    const std::string expected = Reference(page, width, centring);
+    if (got != expected) {
+      ADD_FAILURE() << "round " << round << " slice " << plan.slice_size << " from "
+                    << plan.single_from << " background " << plan.lines_in_background
+                    << "\npage: " << page << "\nexpected:\n" << expected << "\ngot:\n" << got;
+      return;
     }
   }
 }
