@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/conversion_state.h"
 #include "engine/line_steps.h"
@@ -22,10 +23,11 @@ class SliceMarkup {
   void Feed(std::string_view bytes);
   // After the last byte of the input.
   void Finish();
-  // The steps written since the last call; goes on into fresh room.
-  std::string TakeSteps() {
+  // The steps written since the last call; goes on writing into `room`, whose contents do
+  // not matter (the room of steps already carried out, so that none is allocated anew).
+  std::string TakeSteps(std::string room = {}) {
     std::string steps = steps_.Take();
-    steps_.Start(std::string());
+    steps_.Start(std::move(room));
     return steps;
   }
   const MarkupState& State() const { return pass_.State(); }

@@ -32,8 +32,9 @@ constexpr const char* kThreadName = "slice worker";
 constexpr std::chrono::milliseconds kBreakInterval{10};
 // How much of a slice's text is written to the sink at once.
 constexpr std::size_t kWritePiece = std::size_t{256} << 10;
-// Over how many slices, once those begun at once are written, the cost of their mark-up and
-// of their lines is compared, where output has not begun (see Run).
+// Over how many slices the cost of their mark-up and of their lines is compared where output
+// has not begun (see Run), once those begun at once are written: the start of every thread
+// slows their mark-up down.
 constexpr std::uint64_t kProbeSlices = 8;
 // The bytes read after the expected end of the input at once.
 constexpr std::size_t kTailPiece = std::size_t{64} << 10;
@@ -410,6 +411,7 @@ class SliceConversion {
     engine::SliceMarkup markup(markup_start, std::string());
     std::string buffer(kTailPiece, '\0');
     std::size_t since_handover = 0;
+    std::string room;  // of steps carried out, to write the next ones into
     for (;;) {
       check_break();
       const std::size_t n = source_.ReadAt(offset, buffer);
@@ -419,7 +421,7 @@ class SliceConversion {
       offset += n;
       since_handover += n;
       if (since_handover >= handover) {
-        lines.Take(markup.TakeSteps());
+        room = lines.Take(markup.TakeSteps(std::move(room)));
         since_handover = 0;
       }
     }
