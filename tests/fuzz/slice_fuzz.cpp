@@ -3,8 +3,10 @@
 // the plain reference model give, whatever the places the slices begin at.
 //
 // Input: byte 0 sets the width (30 + byte), byte 1 centring (bit 0), the number of threads
-// (bits 1-2, 1 to 4) and a quarter fraction of the width (bits 3-4), byte 2 the slice size
-// (1 + byte % 64), and the rest is the HTML file.
+// (bits 1-2, 1 to 4), a quarter fraction of the width (bits 3-4) and from which slice a page
+// whose output has not begun goes on as the single conversion (bits 5-7; 0: as measured),
+// byte 2 the slice size (1 + byte % 64) and whether those lines are built on a thread of their
+// own (bit 6), and the rest is the HTML file.
 
 #include <algorithm>
 #include <cstddef>
@@ -57,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool centring = (data[1] & 1) != 0;
   const unsigned threads = 1 + ((data[1] >> 1) & 3);
   const std::size_t slice = 1 + data[2] % 64;
+  frontend::SlicePlan plan;
+  plan.slice_size = slice;
+  plan.threads = threads;
+  plan.single_from = data[1] >> 5;
+  plan.lines_in_background = (data[2] & 0x40) != 0;
   const std::string_view html(reinterpret_cast<const char*>(data + kHeaderSize),
                               size - kHeaderSize);
   const engine::EngineSettings settings{static_cast<float>(width), centring};
@@ -65,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StringSlices source(html);
   QuietProgress progress;
   std::uint64_t remaining = html.size();
-  frontend::ConvertInSlices(settings, source, html.size(), sliced, progress, remaining, [] {},
-                            {slice, threads});
+  frontend::ConvertInSlices(
+      settings, source, html.size(), sliced, progress, remaining, [] {}, plan);
   Check(remaining == 0, "remaining bytes not 0 after the slices");
 
   testing::RecordingSink whole;
