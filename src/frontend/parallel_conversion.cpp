@@ -30,6 +30,9 @@ namespace {
 constexpr const char* kThreadName = "slice worker";
 // How long the converting thread waits for a slice before it looks for a keyboard break.
 constexpr std::chrono::milliseconds kBreakInterval{10};
+// Room for a slice's steps beyond one byte per byte: the step writer asks for a piece of
+// input's worth and a little more ahead.
+constexpr std::size_t kStepsSlack = (std::size_t{64} << 10) + 256;
 // How much of a slice's text is written to the sink at once.
 constexpr std::size_t kWritePiece = std::size_t{256} << 10;
 // Over how many slices the cost of their mark-up and of their lines is compared where output
@@ -46,8 +49,11 @@ class HeldText : public engine::LineSink {
  public:
   struct Full {};
 
+  // Room for all of it at once: a buffer that grew by doubling would leave the copies it
+  // grew from in the thread's memory.
   HeldText(std::string room, std::size_t limit) : text_(std::move(room)), limit_(limit) {
     text_.clear();
+    text_.reserve(limit_);
   }
   void Write(std::string_view bytes) override {
     if (bytes.size() > limit_ - text_.size()) throw Full{};
@@ -262,6 +268,9 @@ class SliceConversion {
   // Converts the slice's mark-up from its exact start state.
   void MarkUp(Slice& slice) {
     const Clock::time_point began = Clock::now();
+    // The steps of a slice take at most a byte per byte and a little more: room for them at
+    // once, for the same reason as the held text's.
+    slice.steps.reserve(slice.read + kStepsSlack);
     engine::SliceMarkup markup(slice.start, std::move(slice.steps));
     markup.Feed(std::string_view(slice.input.data(), slice.read));
     std::string steps = markup.TakeSteps();
@@ -293,7 +302,8 @@ class SliceConversion {
   // Builds the slice's lines after its fresh start.
   void BuildLines(Slice& slice) {
     const std::string_view rest = std::string_view(slice.steps).substr(slice.fresh->offset);
-    HeldText held(std::move(slice.text), 2 * slice_size_ + 4096);
+    // Text is about as long as its input at most, but for centred lines.
+    HeldText held(std::move(slice.text), slice_size_ + slice_size_ / 4 + 4096);
     engine::LinePass pass(settings_, held,
                           engine::FreshLineState(*slice.fresh, slice.fresh_centre));
     bool built = true;
