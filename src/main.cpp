@@ -7,16 +7,19 @@
 #include "platform/broken_pipe.h"
 #include "platform/command_tail.h"
 #include "platform/keyboard_break.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
   using namespace velmorin;
-  platform::InstallKeyboardBreak();
+  platform::OpenClosedStandardStreams();
+  platform::InstallStopSignals();
   platform::IgnoreBrokenPipe();
   try {
-    const std::unique_ptr<console::Console> screen = console::MakeConsole();
-    return frontend::RunProgram(platform::CommandTail(argc, argv), *screen);
+    const std::unique_ptr<console::Console> screen = console::MakeConsole(&platform::StopRequested);
+    return static_cast<int>(frontend::RunProgram(platform::CommandTail(argc, argv), *screen));
   } catch (const std::exception&) {
-    // Only a console that can no longer be written to gets here: nothing is left to tell.
-    return 1;
+    // Only what the run cannot report gets here (no memory left to make the console or read
+    // the command tail): nothing is left to tell.
+    return static_cast<int>(frontend::ExitStatus::kFailure);
   }
 }

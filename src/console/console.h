@@ -10,6 +10,13 @@ namespace velmorin::console {
 // The PC timer tick, 1/18.2 s, in which tone durations are given.
 using Ticks = std::chrono::duration<double, std::ratio<5, 91>>;
 
+// The width of the text screen the program draws for.
+inline constexpr int kScreenColumns = 80;
+
+// The Esc key as poll key returns it.
+inline constexpr char kEsc = 0x1B;
+inline constexpr std::string_view kEscKey{&kEsc, 1};
+
 // DOS scan codes of the extended keys the program uses (poll key returns 0 and the code).
 inline constexpr char kScanUp = 'H';
 inline constexpr char kScanDown = 'P';

@@ -1,11 +1,13 @@
 #include "console/console_factory.h"
 
-#include "console/cp437.h"
 #include "console/fd_key_source.h"
 #include "console/fd_writer.h"
 #include "console/plain_console.h"
 #include "console/standard_streams.h"
 #include "console/terminal_console.h"
+#include "console/terminal_kind.h"
+#include "console/terminal_mode.h"
+#include "text/cp437.h"
 
 namespace velmorin::console {
 
@@ -13,13 +15,17 @@ bool StdoutIsTerminal() {
   return IsTerminal(kStandardOutput);
 }
 
-std::unique_ptr<Console> MakeConsole() {
-  if (StdoutIsTerminal()) {
-    return MakeTerminalConsole(kStandardInput, kStandardOutput, LocaleEncoding());
+std::unique_ptr<Console> MakeConsole(StopQuery stop_requested) {
+  const bool screen_is_terminal = StdoutIsTerminal();
+  if (screen_is_terminal && TerminalAddressesCursor()) {
+    return MakeTerminalConsole(kStandardInput, kStandardOutput, text::LocaleEncoding(),
+                               stop_requested);
   }
-  return std::make_unique<PlainConsole>(std::make_unique<FdWriter>(kStandardOutput),
+  // Keys act as they are pressed whenever the keyboard is a terminal, whatever the screen is.
+  return std::make_unique<PlainConsole>(std::make_unique<FdWriter>(kStandardOutput, stop_requested),
                                         std::make_unique<FdKeySource>(kStandardInput),
-                                        LocaleEncoding());
+                                        text::LocaleEncoding(), KeyboardRawMode(kStandardInput),
+                                        screen_is_terminal);
 }
 
 }  // namespace velmorin::console

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "console/fd_writer.h"
 
 namespace velmorin::console {
 
@@ -10,6 +11,7 @@ namespace velmorin::console {
 bool StdoutIsTerminal();
 
 // The console for this process: standard output and input, text in the locale's encoding.
-std::unique_ptr<Console> MakeConsole();
+// Once `stop_requested` says so, its output no longer waits for a screen that takes nothing.
+std::unique_ptr<Console> MakeConsole(StopQuery stop_requested);
 
 }  // namespace velmorin::console

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/ascii.h"
+
 namespace velmorin::console {
 namespace {
 
@@ -12,15 +14,11 @@ constexpr std::string_view kIntroducer = "\x1b[";
 // Beyond every screen; stops an overflow on a flood of digits.
 constexpr int kLargestNumber = 100000;
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // Reads the digits at `at`; empty when there are none.
 std::optional<int> ReadNumber(std::string_view bytes, std::size_t& at) {
   const std::size_t start = at;
   int number = 0;
-  for (; at < bytes.size() && IsDigit(bytes[at]); ++at) {
+  for (; at < bytes.size() && text::IsAsciiDigit(bytes[at]); ++at) {
     if (number < kLargestNumber) number = std::min(number * 10 + (bytes[at] - '0'), kLargestNumber);
   }
   if (at == start) return std::nullopt;

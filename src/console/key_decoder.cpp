@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "console/console.h"
+#include "text/codeset_table.h"
 
 namespace velmorin::console {
 namespace {
 
-constexpr char kEsc = 0x1B;
 constexpr unsigned char kDel = 0x7F;
 
 // One decoding step at the start of the held bytes.
@@ -163,19 +163,27 @@ Step ScanEscape(std::string_view bytes, bool expired) {
 
 // A character typed in UTF-8, as its code page 437 byte.
 Step ScanUtf8(std::string_view bytes, bool expired) {
-  const std::size_t length = Utf8SequenceLength(ByteAt(bytes, 0));
+  const std::size_t length = text::Utf8SequenceLength(ByteAt(bytes, 0));
   if (length == 0) return Swallow(1);
   for (std::size_t i = 1; i < length; ++i) {
     if (i == bytes.size()) return expired ? Swallow(i) : Unfinished();
     if ((ByteAt(bytes, i) & 0xC0) != 0x80) return Swallow(i);
   }
-  std::string byte = Utf8ToCp437(bytes.substr(0, length));
+  std::string byte = text::Utf8ToCp437(bytes.substr(0, length));
   // A glyph that code page 437 keeps among its control codes (the arrows, the house) is a
   // character the user typed, not Esc or Backspace: it gives no key.
   if (byte.empty() || static_cast<unsigned char>(byte[0]) < 0x20 || byte[0] == '') {
     return Swallow(length);
   }
   return KeyStep(length, std::move(byte));
+}
+
+// A character typed in another codeset, one byte each, as its code page 437 byte.
+Step ScanCodesetByte(unsigned char b) {
+  const std::optional<unsigned char> cp437 = text::LocaleCodesetTable().Cp437Of(b);
+  // As for UTF-8: a character that code page 437 lacks, or keeps among its controls, is none.
+  if (!cp437 || *cp437 < 0x20 || *cp437 == kDel) return Swallow(1);
+  return KeyStep(1, std::string(1, static_cast<char>(*cp437)));
 }
 
 std::string SingleByteKey(unsigned char b) {
@@ -193,14 +201,17 @@ std::string SingleByteKey(unsigned char b) {
   }
 }
 
-Step ScanKey(std::string_view bytes, bool expired, TextEncoding encoding) {
+Step ScanKey(std::string_view bytes, bool expired, text::TextEncoding encoding) {
   const unsigned char first = ByteAt(bytes, 0);
   if (first == kEsc) return ScanEscape(bytes, expired);
   switch (encoding) {
-    case TextEncoding::kUtf8:
+    case text::TextEncoding::kUtf8:
       if (first >= 0x80) return ScanUtf8(bytes, expired);
       break;
-    case TextEncoding::kCp437:
+    case text::TextEncoding::kCodeset:
+      if (first >= 0x80) return ScanCodesetByte(first);
+      break;
+    case text::TextEncoding::kCp437:
       break;
   }
   return KeyStep(1, SingleByteKey(first));
@@ -208,7 +219,7 @@ Step ScanKey(std::string_view bytes, bool expired, TextEncoding encoding) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(TextEncoding encoding) : encoding_(encoding) {}
+KeyDecoder::KeyDecoder(text::TextEncoding encoding) : encoding_(encoding) {}
 
 void KeyDecoder::Feed(std::string_view bytes) {
   for (char b : bytes) {

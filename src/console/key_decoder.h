@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace velmorin::console {
 
@@ -34,7 +34,7 @@ class KeyDecoder {
   // The most bytes of an unfinished sequence held back; a longer one is skipped to its end.
   static constexpr std::size_t kMaxHeldBytes = 32;
 
-  explicit KeyDecoder(TextEncoding encoding);
+  explicit KeyDecoder(text::TextEncoding encoding);
 
   // Decodes `bytes`, which follow the bytes fed before; finished keys queue for TakeKey.
   void Feed(std::string_view bytes);
@@ -49,7 +49,7 @@ class KeyDecoder {
   void Decode(bool expired);
   void SkipHeldByte();
 
-  TextEncoding encoding_;
+  text::TextEncoding encoding_;
   std::string held_;
   std::deque<std::string> keys_;
   bool after_cr_ = false;

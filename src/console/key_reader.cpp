@@ -3,18 +3,16 @@
 #include <optional>
 #include <utility>
 
+#include "console/console.h"
+
 namespace velmorin::console {
 
-namespace {
-const std::string kEscKey = "\x1b";
-}  // namespace
-
-KeyReader::KeyReader(std::unique_ptr<KeySource> source, TextEncoding encoding)
+KeyReader::KeyReader(std::unique_ptr<KeySource> source, text::TextEncoding encoding)
     : source_(std::move(source)), decoder_(encoding) {}
 
 std::string KeyReader::PollKey() {
   if (std::optional<std::string> key = decoder_.TakeKey()) return std::move(*key);
-  if (ended_) return kEscKey;
+  if (ended_) return std::string(kEscKey);
   InputChunk chunk = source_->Read(kKeyWait);
   switch (chunk.status) {
     case InputStatus::kBytes:
@@ -33,7 +31,7 @@ std::string KeyReader::PollKey() {
       break;
   }
   if (std::optional<std::string> key = decoder_.TakeKey()) return std::move(*key);
-  return ended_ ? kEscKey : "";
+  return ended_ ? std::string(kEscKey) : "";
 }
 
 }  // namespace velmorin::console

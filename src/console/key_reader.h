@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "console/key_decoder.h"
 #include "console/key_source.h"
+#include "console/keyboard.h"
 
 namespace velmorin::console {
 
@@ -14,14 +15,14 @@ namespace velmorin::console {
 inline constexpr std::chrono::milliseconds kKeyWait{50};
 
 // The poll-key operation over a source of raw bytes: keys as Console::PollKey returns them.
-class KeyReader {
+class KeyReader final : public Keyboard {
  public:
-  KeyReader(std::unique_ptr<KeySource> source, TextEncoding encoding);
+  KeyReader(std::unique_ptr<KeySource> source, text::TextEncoding encoding);
 
   // A key already decoded comes at once; otherwise waits up to kKeyWait for input. Empty when
   // no key is ready or a signal interrupted the wait; Esc on every call once the input has
   // ended and the keys before its end have been taken.
-  std::string PollKey();
+  std::string PollKey() override;
 
  private:
   std::unique_ptr<KeySource> source_;

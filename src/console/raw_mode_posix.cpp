@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 namespace velmorin::console {
@@ -16,7 +17,7 @@ namespace {
 // (Ctrl+C, SIGTERM and SIGHUP end the run in order; SIGPIPE is ignored): the terminal is
 // restored before the signal takes its course. Ctrl+\ (SIGQUIT) is one of them, as the raw
 // mode keeps the terminal's signal keys.
-constexpr std::array<int, 16> kCrashSignals = {
+constexpr std::array<int, 16> kFatalSignals = {
     SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,   SIGQUIT,  SIGTRAP, SIGSYS,
     SIGXCPU, SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO};
 constexpr std::string_view kShowCursor = "\x1b[?25h";
@@ -27,7 +28,7 @@ int screen = -1;
 termios saved{};
 termios raw{};
 volatile sig_atomic_t resumed = 0;
-std::array<struct sigaction, kCrashSignals.size()> previous_crash{};
+std::array<struct sigaction, kFatalSignals.size()> previous_fatal{};
 struct sigaction previous_stop {};
 struct sigaction previous_continue {};
 
@@ -39,20 +40,20 @@ void SetModes(const termios& modes, int when) {
   errno = saved_errno;
 }
 
-std::size_t CrashIndex(int signal) {
-  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-    if (kCrashSignals[i] == signal) return i;
+std::size_t FatalIndex(int signal) {
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (kFatalSignals[i] == signal) return i;
   }
   return 0;
 }
 
-extern "C" void OnCrash(int signal) {
+extern "C" void OnFatal(int signal) {
   SetModes(saved, TCSANOW);
-  if (write(screen, kShowCursor.data(), kShowCursor.size()) < 0) {
+  if (screen >= 0 && write(screen, kShowCursor.data(), kShowCursor.size()) < 0) {
     // Nothing can be done about a screen that takes nothing.
   }
   // The signal is blocked in here: raised again, it is taken the former way once this returns.
-  sigaction(signal, &previous_crash[CrashIndex(signal)], nullptr);
+  sigaction(signal, &previous_fatal[FatalIndex(signal)], nullptr);
   raise(signal);
 }
 
@@ -103,8 +104,8 @@ termios RawModes(const termios& found) {
 }
 
 void InstallHandlers() {
-  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-    Install(kCrashSignals[i], &OnCrash, &previous_crash[i]);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    Install(kFatalSignals[i], &OnFatal, &previous_fatal[i]);
   }
   // A shell without job control has Ctrl+Z ignored: it stays so.
   sigaction(SIGTSTP, nullptr, &previous_stop);
@@ -113,8 +114,8 @@ void InstallHandlers() {
 }
 
 void RemoveHandlers() {
-  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-    sigaction(kCrashSignals[i], &previous_crash[i], nullptr);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    sigaction(kFatalSignals[i], &previous_fatal[i], nullptr);
   }
   sigaction(SIGTSTP, &previous_stop, nullptr);
   sigaction(SIGCONT, &previous_continue, nullptr);
@@ -138,6 +139,11 @@ RawModeGuard::~RawModeGuard() {
   RemoveHandlers();
   SetModes(saved, TCSAFLUSH);
   active_fd = -1;
+}
+
+std::unique_ptr<TerminalMode> KeyboardRawMode(int input_fd) {
+  if (isatty(input_fd) != 1) return nullptr;
+  return std::make_unique<RawModeGuard>(input_fd, RawModeGuard::kNoScreen);
 }
 
 bool RawModeGuard::TakeResumed() {

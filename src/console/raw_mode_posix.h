@@ -12,13 +12,17 @@ namespace velmorin::console {
 // they do not fall to the shell:
 // - by the destructor: the normal end and every early end, Ctrl+C, SIGTERM and SIGHUP too,
 //   whose handlers only set a flag so that the run unwinds;
-// - on a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the handler restores them, switches
-//   the cursor on (CSI ? 25 h to `screen_fd`) and lets the signal take its former course;
+// - on any other signal that ends the process by default (a crash such as SIGSEGV or SIGABRT,
+//   Ctrl+\, SIGALRM, SIGUSR1, ...): the handler restores them, switches the cursor on
+//   (CSI ? 25 h to `screen_fd`) and lets the signal take its former course;
 // - on Ctrl+Z (SIGTSTP): restored before the program stops; raw mode is set again on SIGCONT.
 // Descriptors are borrowed. Nothing happens when `terminal_fd` is no terminal, nor while
 // another guard is active (the handlers serve one terminal).
 class RawModeGuard final : public TerminalMode {
  public:
+  // `screen_fd` for a keyboard whose screen is no terminal: nothing is sent to a screen.
+  static constexpr int kNoScreen = -1;
+
   RawModeGuard(int terminal_fd, int screen_fd);
   ~RawModeGuard() override;
   RawModeGuard(const RawModeGuard&) = delete;

@@ -3,17 +3,18 @@
 #include <array>
 #include <string>
 
+#include "console/console.h"
+
 namespace velmorin::console {
 
 // One row of the 80-column text screen and the cursor's column on it.
 class ScreenRow {
  public:
-  static constexpr int kColumns = 80;
+  static constexpr int kColumns = kScreenColumns;
 
   ScreenRow() { Clear(); }
 
-  // 1 to 80, or 81 once column 80 has been written: the next character goes to the next row.
-  int Column() const { return column_; }
+  // True once column 80 has been written: the next character goes to the next row.
   bool Full() const { return column_ > kColumns; }
   // Moves the cursor to `column`, kept within 1 to 80.
   void MoveTo(int column);

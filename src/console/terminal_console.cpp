@@ -6,7 +6,7 @@
 
 namespace velmorin::console {
 
-TerminalConsole::TerminalConsole(Parts parts, TextEncoding encoding, int height,
+TerminalConsole::TerminalConsole(Parts parts, text::TextEncoding encoding, int height,
                                  std::optional<CursorPosition> start)
     : mode_(std::move(parts.mode)),
       output_(std::move(parts.output)),

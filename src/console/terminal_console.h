@@ -7,7 +7,8 @@
 
 #include "console/byte_writer.h"
 #include "console/console.h"
-#include "console/cp437.h"
+#include "console/fd_writer.h"
+#include "text/cp437.h"
 #include "console/key_reader.h"
 #include "console/key_source.h"
 #include "console/speaker.h"
@@ -38,7 +39,7 @@ class TerminalConsole final : public Console {
 
   // `height`: the terminal's rows, 0 when unknown. `start`: where the terminal said its cursor
   // was; without it the cursor counts as at column 1 of row 1.
-  TerminalConsole(Parts parts, TextEncoding encoding, int height,
+  TerminalConsole(Parts parts, text::TextEncoding encoding, int height,
                   std::optional<CursorPosition> start);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
@@ -72,6 +73,7 @@ class TerminalConsole final : public Console {
 // The terminal console over `output_fd`, a terminal, with keys from `input_fd`: sets raw mode
 // when the input is a terminal too and asks it where the cursor is, and takes the height and
 // the speaker from the output's terminal. Descriptors are borrowed.
-std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, TextEncoding encoding);
+std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, text::TextEncoding encoding,
+                                             StopQuery stop_requested = nullptr);
 
 }  // namespace velmorin::console

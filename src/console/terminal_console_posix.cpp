@@ -14,12 +14,20 @@
 
 namespace velmorin::console {
 
-std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, TextEncoding encoding) {
+std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, text::TextEncoding encoding,
+                                             StopQuery stop_requested) {
   TerminalConsole::Parts parts;
   const bool keyboard_is_terminal = IsTerminal(input_fd);
   // Raw mode first: the terminal's answer must be neither echoed nor held back for a line end.
   if (keyboard_is_terminal) parts.mode = std::make_unique<RawModeGuard>(input_fd, output_fd);
-  parts.output = std::make_unique<FdWriter>(output_fd);
+  parts.output = std::make_unique<FdWriter>(output_fd, stop_requested);
+  // A narrower terminal wraps the questions of 79 columns over several rows. A run from a full
+  // command line asks none and works as well as ever, so the run goes on, the user told why
+  // the rows may wrap.
+  if (const int width = TerminalWidth(output_fd); width > 0 && width < kScreenColumns) {
+    parts.output->Write("Velmorin needs a terminal " + std::to_string(kScreenColumns) +
+                        " columns wide; this one has " + std::to_string(width) + ".\r\n");
+  }
   auto keys = std::make_unique<FdKeySource>(input_fd);
   std::optional<CursorPosition> start;
   std::string typed_ahead;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace velmorin::console {
 
 // The terminal's input mode, held by the terminal console for its lifetime.
@@ -10,5 +12,10 @@ class TerminalMode {
   // written to the screen meanwhile.
   virtual bool TakeResumed() = 0;
 };
+
+// Raw mode on the keyboard's terminal for a console whose screen is no terminal (or one that
+// cannot move its cursor), so that keys act as they are pressed; null when `input_fd` is no
+// terminal. Nothing is ever sent to a screen.
+std::unique_ptr<TerminalMode> KeyboardRawMode(int input_fd);
 
 }  // namespace velmorin::console

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "text/codeset_table.h"
+
 namespace velmorin::console {
 namespace {
 
@@ -17,19 +19,21 @@ using GlyphTable = std::array<std::string, 256>;
 // What the terminal is sent to show byte `b`. A terminal acts on control bytes instead of
 // showing them, and ignores NUL, so neither may reach it: the cursor would not be where the
 // screen model has it.
-std::string GlyphOf(unsigned char b, TextEncoding encoding) {
+std::string GlyphOf(unsigned char b, text::TextEncoding encoding) {
   if (b == 0) return " ";
   switch (encoding) {
-    case TextEncoding::kUtf8:
-      return Cp437ToUtf8(std::string(1, static_cast<char>(b)));
-    case TextEncoding::kCp437:
+    case text::TextEncoding::kUtf8:
+      return text::Cp437ToUtf8(std::string(1, static_cast<char>(b)));
+    case text::TextEncoding::kCodeset:
+      return text::LocaleCodesetTable().Shown(b);
+    case text::TextEncoding::kCp437:
       break;
   }
   if (b < 0x20 || b == kDelete) return "?";
   return std::string(1, static_cast<char>(b));
 }
 
-GlyphTable BuildGlyphs(TextEncoding encoding) {
+GlyphTable BuildGlyphs(text::TextEncoding encoding) {
   GlyphTable glyphs;
   for (std::size_t b = 0; b < glyphs.size(); ++b) {
     glyphs[b] = GlyphOf(static_cast<unsigned char>(b), encoding);
@@ -37,13 +41,17 @@ GlyphTable BuildGlyphs(TextEncoding encoding) {
   return glyphs;
 }
 
-const GlyphTable& GlyphsFor(TextEncoding encoding) {
-  static const GlyphTable kUtf8 = BuildGlyphs(TextEncoding::kUtf8);
-  static const GlyphTable kRaw = BuildGlyphs(TextEncoding::kCp437);
+const GlyphTable& GlyphsFor(text::TextEncoding encoding) {
+  static const GlyphTable kUtf8 = BuildGlyphs(text::TextEncoding::kUtf8);
+  static const GlyphTable kRaw = BuildGlyphs(text::TextEncoding::kCp437);
   switch (encoding) {
-    case TextEncoding::kUtf8:
+    case text::TextEncoding::kUtf8:
       return kUtf8;
-    case TextEncoding::kCp437:
+    case text::TextEncoding::kCodeset: {
+      static const GlyphTable kCodeset = BuildGlyphs(text::TextEncoding::kCodeset);
+      return kCodeset;
+    }
+    case text::TextEncoding::kCp437:
       break;
   }
   return kRaw;
@@ -55,7 +63,7 @@ std::size_t Index(int column) {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(TextEncoding encoding, int height, const CursorPosition* start)
+TerminalScreen::TerminalScreen(text::TextEncoding encoding, int height, const CursorPosition* start)
     : glyphs_(GlyphsFor(encoding)),
       height_(std::max(height, 1)),
       row_(start != nullptr ? std::clamp(start->row, 1, height_) : 1),

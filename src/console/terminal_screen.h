@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "console/console.h"
+#include "text/cp437.h"
 
 namespace velmorin::console {
 
@@ -28,17 +29,18 @@ struct CursorPosition {
 //   CR LF       to column 1 of the next row; at the bottom row the terminal scrolls
 //   CSI ? 25 h  cursor visible (DECTCEM); the cursor is never hidden
 //   BEL         the bell
-// Text goes out as UTF-8 (code page 437 glyphs; byte 255 as U+00A0, byte 0 as a space) or, for
-// any other encoding, as the code page 437 bytes themselves, control bytes shown as "?" (byte 0
-// as a space) since the terminal would act on them.
+// Text goes out as UTF-8 (code page 437 glyphs; byte 255 as U+00A0, byte 0 as a space), in the
+// locale's other codeset (through text::CodesetTable, "?" for what it lacks and for the control
+// glyphs) or, for code page 437 itself, as the bytes, control bytes shown as "?" (byte 0 as a
+// space) since the terminal would act on them.
 class TerminalScreen {
  public:
-  static constexpr int kColumns = 80;
+  static constexpr int kColumns = kScreenColumns;
 
   // `height`: rows of the terminal (a smaller or larger one than 25 scrolls at its own bottom).
   // `start`: the cursor as the terminal reported it; without a report the cursor is taken to
   // be at column 1 of row 1 and the terminal's column as unknown.
-  TerminalScreen(TextEncoding encoding, int height, const CursorPosition* start);
+  TerminalScreen(text::TextEncoding encoding, int height, const CursorPosition* start);
 
   // 1 to the height.
   int Row() const { return row_; }

@@ -10,4 +10,10 @@ int TerminalHeight(int fd) {
   return size.ws_row;
 }
 
+int TerminalWidth(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
 }  // namespace velmorin::console

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "text/ascii.h"
+
 namespace velmorin::console {
 namespace {
 
@@ -54,7 +56,7 @@ std::string Normalise(std::string_view tune) {
   text.reserve(tune.size());
   for (char c : tune) {
     if (c == ' ') continue;
-    text.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    text.push_back(text::AsciiUpper(c));
   }
   return text;
 }
@@ -102,7 +104,7 @@ class TuneReader {
 // The digits at the reading position, none when there are none.
 std::optional<int> TuneReader::Number() {
   std::optional<int> number;
-  while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+  while (at_ < text_.size() && text::IsAsciiDigit(text_[at_])) {
     number = std::min(number.value_or(0) * 10 + (text_[at_++] - '0'), kNumberCap);
   }
   return number;

@@ -43,7 +43,7 @@ void Converter::HandOver() {
   steps_.Start(sink_.Take(steps_.Take()));
 }
 
-void RunConversionLoop(Converter& converter, ByteSource& source, ProgressListener& progress,
+void RunConversionLoop(ConverterInput& converter, ByteSource& source, ProgressListener& progress,
                        std::uint64_t& remaining_bytes) {
   // 64 KiB: large enough that reading costs little, small enough to stay in the cache while
   // the engine goes through it (measured faster than 256 KiB and 1 MiB).

@@ -13,9 +13,19 @@
 
 namespace velmorin::engine {
 
+// What the conversion loop feeds the HTML file to, piece after piece: Converter, or
+// UnicodeConverter for the /Unicode conversion.
+class ConverterInput {
+ public:
+  virtual ~ConverterInput() = default;
+  virtual void Feed(std::string_view bytes) = 0;
+  // After the last byte.
+  virtual void Finish() = 0;
+};
+
 // Converts the HTML file fed to it, piece after piece, into line steps for a line pass. The
 // result does not depend on how the input is split between calls of Feed.
-class Converter {
+class Converter final : public ConverterInput {
  public:
   // The steps go to `steps` after every `handover_input` bytes of input (the lines of a page
   // with little text must not wait for the end) and at Finish, which waits for them to be
@@ -25,9 +35,9 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  void Feed(std::string_view bytes);
+  void Feed(std::string_view bytes) override;
   // After the last byte: the last paragraph is written, never centred.
-  void Finish();
+  void Finish() override;
 
   const MarkupState& Markup() const { return markup_.State(); }
 
@@ -45,7 +55,7 @@ class Converter {
 // `remaining_bytes` (the remaining-bytes counter, set beforehand to the input's size) and
 // telling the listener after each byte it asks about, starting with the first. Ends with
 // Finish.
-void RunConversionLoop(Converter& converter, ByteSource& source, ProgressListener& progress,
+void RunConversionLoop(ConverterInput& converter, ByteSource& source, ProgressListener& progress,
                        std::uint64_t& remaining_bytes);
 
 }  // namespace velmorin::engine

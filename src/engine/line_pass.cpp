@@ -6,11 +6,14 @@
 
 namespace velmorin::engine {
 
-LinePass::LinePass(const EngineSettings& settings, LineSink& sink, LineState start)
+template <typename Builder>
+BasicLinePass<Builder>::BasicLinePass(const EngineSettings& settings, LineSink& sink,
+                                      LineState start)
     : state_(std::move(start)),
       lines_(state_, LineWidth(settings.width), settings.centring_enabled, sink) {}
 
-void LinePass::Replay(std::string_view steps) {
+template <typename Builder>
+void BasicLinePass<Builder>::Replay(std::string_view steps) {
   const auto* p = reinterpret_cast<const unsigned char*>(steps.data());
   const auto* const end = p + steps.size();
   while (p < end) {
@@ -23,7 +26,8 @@ void LinePass::Replay(std::string_view steps) {
   }
 }
 
-void LinePass::CarryText(const char* bytes, std::size_t n) {
+template <typename Builder>
+void BasicLinePass<Builder>::CarryText(const char* bytes, std::size_t n) {
   if (n == 1) {
     lines_.AppendTranslated(*bytes);  // a call of its own costs less
   } else if (n != 0) {
@@ -31,7 +35,8 @@ void LinePass::CarryText(const char* bytes, std::size_t n) {
   }
 }
 
-void LinePass::Carry(unsigned char step, const char*& next) {
+template <typename Builder>
+void BasicLinePass<Builder>::Carry(unsigned char step, const char*& next) {
   switch (static_cast<LineStep>(step)) {
     case LineStep::kDecoded:
       lines_.AppendDecoded(*next++);
@@ -65,5 +70,8 @@ void LinePass::Carry(unsigned char step, const char*& next) {
       return;
   }
 }
+
+template class BasicLinePass<LineBuilder>;
+template class BasicLinePass<UnicodeLineBuilder>;
 
 }  // namespace velmorin::engine

@@ -10,25 +10,28 @@
 #include "engine/line_builder.h"
 #include "engine/line_sink.h"
 #include "engine/line_step_sink.h"
+#include "engine/unicode_line_builder.h"
 
 namespace velmorin::engine {
 
-// Carries out line steps with the line builder, which writes to the sink. It owns the line
+// Carries out line steps with a line builder (LineBuilder, or UnicodeLineBuilder for the
+// /Unicode conversion), which writes to the sink. It owns the line
 // half of the conversion state, on cache lines of its own: the mark-up pass, which may run on
 // another thread, never touches it.
 //
 // As a LineStepSink it carries out each piece as it is handed over, on the thread that hands
 // it over; a pass on another thread calls Replay there instead.
-class alignas(64) LinePass : public LineStepSink {
+template <typename Builder>
+class alignas(64) BasicLinePass : public LineStepSink {
  public:
   // After how many bytes of input a converter on the same thread best hands its steps over:
   // a piece of steps that stays in the cache.
   static constexpr std::size_t kInlineHandoverInput = std::size_t{1} << 16;
 
   // From the start of the input, or from the state `start` at some point of it.
-  LinePass(const EngineSettings& settings, LineSink& sink, LineState start = {});
-  LinePass(const LinePass&) = delete;
-  LinePass& operator=(const LinePass&) = delete;
+  BasicLinePass(const EngineSettings& settings, LineSink& sink, LineState start = {});
+  BasicLinePass(const BasicLinePass&) = delete;
+  BasicLinePass& operator=(const BasicLinePass&) = delete;
 
   void Replay(std::string_view steps);
 
@@ -46,7 +49,10 @@ class alignas(64) LinePass : public LineStepSink {
   void Carry(unsigned char step, const char*& next);
 
   LineState state_;
-  LineBuilder lines_;
+  Builder lines_;
 };
+
+using LinePass = BasicLinePass<LineBuilder>;
+using UnicodeLinePass = BasicLinePass<UnicodeLineBuilder>;
 
 }  // namespace velmorin::engine

@@ -1,11 +1,13 @@
 #include "frontend/ascii_case.h"
 
+#include "text/ascii.h"
+
 namespace velmorin::frontend {
 
 std::string AsciiUpper(std::string_view text) {
   std::string result(text);
   for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = text::AsciiUpper(c);
   }
   return result;
 }
@@ -13,7 +15,7 @@ std::string AsciiUpper(std::string_view text) {
 std::string AsciiLower(std::string_view text) {
   std::string result(text);
   for (char& c : result) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    c = text::AsciiLower(c);
   }
   return result;
 }

@@ -5,10 +5,10 @@
 
 namespace velmorin::frontend {
 
-BackgroundLinePass::BackgroundLinePass(const engine::EngineSettings& settings,
-                                       engine::LineSink& sink, engine::LineState start)
-    : pass_(settings, sink, std::move(start)),
-      worker_(kThreadName, kPiecesInFlight, [this](std::string& steps) { pass_.Replay(steps); }) {}
+BackgroundLinePass::BackgroundLinePass(engine::LineStepSink& pass)
+    : pass_(pass),
+      worker_(kThreadName, kPiecesInFlight,
+              [this](std::string& steps) { steps = pass_.Take(std::move(steps)); }) {}
 
 std::string BackgroundLinePass::Take(std::string steps) {
   RethrowFailure();

@@ -3,9 +3,6 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/engine_settings.h"
-#include "engine/line_pass.h"
-#include "engine/line_sink.h"
 #include "engine/line_step_sink.h"
 #include "platform/background_worker.h"
 
@@ -26,9 +23,9 @@ class BackgroundLinePass : public engine::LineStepSink {
   static constexpr std::size_t kPiecesInFlight = 3;
   static constexpr const char* kThreadName = "line builder";
 
-  // From the start of the input, or from `start`, the line state at some point of it.
-  BackgroundLinePass(const engine::EngineSettings& settings, engine::LineSink& sink,
-                     engine::LineState start = {});
+  // `pass` carries out the steps handed to it (a LinePass or a UnicodeLinePass); it is used
+  // on the thread of its own only, until Drain has returned or this object is gone.
+  explicit BackgroundLinePass(engine::LineStepSink& pass);
 
   std::string Take(std::string steps) override;
   void Drain() override;
@@ -36,8 +33,8 @@ class BackgroundLinePass : public engine::LineStepSink {
  private:
   void RethrowFailure();
 
-  engine::LinePass pass_;
-  platform::BackgroundWorker worker_;  // after pass_: its thread stops before pass_ goes
+  engine::LineStepSink& pass_;
+  platform::BackgroundWorker worker_;
 };
 
 }  // namespace velmorin::frontend

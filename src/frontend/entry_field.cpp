@@ -11,7 +11,7 @@
 namespace velmorin::frontend {
 namespace {
 
-constexpr int kLastColumn = 80;
+constexpr int kLastColumn = console::kScreenColumns;
 constexpr char kByte255 = '\xFF';
 
 // The characters a file name may be typed with, in code page 437 (a-acute and a-umlaut
@@ -82,7 +82,7 @@ Key Classify(const std::string& key) {
   switch (key[0]) {
     case 8:
       return Key::kBackspace;
-    case 27:
+    case console::kEsc:
       return Key::kEscape;
     case 13:
       return Key::kEnter;

@@ -5,8 +5,10 @@
 
 namespace velmorin::frontend {
 namespace {
-FailureRegion current_region = FailureRegion::kNone;
-std::optional<FailureRegion> failed_region;
+// Per thread: a scope belongs to the thread that runs it, and the lines may be built on a
+// thread of their own.
+thread_local FailureRegion current_region = FailureRegion::kNone;
+thread_local std::optional<FailureRegion> failed_region;
 }  // namespace
 
 FailureRegionScope::FailureRegionScope(FailureRegion region)

@@ -6,15 +6,13 @@
 #include <limits>
 #include <system_error>
 
+#include "text/ascii.h"
+
 namespace velmorin::frontend {
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 std::size_t SkipDigits(std::string_view text, std::size_t at) {
-  while (at < text.size() && IsDigit(text[at])) ++at;
+  while (at < text.size() && text::IsAsciiDigit(text[at])) ++at;
   return at;
 }
 
@@ -49,7 +47,7 @@ bool AboveFloatRange(std::string_view mantissa, std::string_view exponent) {
   std::int64_t power = 0;
   const bool negative = exponent.size() > 1 && exponent[1] == '-';
   for (const char c : exponent) {
-    if (IsDigit(c) && power < kSaturation) power = power * 10 + (c - '0');
+    if (text::IsAsciiDigit(c) && power < kSaturation) power = power * 10 + (c - '0');
   }
   if (negative) power = -power;
   const std::size_t point = std::min(mantissa.find('.'), mantissa.size());

@@ -21,8 +21,8 @@
 #include "engine/slice_markup.h"
 #include "engine/slice_summary.h"
 #include "frontend/background_line_pass.h"
-#include "platform/quiet_thread.h"
 #include "platform/usable_cores.h"
+#include "platform/worker_thread.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -201,7 +201,10 @@ class SliceConversion {
   void StartThreads() {
     for (unsigned i = 0; i < threads_wanted_; ++i) {
       try {
-        threads_.push_back(platform::StartQuietThread(kThreadName, [this] { Work(); }));
+        threads_.push_back(platform::StartWorkerThread([this] {
+          platform::NameThisThread(kThreadName);
+          Work();
+        }));
       } catch (const std::system_error&) {
         if (threads_.empty()) throw;
         return;
@@ -405,8 +408,9 @@ class SliceConversion {
                    engine::LineState lines, engine::LineSink& sink,
                    engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
     if (lines_in_background_) {
-      BackgroundLinePass pass(settings_, sink, std::move(lines));
-      MarkUpRest(markup_start, offset, pass, BackgroundLinePass::kHandoverInput, countdown,
+      engine::LinePass pass(settings_, sink, std::move(lines));
+      BackgroundLinePass background(pass);
+      MarkUpRest(markup_start, offset, background, BackgroundLinePass::kHandoverInput, countdown,
                  check_break);
     } else {
       engine::LinePass pass(settings_, sink, std::move(lines));

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "frontend/PARAMCOU.h"
-#include "frontend/PARAMSTR.h"
 #include "frontend/ascii_case.h"
 #include "frontend/leading_decimal.h"
+#include "frontend/parameter_list.h"
+#include "frontend/program_end.h"
 #include "frontend/reports.h"
+#include "platform/keyboard_break.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -17,6 +18,8 @@ void ApplySwitch(const std::string& lower_switch, RunSettings& settings,
     settings.centred = CentredSetting::kDisabled;
   } else if (lower_switch == "/center" || lower_switch == "/c") {
     settings.centred = CentredSetting::kEnabled;
+  } else if (lower_switch == "/unicode" || lower_switch == "/u") {
+    settings.unicode = true;
   } else if (lower_switch == "/?" || lower_switch == "/h") {
     ShowHelpScreen(console);
   } else {
@@ -41,9 +44,9 @@ void FillFirstOpenSlot(const std::string& parameter, const std::string& lower,
 
 void ReadParameters(std::string_view normalised_tail, RunSettings& settings,
                     console::Console& console) {
-  const std::size_t count = PARAMCOU(normalised_tail);
-  for (std::size_t i = 1; i <= count; ++i) {
-    const std::string parameter = PARAMSTR(normalised_tail, static_cast<double>(i));
+  for (const std::string& parameter : ParameterList(normalised_tail)) {
+    // A tail of a million parameters takes a while even so.
+    if (platform::StopRequested()) throw BreakRequest{};
     const std::string lower = AsciiLower(parameter);
     if (!lower.empty() && lower[0] == '/') {
       ApplySwitch(lower, settings, console);

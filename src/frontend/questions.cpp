@@ -9,6 +9,7 @@
 #include "frontend/failure_region.h"
 #include "frontend/key_poll.h"
 #include "frontend/reports.h"
+#include "text/cp437.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -33,8 +34,6 @@ constexpr int kMaxWidth = 250;
 constexpr std::string_view kCentringQuestion = "Enable centred text (Y/N)?";
 constexpr int kCentringAnswerColumn = 28;
 
-constexpr std::string_view kEscapeKey = "\x1b";
-
 void StartQuestion(console::Console& console, std::string_view text) {
   console.SetCursor(console.CurrentRow(), 1);
   console.Print(text, false);
@@ -46,11 +45,14 @@ std::string TrimSpaces(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The prompt ends with "[" just before the field; the closing "]" follows the field.
+// The prompt ends with "[" just before the field; the closing "]" follows the field. The
+// field edits code page 437; the name goes to the system in the locale's encoding. A proposal
+// taken as it stands keeps its own bytes, as its shown form may hold stand-ins.
 std::string AskName(console::Console& console, std::string_view prompt, std::size_t width,
                     std::string_view proposal) {
+  const std::string shown = text::LocaleToShowableCp437(proposal);
   StartQuestion(console, std::string(prompt) + std::string(width, ' ') + "]");
-  const EntryFieldResult result = RunEntryField(console, {.initial_text = std::string(proposal),
+  const EntryFieldResult result = RunEntryField(console, {.initial_text = shown,
                                                           .column = static_cast<int>(prompt.size()),
                                                           .max_length = kMaxNameLength,
                                                           .width = width,
@@ -60,7 +62,9 @@ std::string AskName(console::Console& console, std::string_view prompt, std::siz
   // Blanked before the exit is looked at, so the stop message starts on an empty row.
   ClearLine(console);
   if (result.exit == FieldExit::kEscape) StopByUser(console);
-  return TrimSpaces(result.text);
+  const std::string typed = TrimSpaces(result.text);
+  if (!shown.empty() && typed == TrimSpaces(shown)) return TrimSpaces(std::string(proposal));
+  return text::Cp437ToLocale(typed);
 }
 
 // Waits for Y or N in either case; every other key is ignored, Esc stops the run.
@@ -69,7 +73,7 @@ bool ReadYesOrNo(console::Console& console) {
     const std::string key = AsciiLower(PollKeyOrBreak(console));
     if (key == "y") return true;
     if (key == "n") return false;
-    if (key == kEscapeKey) {
+    if (key == console::kEscKey) {
       ClearLine(console);
       StopByUser(console);
     }
@@ -86,7 +90,7 @@ WidthKey ClassifyWidthKey(const std::string& key) {
       key == std::string{'\0', console::kScanDown}) {
     return WidthKey::kRaise;
   }
-  if (key == kEscapeKey) return WidthKey::kEscape;
+  if (key == console::kEscKey) return WidthKey::kEscape;
   if (key == "\r") return WidthKey::kEnter;
   return WidthKey::kOther;
 }

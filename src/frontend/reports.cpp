@@ -6,6 +6,7 @@
 #include "frontend/ascii_case.h"
 #include "frontend/program_end.h"
 #include "frontend/program_identity.h"
+#include "text/cp437.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -75,7 +76,8 @@ void ShowHelpScreen(console::Console& console) {
 }
 
 void ReportInvalidSwitch(console::Console& console, std::string_view lower_switch) {
-  console.Print("Invalid command switch - " + AsciiUpper(lower_switch), true);
+  console.Print("Invalid command switch - " + text::LocaleToShowableCp437(AsciiUpper(lower_switch)),
+                true);
   console.Beep();
   throw ProgramEnd{ExitStatus::kInvalidSwitch};
 }

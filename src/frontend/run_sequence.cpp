@@ -8,6 +8,9 @@
 
 #include "engine/conversion_loop.h"
 #include "engine/line_pass.h"
+#include "engine/page_encoding_probe.h"
+#include "engine/unicode_converter.h"
+#include "engine/line_pass.h"
 #include "engine/translation_table.h"
 #include "frontend/FILEEXT.h"
 #include "frontend/background_line_pass.h"
@@ -139,27 +142,61 @@ void AskRemainingSettings(console::Console& console, RunSettings& settings) {
   ShowRunSummary(console, settings);
 }
 
-void Convert(console::Console& console, const RunSettings& settings, RunFiles& files) {
+// Whether a large file may be converted in slices on several threads: their start states
+// are those of the default mark-up pass, so the /Unicode conversion takes the single path.
+enum class SlicesAllowed : bool { kNo, kYes };
+
+// The lines are built on a thread of their own where the text file allows it, else here.
+template <typename LinePass, typename MakeConverter>
+void ConvertWith(const RunSettings& settings, RunFiles& files, console::Console& console,
+                 SlicesAllowed slices, MakeConverter make_converter) {
   std::uint64_t remaining_bytes = settings.html_file_size;
   TextFileSink sink(*files.text);
   const engine::EngineSettings engine_settings{settings.max_chars_per_line,
                                                settings.centred == CentredSetting::kEnabled};
   HtmlSource source(*files.html);
   ProgressDisplay progress(console, settings.html_file_size);
-  if (SlicePlan plan = SlicePlan::For(settings.html_file_size); plan.threads > 1) {
+  if (SlicePlan plan = SlicePlan::For(settings.html_file_size);
+      slices == SlicesAllowed::kYes && plan.threads > 1) {
     plan.lines_in_background = files.text->WritesInBackground();
-    HtmlSlices slices(*files.html);
-    ConvertInSlices(engine_settings, slices, settings.html_file_size, sink, progress,
+    HtmlSlices html_slices(*files.html);
+    ConvertInSlices(engine_settings, html_slices, settings.html_file_size, sink, progress,
                     remaining_bytes, CheckBreak, plan);
-  } else if (files.text->WritesInBackground()) {
-    BackgroundLinePass lines(engine_settings, sink);
-    engine::Converter converter(lines, BackgroundLinePass::kHandoverInput);
+    return;
+  }
+  LinePass pass(engine_settings, sink);
+  if (files.text->WritesInBackground()) {
+    BackgroundLinePass lines(pass);
+    auto converter = make_converter(lines, BackgroundLinePass::kHandoverInput);
     engine::RunConversionLoop(converter, source, progress, remaining_bytes);
   } else {
-    engine::LinePass lines(engine_settings, sink);
-    engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
+    auto converter = make_converter(pass, engine::LinePass::kInlineHandoverInput);
     engine::RunConversionLoop(converter, source, progress, remaining_bytes);
   }
+}
+
+// The page's encoding, from a reading of its own before the conversion.
+text::ByteOrderMark ProbeEncoding(const RunSettings& settings) {
+  platform::InputFile file(settings.html_file_name);
+  HtmlSource source(file);
+  return engine::ProbePageEncoding(source);
+}
+
+void Convert(console::Console& console, const RunSettings& settings, RunFiles& files) {
+  if (!settings.unicode) {
+    ConvertWith<engine::LinePass>(
+        settings, files, console, SlicesAllowed::kYes,
+        [](engine::LineStepSink& steps, std::size_t handover) {
+          return engine::Converter(steps, handover);
+        });
+    return;
+  }
+  const text::ByteOrderMark encoding = ProbeEncoding(settings);
+  ConvertWith<engine::UnicodeLinePass>(
+      settings, files, console, SlicesAllowed::kNo,
+      [&](engine::LineStepSink& steps, std::size_t handover) {
+        return engine::UnicodeConverter(encoding, steps, handover);
+      });
 }
 
 void Finish(console::Console& console, RunFiles& files) {
@@ -191,39 +228,44 @@ void Run(std::string_view command_tail, console::Console& console, RunFiles& fil
   Finish(console, files);
 }
 
-int EndByBreak(console::Console& console, RunFiles& files) {
+// SIGTERM and SIGHUP end without a word, as a termination asked for from outside; the screen
+// is left on a fresh row for the shell all the same.
+ExitStatus EndByStop(console::Console& console, RunFiles& files) {
   files.CloseAll();
-  if (const int signal = platform::TerminationSignal(); signal != 0) return 128 + signal;
   console.SetCursor(console.CurrentRow(), 1);
   ClearLine(console);
+  if (platform::TerminationRequested()) {
+    // 128 + the signal: kTerminated or kHangUp, the only two caught.
+    return static_cast<ExitStatus>(128 + platform::TerminationSignal());
+  }
   console.Print("*Break*", true);
-  return static_cast<int>(ExitStatus::kBreak);
+  return ExitStatus::kBreak;
 }
 
 }  // namespace
 
-int RunProgram(std::string_view command_tail, console::Console& console) {
+ExitStatus RunProgram(std::string_view command_tail, console::Console& console) {
   FailureRegionScope::Forget();
   RunFiles files;
   try {
     try {
       Run(command_tail, console, files);
-      return static_cast<int>(ExitStatus::kSuccess);
+      return ExitStatus::kSuccess;
     } catch (const BreakRequest&) {
-      return EndByBreak(console, files);
+      return EndByStop(console, files);
     } catch (const std::exception&) {
-      // An operation that a break interrupted fails too; the break is what happened.
-      if (platform::StopRequested()) {
-        return EndByBreak(console, files);
-      }
+      // An operation that a stop interrupted fails too; the stop is what happened.
+      if (platform::StopRequested()) return EndByStop(console, files);
       const FailureRegion region = FailureRegionScope::OfFailure();
       files.CloseAll();
       ReportFailure(console, region);
     }
   } catch (const ProgramEnd& end) {
-    return static_cast<int>(end.status);
+    // A stop that came while the message went out (to a screen that took nothing, say) is
+    // what ended the run.
+    if (platform::StopRequested()) return EndByStop(console, files);
+    return end.status;
   }
-  return static_cast<int>(ExitStatus::kFailure);
 }
 
 }  // namespace velmorin::frontend

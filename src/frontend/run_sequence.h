@@ -11,6 +11,6 @@ namespace velmorin::frontend {
 // as the platform delivers it), the questions for whatever is missing, the files, the summary,
 // the conversion and the tail. Every way it ends comes back here as an exit status; nothing
 // escapes but what cannot be reported.
-int RunProgram(std::string_view command_tail, console::Console& console);
+ExitStatus RunProgram(std::string_view command_tail, console::Console& console);
 
 }  // namespace velmorin::frontend

@@ -1,35 +1,14 @@
 #include "platform/background_worker.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <utility>
 
+#include "platform/worker_thread.h"
+
 namespace velmorin::platform {
-namespace {
-
-class AllSignalsBlocked {
- public:
-  AllSignalsBlocked() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before_);
-  }
-  ~AllSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  AllSignalsBlocked(const AllSignalsBlocked&) = delete;
-  AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
-
- private:
-  sigset_t before_;
-};
-
-}  // namespace
 
 BackgroundWorker::BackgroundWorker(const char* thread_name, std::size_t in_flight, Work work)
     : in_flight_(in_flight > 0 ? in_flight : 1), work_(std::move(work)) {
-  // The new thread starts with the signal mask of this one.
-  const AllSignalsBlocked blocked;
-  thread_ = std::thread(&BackgroundWorker::Run, this, thread_name);
+  thread_ = StartWorkerThread([this, thread_name] { Run(thread_name); });
 }
 
 BackgroundWorker::~BackgroundWorker() {
@@ -66,7 +45,7 @@ std::exception_ptr BackgroundWorker::Failure() {
 }
 
 void BackgroundWorker::Run(const char* thread_name) {
-  pthread_setname_np(pthread_self(), thread_name);
+  NameThisThread(thread_name);
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return !queued_.empty() || stopping_; });

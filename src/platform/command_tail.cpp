@@ -1,14 +1,12 @@
 #include "platform/command_tail.h"
 
-#include "console/cp437.h"
-
 namespace velmorin::platform {
 
 std::string CommandTail(int argc, const char* const* argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) tail += ' ';
-    tail += console::LocaleToCp437(argv[i]);
+    tail += argv[i];
   }
   return tail;
 }

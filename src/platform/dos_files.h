@@ -12,12 +12,14 @@ namespace velmorin::platform {
 
 class BackgroundWriter;
 
-// Files named as on DOS: names are code page 437 byte strings; "\" and "/" both separate
+// Files named as on DOS: names are byte strings as the system takes them; "\" and "/" both separate
 // directories; a component that does not exist as spelled matches an entry that differs only
 // in ASCII case (exact spelling first, then the byte-wise smallest variant). A file that is
-// created takes the name as given. Every operation throws FileError when it fails.
+// created takes the name as given. Every operation throws FileError when it fails. On Windows
+// these rules are the file system's own, and names go to it converted from code page 437.
 
-// Identifies a file independently of its name (device and inode).
+// Identifies a file independently of its name (device and inode; on Windows the volume's
+// serial number and the file's index).
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -49,7 +51,8 @@ class InputFile {
   // Fills the front of `buffer`; 0 only at the end of the file.
   std::size_t Read(std::span<char> buffer);
   // Fills the front of `buffer` with the bytes from `offset` on, as far as the file goes;
-  // leaves the position Read goes on from alone, and may be called from several threads.
+  // may be called from several threads. An opening is read by Read or by ReadAt, not both
+  // (on Windows ReadAt moves the position Read goes on from).
   std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer);
   FileIdentity Identity() const;
   void Close();

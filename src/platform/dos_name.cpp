@@ -12,22 +12,18 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
 #include "platform/dos_files.h"
+#include "text/ascii.h"
 
 namespace velmorin::platform {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    if (text::AsciiLower(a[i]) != text::AsciiLower(b[i])) return false;
   }
   return true;
 }
@@ -37,10 +33,10 @@ bool EntryExists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
-std::string Join(const std::string& directory, std::string_view component) {
-  if (directory.empty()) return std::string(component);
-  if (directory.back() == '/') return directory + std::string(component);
-  return directory + "/" + std::string(component);
+// Appends in place: a name of many thousand components must not be copied for each of them.
+void Append(std::string& path, std::string_view component) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += component;
 }
 
 // The byte-wise smallest entry of `directory` that equals `component` but for ASCII case;
@@ -76,15 +72,16 @@ std::string ResolveComponents(std::string_view name) {
   std::string path = (!name.empty() && IsSeparator(name.front())) ? "/" : "";
   bool missing = false;
   for (const std::string_view component : SplitComponents(name)) {
-    const std::string spelled = console::Cp437ToLocale(component);
-    const std::string exact = Join(path, spelled);
-    if (missing || component == "." || component == ".." || EntryExists(exact)) {
-      path = exact;
-      continue;
-    }
-    const std::string variant = SmallestCaseVariant(path, spelled);
+    const std::size_t directory_length = path.size();
+    Append(path, component);
+    if (missing || component == "." || component == ".." || EntryExists(path)) continue;
+    const std::string directory = path.substr(0, directory_length);
+    const std::string variant = SmallestCaseVariant(directory, std::string(component));
     missing = variant.empty();
-    path = missing ? exact : Join(path, variant);
+    if (!missing) {
+      path.resize(directory_length);
+      Append(path, variant);
+    }
   }
   if (name.size() > 1 && IsSeparator(name.back()) && !path.empty() && path.back() != '/') {
     path += '/';
@@ -99,7 +96,7 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 bool HasDrivePrefix(std::string_view name) {
-  return name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':';
+  return name.size() >= 2 && text::IsAsciiLetter(name[0]) && name[1] == ':';
 }
 
 }  // namespace

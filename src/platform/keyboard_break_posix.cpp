@@ -1,3 +1,4 @@
+#include <atomic>
 #include <csignal>
 
 #include "platform/keyboard_break.h"
@@ -5,15 +6,18 @@
 namespace velmorin::platform {
 namespace {
 
-volatile std::sig_atomic_t break_requested = 0;
-volatile std::sig_atomic_t termination_signal = 0;
+// Read by the workers of the conversion as well as the main thread, so atomics; lock-free ones,
+// as only those may be touched from a signal handler.
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+std::atomic<bool> break_requested{false};
+std::atomic<int> termination_signal{0};
 
 extern "C" void OnKeyboardBreak(int /*signal*/) {
-  break_requested = 1;
+  break_requested.store(true, std::memory_order_relaxed);
 }
 
 extern "C" void OnTermination(int signal) {
-  termination_signal = signal;
+  termination_signal.store(signal, std::memory_order_relaxed);
 }
 
 void Catch(int signal, void (*handler)(int)) {
@@ -26,35 +30,35 @@ void Catch(int signal, void (*handler)(int)) {
 
 }  // namespace
 
-void InstallKeyboardBreak() {
+void InstallStopSignals() {
   Catch(SIGINT, &OnKeyboardBreak);
   Catch(SIGTERM, &OnTermination);
   Catch(SIGHUP, &OnTermination);
 }
 
 bool BreakRequested() {
-  return break_requested != 0;
+  return break_requested.load(std::memory_order_relaxed);
 }
 
 void RequestBreak() {
-  break_requested = 1;
+  break_requested.store(true, std::memory_order_relaxed);
 }
 
 void ClearBreak() {
-  break_requested = 0;
-  termination_signal = 0;
+  break_requested.store(false, std::memory_order_relaxed);
+  termination_signal.store(0, std::memory_order_relaxed);
 }
 
 bool TerminationRequested() {
-  return termination_signal != 0;
+  return termination_signal.load(std::memory_order_relaxed) != 0;
 }
 
 bool StopRequested() {
-  return break_requested != 0 || termination_signal != 0;
+  return BreakRequested() || TerminationRequested();
 }
 
 int TerminationSignal() {
-  return termination_signal;
+  return termination_signal.load(std::memory_order_relaxed);
 }
 
 }  // namespace velmorin::platform

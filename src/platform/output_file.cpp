@@ -9,6 +9,7 @@
 
 #include "platform/background_writer.h"
 #include "platform/dos_files.h"
+#include "platform/keyboard_break.h"
 #include "platform/system_file.h"
 
 namespace velmorin::platform {
@@ -58,6 +59,9 @@ OutputFile::~OutputFile() {
   if (writer_) {
     buffer_ = writer_->HandOver(std::move(buffer_));
     writer_.reset();
+  } else if (StopRequested()) {
+    // A pipe or FIFO whose reader stopped reading must not hold up the end of the run.
+    WriteWhatGoesAtOnce(fd_, buffer_);
   } else {
     WriteAll(fd_, buffer_);
   }
@@ -69,7 +73,7 @@ void OutputFile::Write(std::string_view bytes) {
   if (buffer_.size() + bytes.size() > kBufferSize) Drain();
   // A piece as large as the buffer gains nothing from a copy into it, when it is written here.
   if (bytes.size() >= kBufferSize && !writer_) {
-    const int error = WriteAll(fd_, bytes).error;
+    const int error = WriteAll(fd_, bytes, OnStop::kGiveUp).error;
     if (error != 0) ThrowFileError("cannot write", path_, error);
   } else {
     buffer_.append(bytes);
@@ -84,7 +88,7 @@ void OutputFile::Drain() {
     buffer_.reserve(kBufferSize);
     return;
   }
-  const auto [written, error] = WriteAll(fd_, buffer_);
+  const auto [written, error] = WriteAll(fd_, buffer_, OnStop::kGiveUp);
   // Keep only what did not go out, so that nothing is written twice.
   buffer_.erase(0, written);
   if (error != 0) ThrowFileError("cannot write", path_, error);

@@ -1,8 +1,10 @@
 #include "platform/system_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -59,9 +61,10 @@ void CloseQuietly(int fd) noexcept {
   ::close(fd);
 }
 
-WriteResult WriteAll(int fd, std::string_view bytes) {
+WriteResult WriteAll(int fd, std::string_view bytes, OnStop on_stop) {
   std::size_t done = 0;
   while (done < bytes.size()) {
+    if (on_stop == OnStop::kGiveUp && StopRequested()) return {done, EINTR};
     const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (count > 0) {
       done += static_cast<std::size_t>(count);
@@ -72,6 +75,18 @@ WriteResult WriteAll(int fd, std::string_view bytes) {
     }
   }
   return {done, 0};
+}
+
+void WriteWhatGoesAtOnce(int fd, std::string_view bytes) noexcept {
+  // A pipe that reports room takes this much without blocking.
+  constexpr std::size_t kPiece = 256;
+  while (!bytes.empty()) {
+    pollfd entry{fd, POLLOUT, 0};
+    if (::poll(&entry, 1, 0) != 1 || (entry.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
+    const ssize_t count = ::write(fd, bytes.data(), std::min(bytes.size(), kPiece));
+    if (count <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
 }
 
 bool ShouldRetry(int error) {

@@ -34,11 +34,18 @@ void CloseQuietly(int fd) noexcept;
 // Writes all of `bytes`, again after an interruption that asks for no stop (ShouldRetry).
 // Returns how many bytes went out and the error that stopped it, 0 when all went out; a
 // write(2) that takes nothing of a non-empty request is no progress and counts as a full device.
+// With kGiveUp a pending stop request ends it before the next write(2) with EINTR: a stop that
+// cut a write to a pipe short returns the part written, and the rest would block again.
 struct WriteResult {
   std::size_t written;
   int error;
 };
-WriteResult WriteAll(int fd, std::string_view bytes);
+enum class OnStop { kKeepWriting, kGiveUp };
+WriteResult WriteAll(int fd, std::string_view bytes, OnStop on_stop = OnStop::kKeepWriting);
+
+// Writes what `fd` takes without waiting and drops the rest: for the end of a run that was
+// asked to stop, when a pipe or FIFO that nobody reads must not hold it up.
+void WriteWhatGoesAtOnce(int fd, std::string_view bytes) noexcept;
 
 // True when a call that failed with `error` should simply be made again: it was interrupted
 // by a signal, and the signal did not ask the program to stop.

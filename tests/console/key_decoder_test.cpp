@@ -35,7 +35,7 @@ Keys TakeAll(KeyDecoder& decoder) {
 
 // Feeds `input` in pieces of `piece` bytes, then lets the time run out.
 Keys Decode(std::string_view input, std::size_t piece,
-            TextEncoding encoding = TextEncoding::kUtf8) {
+            text::TextEncoding encoding = text::TextEncoding::kUtf8) {
   KeyDecoder decoder(encoding);
   for (std::size_t at = 0; at < input.size(); at += piece) decoder.Feed(input.substr(at, piece));
   decoder.Expire();
@@ -46,7 +46,7 @@ struct DecodeRow {
   const char* name;
   std::string input;
   Keys expected;
-  TextEncoding encoding = TextEncoding::kUtf8;
+  text::TextEncoding encoding = text::TextEncoding::kUtf8;
 };
 
 void ExpectDecodedWholeAndInPieces(const DecodeRow& row) {
@@ -123,7 +123,12 @@ TEST(KeyDecoderTest, SingleBytes) {
       {"single-byte locale passes high bytes",
        "\xc3\xa9\xff",
        {"\xc3", "\xa9", "\xff"},
-       TextEncoding::kCp437},
+       text::TextEncoding::kCp437},
+      // The tests run in the C locale or C.UTF-8: no single byte beyond ASCII is a character there.
+      {"another codeset drops the bytes it has no character for",
+       "a\xf6\x94" "b",
+       {"a", "b"},
+       text::TextEncoding::kCodeset},
   };
   for (const DecodeRow& row : rows) ExpectDecodedWholeAndInPieces(row);
 }
@@ -155,7 +160,7 @@ TEST(KeyDecoderTest, ExpiryBetweenPieces) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    KeyDecoder decoder(TextEncoding::kUtf8);
+    KeyDecoder decoder(text::TextEncoding::kUtf8);
     Keys keys;
     for (const std::string& piece : row.pieces) {
       decoder.Feed(piece);
@@ -167,7 +172,7 @@ TEST(KeyDecoderTest, ExpiryBetweenPieces) {
 }
 
 TEST(KeyDecoderTest, PrefixWaitsForMoreBytes) {
-  KeyDecoder decoder(TextEncoding::kUtf8);
+  KeyDecoder decoder(text::TextEncoding::kUtf8);
   decoder.Feed("\x1b");
   EXPECT_EQ(decoder.TakeKey(), std::nullopt);
   decoder.Feed("[1;");
@@ -179,7 +184,7 @@ TEST(KeyDecoderTest, PrefixWaitsForMoreBytes) {
 }
 
 TEST(KeyDecoderTest, OverlongSequenceIsSkippedWithoutGrowing) {
-  KeyDecoder decoder(TextEncoding::kUtf8);
+  KeyDecoder decoder(text::TextEncoding::kUtf8);
   decoder.Feed("\x1b[");
   for (int i = 0; i < 10000; ++i) {
     decoder.Feed("1;");
@@ -204,7 +209,7 @@ TEST(KeyDecoderTest, GarbageNeverStallsOrLeaks) {
   for (int round = 0; round < 50; ++round) {
     std::string input;
     for (int i = 0; i < 2000; ++i) input.push_back(alphabet[random() % alphabet.size()]);
-    KeyDecoder decoder(TextEncoding::kUtf8);
+    KeyDecoder decoder(text::TextEncoding::kUtf8);
     for (std::size_t at = 0; at < input.size();) {
       const std::size_t piece = 1 + random() % 9;
       decoder.Feed(std::string_view(input).substr(at, piece));

@@ -60,7 +60,7 @@ TEST(KeyReaderTest, PollsInOrder) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     int reads = 0;
-    KeyReader reader(std::make_unique<ScriptedSource>(row.chunks, &reads), TextEncoding::kUtf8);
+    KeyReader reader(std::make_unique<ScriptedSource>(row.chunks, &reads), text::TextEncoding::kUtf8);
     std::vector<std::string> polls;
     for (std::size_t i = 0; i < row.polls.size(); ++i) polls.push_back(reader.PollKey());
     EXPECT_EQ(polls, row.polls);
@@ -70,7 +70,7 @@ TEST(KeyReaderTest, PollsInOrder) {
 TEST(KeyReaderTest, EndedInputIsNotReadAgain) {
   int reads = 0;
   KeyReader reader(std::make_unique<ScriptedSource>(std::vector{kEnded}, &reads),
-                   TextEncoding::kUtf8);
+                   text::TextEncoding::kUtf8);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(reader.PollKey(), kEsc);
   EXPECT_EQ(reads, 1);
 }

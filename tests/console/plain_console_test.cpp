@@ -34,7 +34,7 @@ class IdleKeys : public KeySource {
 
 class PlainConsoleTest : public ::testing::Test {
  protected:
-  std::unique_ptr<PlainConsole> MakeConsole(TextEncoding encoding = TextEncoding::kUtf8) {
+  std::unique_ptr<PlainConsole> MakeConsole(text::TextEncoding encoding = text::TextEncoding::kUtf8) {
     return std::make_unique<PlainConsole>(std::make_unique<MemoryWriter>(&writes_),
                                           std::make_unique<IdleKeys>(), encoding);
   }
@@ -48,6 +48,28 @@ class PlainConsoleTest : public ::testing::Test {
 };
 
 const std::string kEighty(80, 'x');
+
+// A dumb terminal: the question is seen while its key is awaited, redrawn after a carriage
+// return and padded over what was there; no other control goes out.
+TEST_F(PlainConsoleTest, ShowsTheRowWhileAKeyIsAwaitedWhenAskedTo) {
+  PlainConsole console(std::make_unique<MemoryWriter>(&writes_), std::make_unique<IdleKeys>(),
+                       text::TextEncoding::kUtf8, nullptr, /*show_row_while_waiting=*/true);
+  console.Print("Name: [abc]", false);
+  console.PollKey();
+  console.PollKey();  // unchanged: nothing again
+  EXPECT_EQ(Output(), "\rName: [abc]");
+  console.SetCursor(1, 1);
+  console.Print("Size?", false);
+  console.PollKey();
+  EXPECT_EQ(Output(), "\rName: [abc]\rSize? [abc]");
+  console.SetCursor(1, 1);
+  console.Print("W?          ", false);
+  console.PollKey();
+  console.Print("", true);
+  console.Print("Done", true);
+  EXPECT_EQ(Output(), "\rName: [abc]\rSize? [abc]\rW?         \rW?\nDone\n");
+}
+
 
 TEST_F(PlainConsoleTest, TranscriptShowsWhatEachRowFinallyShows) {
   struct Row {
@@ -156,10 +178,10 @@ TEST_F(PlainConsoleTest, UnfinishedRowIsWrittenOnceAtTheEnd) {
 
 TEST_F(PlainConsoleTest, TextGoesOutInTheChosenEncoding) {
   const std::string text = "K\x94r \xff\xdb\xff";
-  MakeConsole(TextEncoding::kUtf8)->Print(text, true);
+  MakeConsole(text::TextEncoding::kUtf8)->Print(text, true);
   EXPECT_EQ(Output(), "Kör \u00a0█\n");
   writes_.clear();
-  MakeConsole(TextEncoding::kCp437)->Print(text, true);
+  MakeConsole(text::TextEncoding::kCp437)->Print(text, true);
   EXPECT_EQ(Output(), "K\x94r \xff\xdb\n");
 }
 
@@ -178,7 +200,7 @@ TEST_F(PlainConsoleTest, CurrentRowCountsEndedRowsUpToTheBottom) {
 TEST_F(PlainConsoleTest, KeysFromAPipeThenEscOnceItEnds) {
   TestPipe pipe;
   PlainConsole console(std::make_unique<MemoryWriter>(&writes_),
-                       std::make_unique<FdKeySource>(pipe.ReadEnd()), TextEncoding::kUtf8);
+                       std::make_unique<FdKeySource>(pipe.ReadEnd()), text::TextEncoding::kUtf8);
   EXPECT_EQ(console.PollKey(), "") << "an idle keyboard answers within the key wait";
   pipe.Send("y\r\n\x1b[A\xc3\xa9");
   pipe.CloseWriteEnd();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "vterm_screen.h"
 
 namespace velmorin::console {
@@ -106,7 +106,7 @@ TEST(TerminalScreenTest, SendsOnlyWhatChanges) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    TerminalScreen screen(TextEncoding::kUtf8, 25, &kTopLeft);
+    TerminalScreen screen(text::TextEncoding::kUtf8, 25, &kTopLeft);
     row.before(screen);
     screen.TakeOutput();
     row.act(screen);
@@ -115,7 +115,7 @@ TEST(TerminalScreenTest, SendsOnlyWhatChanges) {
 }
 
 TEST(TerminalScreenTest, WithoutAReportTheFirstDrawingStartsAtColumnOne) {
-  TerminalScreen screen(TextEncoding::kUtf8, 25, nullptr);
+  TerminalScreen screen(text::TextEncoding::kUtf8, 25, nullptr);
   EXPECT_EQ(screen.Row(), 1);
   screen.Print("a", false);
   EXPECT_EQ(screen.TakeOutput(), "\ra");
@@ -124,18 +124,18 @@ TEST(TerminalScreenTest, WithoutAReportTheFirstDrawingStartsAtColumnOne) {
 TEST(TerminalScreenTest, GlyphsFollowTheEncoding) {
   struct Row {
     const char* name;
-    TextEncoding encoding;
+    text::TextEncoding encoding;
     std::string text;
     std::string expected;
   } const rows[] = {
-      {"UTF-8 letters", TextEncoding::kUtf8, "\x94\x84\xe1", "\u00f6\u00e4\u00df"},
-      {"UTF-8 byte 255 is a no-break space", TextEncoding::kUtf8, "\xff", "\u00a0"},
-      {"UTF-8 control bytes show their glyphs", TextEncoding::kUtf8, "\x01\x1b\x07\x7f",
+      {"UTF-8 letters", text::TextEncoding::kUtf8, "\x94\x84\xe1", "\u00f6\u00e4\u00df"},
+      {"UTF-8 byte 255 is a no-break space", text::TextEncoding::kUtf8, "\xff", "\u00a0"},
+      {"UTF-8 control bytes show their glyphs", text::TextEncoding::kUtf8, "\x01\x1b\x07\x7f",
        "\u263a\u2190\u2022\u2302"},
-      {"byte 0 is a blank", TextEncoding::kUtf8, std::string(1, '\0'), " "},
-      {"raw bytes stay", TextEncoding::kCp437, std::string("\x94\xff") + "a",
+      {"byte 0 is a blank", text::TextEncoding::kUtf8, std::string(1, '\0'), " "},
+      {"raw bytes stay", text::TextEncoding::kCp437, std::string("\x94\xff") + "a",
        std::string("\x94\xff") + "a"},
-      {"raw control bytes are not acted on", TextEncoding::kCp437,
+      {"raw control bytes are not acted on", text::TextEncoding::kCp437,
        std::string("\x1b\x07\x7f\x0a\0", 5), "???? "},
   };
   for (const Row& row : rows) {
@@ -163,11 +163,11 @@ TEST(TerminalScreenTest, RowsAreCountedUpToTheBottom) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    TerminalScreen screen(TextEncoding::kUtf8, row.height, &row.start);
+    TerminalScreen screen(text::TextEncoding::kUtf8, row.height, &row.start);
     for (int i = 0; i < row.line_ends; ++i) screen.Print("line", true);
     EXPECT_EQ(screen.Row(), row.expected_row);
   }
-  TerminalScreen screen(TextEncoding::kUtf8, 25, &kTopLeft);
+  TerminalScreen screen(text::TextEncoding::kUtf8, 25, &kTopLeft);
   screen.Print(kEighty + kEighty + "x", false);
   EXPECT_EQ(screen.Row(), 3) << "wrapping goes down too";
 }
@@ -185,7 +185,7 @@ class ReferenceScreen {
     for (char b : text) {
       if (column_ > 80) NextRow();
       const auto byte = static_cast<unsigned char>(b);
-      Cell(column_) = byte == 0 ? U' ' : Cp437ToUnicode(byte);
+      Cell(column_) = byte == 0 ? U' ' : text::Cp437ToUnicode(byte);
       ++column_;
     }
     if (end_line) NextRow();
@@ -230,7 +230,7 @@ TEST(TerminalScreenTest, TheTerminalShowsWhatWasPrinted) {
                     std::string(static_cast<std::size_t>(width), '#'));
     }
     terminal.Feed("\x1b[" + std::to_string(start.row) + ";1H");
-    TerminalScreen screen(TextEncoding::kUtf8, height, &start);
+    TerminalScreen screen(text::TextEncoding::kUtf8, height, &start);
     ReferenceScreen reference(height, width, start);
     for (int step = 0; step < 40; ++step) {
       const unsigned choice = random() % 4;

@@ -2,6 +2,8 @@
 
 #include <vterm.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +19,21 @@ class VtermScreen {
     int row;
     int column;
     bool operator==(const Position&) const = default;
+  };
+  struct Rgb {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+    bool operator==(const Rgb&) const = default;
+  };
+  // A cell with what decides its looks; a colour the program never set is nullopt (the
+  // terminal's default).
+  struct StyledCell {
+    char32_t character;
+    std::optional<Rgb> foreground;
+    std::optional<Rgb> background;
+    bool bold;
+    bool reverse;
   };
 
   VtermScreen(int rows, int columns) : rows_(rows), columns_(columns) {
@@ -53,6 +70,15 @@ class VtermScreen {
     cells.erase(cells.find_last_not_of(U' ') + 1);
     return Utf8(cells);
   }
+  // The cell at `row`, `column` (from 1); an empty cell is a space.
+  StyledCell Styled(int row, int column) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    const char32_t character = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    return {character, Colour(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)),
+            Colour(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)), cell.attrs.bold != 0,
+            cell.attrs.reverse != 0};
+  }
   Position Cursor() const {
     VTermPos position{};
     vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
@@ -61,6 +87,7 @@ class VtermScreen {
   bool CursorVisible() const { return cursor_visible_; }
   int Bells() const { return bells_; }
   int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
   std::string TakeReplies() { return std::exchange(replies_, {}); }
 
   static std::string Utf8(std::u32string_view text) {
@@ -81,6 +108,11 @@ class VtermScreen {
   }
 
  private:
+  std::optional<Rgb> Colour(VTermColor colour, bool is_default) const {
+    if (is_default) return std::nullopt;
+    vterm_screen_convert_color_to_rgb(screen_, &colour);
+    return Rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
+  }
   static void OnOutput(const char* bytes, size_t length, void* self) {
     static_cast<VtermScreen*>(self)->replies_.append(bytes, length);
   }

@@ -15,11 +15,24 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/vterm_screen.h"
 
 namespace velmorin::testing {
+
+// How a PtyRun differs from an xterm with UTF-8 on all three streams.
+struct PtyOptions {
+  // "NAME=value" entries, set after the defaults (LC_ALL=C.UTF-8, TERM=xterm); "NAME=" with
+  // nothing after it removes NAME.
+  std::vector<std::string> environment;
+  // When set, standard output goes to this file instead of the terminal.
+  std::string output_file;
+  // The terminal works in ISO-8859-1: its bytes are read as Latin-1, keys typed in it.
+  bool latin1 = false;
+  int columns = 80;
+};
 
 // The built program run in a pseudo-terminal of 25 rows and 80 columns, its output fed into a
 // terminal emulator's screen, which answers the program's questions (the cursor position
@@ -32,11 +45,12 @@ class PtyRun {
   using Position = VtermScreen::Position;
 
   // `start_row`: where the terminal's cursor stands when the program starts.
-  explicit PtyRun(const std::vector<std::string>& arguments, int start_row = 1)
-      : screen_(kRows, kColumns) {
+  explicit PtyRun(const std::vector<std::string>& arguments, int start_row = 1,
+                  PtyOptions options = {})
+      : screen_(kRows, options.columns), options_(std::move(options)) {
     winsize size{};
     size.ws_row = kRows;
-    size.ws_col = kColumns;
+    size.ws_col = static_cast<unsigned short>(options_.columns);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
       throw std::runtime_error("openpty failed");
     }
@@ -55,8 +69,12 @@ class PtyRun {
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;
 
-  // Keys as the terminal sends them.
-  void Type(std::string_view bytes) {
+  // Keys as the terminal sends them; UTF-8 text is sent in Latin-1 by a Latin-1 terminal.
+  void Type(std::string_view keys) {
+    const std::string bytes = options_.latin1 ? Latin1(keys) : std::string(keys);
+    Send(bytes);
+  }
+  void Send(std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t written = write(master_, bytes.data(), bytes.size());
       if (written <= 0) return;
@@ -114,6 +132,7 @@ class PtyRun {
   const VtermScreen& Screen() const { return screen_; }
   // Everything the program sent the terminal.
   std::size_t BytesReceived() const { return bytes_received_; }
+  const std::string& Received() const { return received_; }
   // The terminal's modes now are those it had before the program started.
   bool SettingsUnchanged() const {
     termios now{};
@@ -140,6 +159,21 @@ class PtyRun {
     close(slave_);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("TERM", "xterm", 1);
+    for (const std::string& entry : options_.environment) {
+      const std::size_t equals = entry.find('=');
+      const std::string name = entry.substr(0, equals);
+      const std::string value = entry.substr(equals + 1);
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+    if (!options_.output_file.empty()) {
+      const int file = open(options_.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(file, 1);
+      close(file);
+    }
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -152,12 +186,46 @@ class PtyRun {
     const ssize_t got = read(master_, buffer, sizeof buffer);
     if (got <= 0) return false;
     bytes_received_ += static_cast<std::size_t>(got);
-    screen_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
-    Type(screen_.TakeReplies());
+    const std::string_view bytes(buffer, static_cast<std::size_t>(got));
+    received_ += bytes;
+    screen_.Feed(options_.latin1 ? FromLatin1(bytes) : std::string(bytes));
+    Send(screen_.TakeReplies());
     return true;
   }
 
+  // Latin-1 bytes as UTF-8, for the emulator; and back, for what is typed (characters beyond
+  // Latin-1 become "?").
+  static std::string FromLatin1(std::string_view bytes) {
+    std::string utf8;
+    for (const char c : bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x80) {
+        utf8 += c;
+      } else {
+        utf8 += static_cast<char>(0xC0 | (b >> 6));
+        utf8 += static_cast<char>(0x80 | (b & 0x3F));
+      }
+    }
+    return utf8;
+  }
+  static std::string Latin1(std::string_view utf8) {
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+      const auto b = static_cast<unsigned char>(utf8[i]);
+      if (b < 0x80) {
+        bytes += utf8[i];
+      } else if ((b == 0xC2 || b == 0xC3) && i + 1 < utf8.size()) {
+        bytes += static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+      } else {
+        bytes += '?';
+        while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) ++i;
+      }
+    }
+    return bytes;
+  }
+
   VtermScreen screen_;
+  PtyOptions options_;
   int master_ = -1;
   int slave_ = -1;
   termios before_{};
@@ -165,6 +233,7 @@ class PtyRun {
   bool ended_ = false;
   bool exited_ = false;
   std::size_t bytes_received_ = 0;
+  std::string received_;
 };
 
 }  // namespace velmorin::testing

@@ -128,11 +128,16 @@ TEST_F(TerminationSignalTest, AtAQuestionInATerminal) {
     SCOPED_TRACE(signal.name);
     PtyRun run({});
     ASSERT_TRUE(run.WaitForText(3, "Enter name of HTML file: ["));
+    run.Type("abc");
+    ASSERT_TRUE(run.WaitForText(3, "[abc"));
     run.Signal(signal.number);
     EXPECT_EQ(run.Finish(), 128 + signal.number);
     EXPECT_TRUE(run.Exited());
     EXPECT_FALSE(ScreenShows(run.Screen(), "*Break*"));
     EXPECT_TRUE(run.SettingsUnchanged());
+    // The shell's prompt goes to a fresh row, not into the question.
+    EXPECT_EQ(run.Screen().Text(3), "");
+    EXPECT_EQ(run.Screen().Cursor(), (PtyRun::Position{3, 1}));
   }
 }
 

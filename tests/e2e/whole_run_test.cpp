@@ -49,6 +49,18 @@ TEST_F(WholeRunTest, ConvertsTheSamplePageAsTheEngineDoes) {
   EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "no control sequences in a pipe";
 }
 
+// Long enough that the lines are built on their own thread and handed over many times.
+TEST_F(WholeRunTest, TheUnicodeSwitchWritesUtf8) {
+  std::string page = "<meta charset=\"utf-8\"><title>Ελλάδα</title><body>";
+  for (int i = 0; i < 20000; ++i) page += "<p>don’t &eacute; 中文 x&nbsp;y &#x1F600; a\tb</p>\n";
+  WriteFile("greek.htm", page);
+  const ChildProcess::Result result = RunVelmorin({"greek.htm", "out.txt", "40", "/U", "/NC"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  const std::string text = ReadFile("OUT.TXT");
+  EXPECT_EQ(text.substr(0, 16), "Ελλάδα\r\n\r\n");
+  EXPECT_EQ(text, testing::ConvertUnicodeWithEngine(page, 40, false));
+}
+
 TEST_F(WholeRunTest, ExitStatusTellsHowTheRunEnded) {
   WriteFile("page.htm", "<html>x");
   struct Row {
@@ -139,6 +151,21 @@ TEST_F(WholeRunTest, KeyboardBreakDuringALongConversion) {
   EXPECT_EQ(result.status, 130) << result.output;
   EXPECT_NE(result.output.find("*Break*\n"), std::string::npos) << result.output;
   EXPECT_TRUE(std::filesystem::exists("OUT.TXT"));
+}
+
+// Near the most the system takes: 14 arguments of 131,069 bytes, each some 65,000 parameters.
+// Read one parameter at a time from the whole tail, this took hours.
+TEST_F(WholeRunTest, TheLongestCommandTailIsReadAtOnce) {
+  WriteFile("page.htm", "<html><p>one</p>");
+  std::string many = "a";
+  while (many.size() + 2 < 131'070) many += " a";
+  std::vector<std::string> arguments{"page.htm", "out.txt", "70", "/c"};
+  arguments.insert(arguments.end(), 14, many);
+  ChildProcess child(VELMORIN_BINARY, arguments);
+  const ChildProcess::Result result = child.Finish(30s);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.output.ends_with("Finished!\n")) << result.output.substr(0, 200);
+  EXPECT_EQ(ReadFile("OUT.TXT"), "one\r\n");
 }
 
 TEST_F(WholeRunTest, TheReadmeCommandWorksTwice) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/conversion_loop.h"
+#include "engine/line_pass.h"
 #include "engine/engine_harness.h"
 #include "engine/random_page.h"
 
@@ -18,7 +19,8 @@ using engine::Converter;
 // Converts `page` with the lines built on the line pass's thread.
 void ConvertInBackground(std::string_view page, float width, bool centring, std::size_t handover,
                          engine::LineSink& sink) {
-  BackgroundLinePass lines({width, centring}, sink);
+  engine::LinePass pass({width, centring}, sink);
+  BackgroundLinePass lines(pass);
   Converter converter(lines, handover);
   for (std::size_t at = 0; at < page.size(); at += 4096) converter.Feed(page.substr(at, 4096));
   converter.Finish();
@@ -81,7 +83,8 @@ TEST(BackgroundLinePassTest, AConversionCutShortStopsTheThread) {
   const std::string whole = testing::ConvertWithEngine(page, 70, false);
   testing::RecordingSink sink;
   try {
-    BackgroundLinePass lines({70, false}, sink);
+    engine::LinePass pass({70, false}, sink);
+    BackgroundLinePass lines(pass);
     Converter converter(lines, 1);
     converter.Feed(std::string_view(page).substr(0, page.size() / 2));
     throw std::runtime_error("break");

@@ -7,6 +7,7 @@
 #include "frontend/program_end.h"
 #include "platform/keyboard_break.h"
 #include "scripted_console.h"
+#include "stop_signals.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -22,8 +23,8 @@ TEST(KeyPollTest, ReturnsTheKeyWithoutABreak) {
 }
 
 TEST(KeyPollTest, ABreakOrATerminationSignalThrowsAndLeavesTheKeyWaiting) {
-  platform::InstallKeyboardBreak();
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  platform::InstallStopSignals();
+  for (const int signal : testing::kStopSignals) {
     SCOPED_TRACE(signal);
     ScriptedConsole console;
     console.Type("a");

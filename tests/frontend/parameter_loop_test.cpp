@@ -83,6 +83,19 @@ TEST(ParameterLoopTest, FillsTheSettings) {
   }
 }
 
+TEST(ParameterLoopTest, TheUnicodeSwitchInAnyCase) {
+  for (const char* tail : {"a /u", "a/U", "/Unicode a", "a /UNICODE /nc"}) {
+    SCOPED_TRACE(tail);
+    ScriptedConsole console;
+    const RunSettings settings = SettingsFrom(tail, console);
+    EXPECT_TRUE(settings.unicode);
+    EXPECT_EQ(settings.html_file_name, "A");
+  }
+  ScriptedConsole console;
+  EXPECT_FALSE(SettingsFrom("a /nc", console).unicode);
+  EXPECT_EQ(EndingOf("a /uni", console), ExitStatus::kInvalidSwitch);
+}
+
 TEST(ParameterLoopTest, KeepsSlotsThatAreAlreadyFilled) {
   ScriptedConsole console;
   RunSettings settings;

@@ -13,6 +13,7 @@
 #include "platform/keyboard_break.h"
 #include "region_console.h"
 #include "scripted_console.h"
+#include "stop_signals.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -118,8 +119,8 @@ TEST(ProgressDisplayTest, DrawsFromColumn2AndLeavesTheCursorOnColumn1) {
 }
 
 TEST(ProgressDisplayTest, ABreakOrATerminationSignalEndsTheConversionAfterDrawing) {
-  platform::InstallKeyboardBreak();
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  platform::InstallStopSignals();
+  for (const int signal : testing::kStopSignals) {
     SCOPED_TRACE(signal);
     ScriptedConsole console(kRow);
     ProgressDisplay display(console, 10);

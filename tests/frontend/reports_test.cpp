@@ -9,6 +9,7 @@
 #include "frontend/program_identity.h"
 // The fake's Sound is brace-initialised without its tune; keep -Werror quiet about that.
 #include "scripted_console.h"
+#include "text/cp437.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -78,11 +79,13 @@ TEST(ReportsTest, HelpScreenDescriptionsStartInColumn18) {
   }
 }
 
+// The switch comes from the command line, in the locale's encoding (UTF-8 in these tests).
 TEST(ReportsTest, InvalidSwitchNamesTheSwitchInUpperCase) {
+  if (!text::LocaleIsUtf8()) GTEST_SKIP() << "on Windows the switch arrives in code page 437";
   ScriptedConsole console;
-  EXPECT_EQ(StatusOf([&] { ReportInvalidSwitch(console, "/nc\x84x"); }),
+  EXPECT_EQ(StatusOf([&] { ReportInvalidSwitch(console, "/nc\xC3\xA4x\t\xE2\x82\xAC"); }),
             ExitStatus::kInvalidSwitch);
-  EXPECT_EQ(console.Transcript(), "Invalid command switch - /NC\x84X\n");
+  EXPECT_EQ(console.Transcript(), "Invalid command switch - /NC\x84X??\n");
   EXPECT_EQ(console.Sounds(), std::vector<Sound>{kBeep});
 }
 

@@ -44,7 +44,7 @@ class RunSequenceTest : public ::testing::Test {
   void SetUp() override { platform::ClearBreak(); }
   void TearDown() override { platform::ClearBreak(); }
 
-  int Run(std::string_view tail) { return RunProgram(tail, console_); }
+  ExitStatus Run(std::string_view tail) { return RunProgram(tail, console_); }
   int Beeps() const {
     int beeps = 0;
     for (const Sound& sound : console_.Sounds()) beeps += sound.kind == Sound::Kind::kBeep ? 1 : 0;
@@ -57,7 +57,7 @@ class RunSequenceTest : public ::testing::Test {
 
 TEST_F(RunSequenceTest, CompleteCommandLineAsksNothing) {
   WriteFile("page.htm", kPage);
-  EXPECT_EQ(Run("page.htm out.txt 30 /c"), 0);
+  EXPECT_EQ(Run("page.htm out.txt 30 /c"), ExitStatus::kSuccess);
   EXPECT_EQ(ReadFile("OUT.TXT"),
             "Sample\r\n\r\nVelmorin turns pages into text\r\nfiles.\r\n\r\n             K\x94ln\r\n");
   const std::vector<std::string> lines = TranscriptLines(console_);
@@ -78,7 +78,7 @@ TEST_F(RunSequenceTest, EveryQuestionInOrderWithoutParameters) {
   WriteFile("index.htm", kPage);
   console_.Type("index");
   console_.AddKeys({"\r", "\r", ExtendedKey('K'), "\r", "n"});
-  EXPECT_EQ(Run(""), 0);
+  EXPECT_EQ(Run(""), ExitStatus::kSuccess);
   EXPECT_EQ(ReadFile("INDEX.TXT"),
             "Sample\r\n\r\nVelmorin turns pages into text files.\r\n\r\nK\x94ln\r\n");
   const std::string transcript = console_.Transcript();
@@ -113,7 +113,7 @@ TEST_F(RunSequenceTest, EscapeAtEachQuestionLeavesTheFilesAsTheyWere) {
     WriteFile("page.htm", kPage);
     ScriptedConsole console(3);
     console.AddKeys(row.keys);
-    EXPECT_EQ(RunProgram(row.tail, console), 3);
+    EXPECT_EQ(RunProgram(row.tail, console), ExitStatus::kStoppedByUser);
     EXPECT_EQ(console.TrimmedRow(console.CursorRow() - 1), "Program stopped by user!");
     EXPECT_EQ(std::filesystem::exists("OUT.TXT"), row.text_file_exists);
     if (row.text_file_exists) {
@@ -128,7 +128,7 @@ TEST_F(RunSequenceTest, OverwriteOnlyAfterYes) {
   WriteFile("OUT.TXT", "keep me");
   // No: the text-name question proposes the derived name; Esc there leaves the file alone.
   console_.AddKeys({"n", "\x1b"});
-  EXPECT_EQ(Run("page.htm out.txt 30 /nc"), 3);
+  EXPECT_EQ(Run("page.htm out.txt 30 /nc"), ExitStatus::kStoppedByUser);
   EXPECT_EQ(ReadFile("OUT.TXT"), "keep me");
   EXPECT_NE(console_.Transcript().find("You've specified an already existing file. Do you want to overwrite (Y/N)?"),
             std::string::npos);
@@ -136,14 +136,14 @@ TEST_F(RunSequenceTest, OverwriteOnlyAfterYes) {
 
   ScriptedConsole again(3);
   again.AddKeys({"Y"});
-  EXPECT_EQ(RunProgram("page.htm out.txt 30 /nc", again), 0);
+  EXPECT_EQ(RunProgram("page.htm out.txt 30 /nc", again), ExitStatus::kSuccess);
   EXPECT_EQ(ReadFile("OUT.TXT").substr(0, 8), "Sample\r\n");
 }
 
 TEST_F(RunSequenceTest, EmptyExistingTextFileIsTakenWithoutAQuestion) {
   WriteFile("page.htm", kPage);
   WriteFile("OUT.TXT", "");
-  EXPECT_EQ(Run("page.htm out.txt 30 /nc"), 0);
+  EXPECT_EQ(Run("page.htm out.txt 30 /nc"), ExitStatus::kSuccess);
   EXPECT_EQ(console_.Transcript().find("overwrite"), std::string::npos);
 }
 
@@ -167,7 +167,7 @@ TEST_F(RunSequenceTest, FailureReportsByRegion) {
     WriteFile("page.htm", kPage);
     std::filesystem::create_directory("folder.htm");
     ScriptedConsole console(3);
-    EXPECT_EQ(RunProgram(row.tail, console), 1);
+    EXPECT_EQ(RunProgram(row.tail, console), ExitStatus::kFailure);
     const std::vector<std::string> lines = TranscriptLines(console);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], row.first_line);
@@ -180,20 +180,20 @@ TEST_F(RunSequenceTest, FailureReportsByRegion) {
 }
 
 TEST_F(RunSequenceTest, HelpAndInvalidSwitch) {
-  EXPECT_EQ(Run("page.htm /?"), 0);
+  EXPECT_EQ(Run("page.htm /?"), ExitStatus::kSuccess);
   const std::vector<std::string> help = TranscriptLines(console_);
   ASSERT_EQ(help.size(), 20u);
   EXPECT_EQ(help[2], "Usage: VELMORIN.EXE HTMLFile TextFile Characters/Line [/NoCenter | /NC]");
 
   ScriptedConsole invalid(3);
-  EXPECT_EQ(RunProgram("page.htm /x /?", invalid), 2);
+  EXPECT_EQ(RunProgram("page.htm /x /?", invalid), ExitStatus::kInvalidSwitch);
   EXPECT_EQ(TranscriptLines(invalid).back(), "Invalid command switch - /X");
   EXPECT_EQ(invalid.Sounds().size(), 1u);
 }
 
 TEST_F(RunSequenceTest, KeyboardBreakAtAQuestion) {
   platform::RequestBreak();
-  EXPECT_EQ(Run(""), 130);
+  EXPECT_EQ(Run(""), ExitStatus::kBreak);
   EXPECT_EQ(console_.TrimmedRow(console_.CursorRow() - 1), "*Break*");
 }
 
@@ -210,7 +210,7 @@ TEST_F(RunSequenceTest, UnusableWidthsAreAskedFor) {
     WriteFile("page.htm", kPage);
     ScriptedConsole console(3);
     console.AddKeys({"\r"});
-    EXPECT_EQ(RunProgram("page.htm out.txt " + row.width + " /c", console), 0);
+    EXPECT_EQ(RunProgram("page.htm out.txt " + row.width + " /c", console), ExitStatus::kSuccess);
     EXPECT_NE(console.Transcript().find("Maximal number of characters for each line: " + row.shown + "\n"),
               std::string::npos);
   }

@@ -7,6 +7,7 @@
 #include "frontend/failure_region.h"
 #include "region_console.h"
 #include "scripted_console.h"
+#include "text/cp437.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -29,6 +30,8 @@ TEST(RunSummaryTest, RestatesTheSettingsInFourLines) {
     const char* name;
     RunSettings settings;
     std::string expected;
+    // Names from a command line in a UTF-8 locale; on Windows they arrive in code page 437.
+    bool utf8_names = false;
   };
   const Row rows[] = {
       {"names in upper case, centred",
@@ -38,11 +41,19 @@ TEST(RunSummaryTest, RestatesTheSettingsInFourLines) {
        "Maximal number of characters for each line: 70\n"
        "Centred text enabled.\n"},
       {"only a to z change case; a fractional width",
-       Settings("sch\x94n.htm", "\x94l.txt", 0, 45.5f, CentredSetting::kDisabled),
+       Settings("sch\xC3\xB6n.htm", "\xC3\xB6l.txt", 0, 45.5f, CentredSetting::kDisabled),
        "HTML File: SCH\x94N.HTM (0 bytes)\n"
        "Text File: \x94L.TXT\n"
        "Maximal number of characters for each line: 45.5\n"
-       "Centred text disabled.\n"},
+       "Centred text disabled.\n",
+       true},
+      {"what code page 437 cannot show, and control bytes, as stand-ins",
+       Settings("\xE9t\xE9.htm", "a\tb\xE2\x82\xAC.txt", 0, 45.5f, CentredSetting::kDisabled),
+       "HTML File: ?T?.HTM (0 bytes)\n"
+       "Text File: A?B?.TXT\n"
+       "Maximal number of characters for each line: 45.5\n"
+       "Centred text disabled.\n",
+       true},
       {"a large file; undecided counts as disabled",
        Settings("a.htm", "a.txt", 12'345'678, 250, CentredSetting::kUndecided),
        "HTML File: A.HTM (1.234568E+07 bytes)\n"
@@ -51,6 +62,7 @@ TEST(RunSummaryTest, RestatesTheSettingsInFourLines) {
        "Centred text disabled.\n"},
   };
   for (const Row& row : rows) {
+    if (row.utf8_names && !text::LocaleIsUtf8()) continue;
     SCOPED_TRACE(row.name);
     ScriptedConsole console(3);
     ShowRunSummary(console, row.settings);

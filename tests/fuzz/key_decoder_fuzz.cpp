@@ -41,7 +41,7 @@ void CheckKey(const std::string& key) {
 
 class DecoderRun {
  public:
-  explicit DecoderRun(console::TextEncoding encoding) : decoder_(encoding) {}
+  explicit DecoderRun(text::TextEncoding encoding) : decoder_(encoding) {}
 
   void Feed(std::string_view bytes) {
     decoder_.Feed(bytes);
@@ -89,10 +89,10 @@ class DecoderRun {
 
 // Input without ESC and (in UTF-8) without multi-byte characters is one key per byte, except
 // the LF of a CR LF pair that no expiry separates.
-bool IsPlain(std::string_view bytes, console::TextEncoding encoding) {
+bool IsPlain(std::string_view bytes, text::TextEncoding encoding) {
   return std::none_of(bytes.begin(), bytes.end(), [&](char c) {
     return c == '\x1B' ||
-           (encoding == console::TextEncoding::kUtf8 && static_cast<unsigned char>(c) >= 0x80);
+           (encoding == text::TextEncoding::kUtf8 && static_cast<unsigned char>(c) >= 0x80);
   });
 }
 
@@ -101,7 +101,7 @@ bool IsPlain(std::string_view bytes, console::TextEncoding encoding) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velmorin::fuzzing;
-  using velmorin::console::TextEncoding;
+  using velmorin::text::TextEncoding;
   if (size == 0) return 0;
   const TextEncoding encoding = (data[0] & 1) != 0 ? TextEncoding::kCp437 : TextEncoding::kUtf8;
   DecoderRun run(encoding);

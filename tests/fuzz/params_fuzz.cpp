@@ -12,10 +12,12 @@
 #include "frontend/PARAMSTR.h"
 #include "frontend/ascii_case.h"
 #include "frontend/command_tail_form.h"
+#include "frontend/parameter_list.h"
 #include "frontend/parameter_loop.h"
 #include "frontend/program_end.h"
 #include "fuzz_check.h"
 #include "scripted_console.h"
+#include "text/cp437.h"
 
 namespace velmorin::fuzzing {
 namespace {
@@ -70,6 +72,7 @@ std::vector<std::string> CheckedParameters(std::string_view tail) {
     joined += parameter;
     parameters.push_back(std::move(parameter));
   }
+  Check(frontend::ParameterList(tail) == parameters, "the one-pass list differs from PARAMSTR");
   Check(frontend::PARAMSTR(tail, 0).empty(), "parameter 0 is not empty");
   Check(frontend::PARAMSTR(tail, -1).empty(), "parameter -1 is not empty");
   Check(frontend::PARAMSTR(tail, static_cast<double>(count) + 1).empty(),
@@ -97,12 +100,14 @@ void CheckExtension(std::string_view name) {
 
 // What the parameter loop must make of the parameters: the names and the width go to the first
 // open slot in order (an empty name or a width of 0 leaves it open), the last centre switch
-// wins, and the first help request or unknown switch ends the run there.
+// wins, /Unicode anywhere sets it, and the first help request or unknown switch ends the run
+// there.
 struct Expected {
   std::string html;
   std::string text;
   bool width_given = false;
   CentredSetting centred = CentredSetting::kUndecided;
+  bool unicode = false;
   bool ends = false;
   ExitStatus status = ExitStatus::kSuccess;
   std::string transcript_start;
@@ -116,6 +121,8 @@ Expected ExpectedSettings(const std::vector<std::string>& parameters) {
       expected.centred = CentredSetting::kDisabled;
     } else if (lower == "/c" || lower == "/center") {
       expected.centred = CentredSetting::kEnabled;
+    } else if (lower == "/u" || lower == "/unicode") {
+      expected.unicode = true;
     } else if (lower == "/?" || lower == "/h" || lower == "?") {
       expected.ends = true;
       expected.transcript_start = "Usage: VELMORIN.EXE";
@@ -123,7 +130,9 @@ Expected ExpectedSettings(const std::vector<std::string>& parameters) {
     } else if (!lower.empty() && lower[0] == '/') {
       expected.ends = true;
       expected.status = ExitStatus::kInvalidSwitch;
-      expected.transcript_start = "Invalid command switch - " + parameter + "\n";
+      // As the screen shows a switch from the command line: "?" for what it cannot show.
+      expected.transcript_start =
+          "Invalid command switch - " + text::LocaleToShowableCp437(parameter) + "\n";
       return expected;
     } else if (expected.html.empty()) {
       expected.html = parameter;
@@ -158,6 +167,7 @@ void CheckParameterLoop(std::string_view tail, const std::vector<std::string>& p
   Check(settings.html_file_name == expected.html, "HTML file name is not the first name given");
   Check(settings.text_file_name == expected.text, "text file name is not the second name given");
   Check(settings.centred == expected.centred, "centred setting is not the last centre switch");
+  Check(settings.unicode == expected.unicode, "/Unicode given but not set, or set unasked");
   // Only a parameter that begins like a decimal number can give a width; which one did is
   // the business of the number reader.
   Check(expected.width_given || settings.max_chars_per_line == 0.0f,

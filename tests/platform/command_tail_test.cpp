@@ -8,7 +8,7 @@
 namespace velmorin::platform {
 namespace {
 
-TEST(CommandTailTest, JoinsTranslatedArguments) {
+TEST(CommandTailTest, JoinsTheArgumentsAsTheyCame) {
   struct Case {
     const char* name;
     std::vector<const char*> argv;
@@ -22,7 +22,9 @@ TEST(CommandTailTest, JoinsTranslatedArguments) {
        "in.htm out.txt 60 /nc"},
       {"spaces inside an argument are kept", {"velmorin", "my page.htm"}, "my page.htm"},
       {"backslash paths untouched", {"velmorin", "dir\\page.htm"}, "dir\\page.htm"},
-      {"UTF-8 letters become code page 437", {"velmorin", "\xC3\xB6l.htm", "\xC3\xA9"}, "\x94l.htm \x82"},
+      {"bytes of any encoding stay as they are",
+       {"velmorin", "\xC3\xB6l.htm", "\xE9t\xE9", "a\tb", "\xE2\x82\xAC"},
+       "\xC3\xB6l.htm \xE9t\xE9 a\tb \xE2\x82\xAC"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

@@ -19,7 +19,7 @@ TEST(KeyboardBreakTest, SignalsOnlyRecordTheRequest) {
       {"terminate", SIGTERM, false, SIGTERM},
       {"hang-up", SIGHUP, false, SIGHUP},
   };
-  InstallKeyboardBreak();
+  InstallStopSignals();
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     ClearBreak();
@@ -36,7 +36,7 @@ TEST(KeyboardBreakTest, SignalsOnlyRecordTheRequest) {
 }
 
 TEST(KeyboardBreakTest, InterruptedCallsAreNotRestarted) {
-  InstallKeyboardBreak();
+  InstallStopSignals();
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     struct sigaction action {};

@@ -18,6 +18,7 @@ import multiprocessing
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -25,6 +26,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import soak_case  # noqa: E402
 from soak_case import Case, draw_case  # noqa: E402
 from soak_checks import check_run  # noqa: E402
 from soak_run import run_case  # noqa: E402
@@ -62,7 +64,8 @@ def soak_one(job):
         keep_failure(case, outcome, faults, run_directory)
     else:
         shutil.rmtree(run_directory)
-    return {"seed": case.seed, "mode": case.mode, "status": outcome.status,
+    return {"seed": case.seed, "mode": case.mode, "shape": case.shape or case.term,
+            "status": outcome.status,
             "timed_out": outcome.timed_out, "seconds": outcome.seconds, "faults": faults,
             "directory": run_directory, "arguments": case.arguments,
             "last_line": next((line for line in reversed(outcome.lines) if line.strip()), "")}
@@ -74,7 +77,8 @@ def keep_failure(case, outcome, faults, run_directory):
         out.write(outcome.output)
     with open(os.path.join(run_directory, "screen.txt"), "w") as out:
         out.write("\n".join(outcome.lines) + "\n")
-    with open(os.path.join(run_directory, "faults.txt"), "w") as out:
+    # Names may hold bytes of no encoding (surrogate escapes): written as escapes.
+    with open(os.path.join(run_directory, "faults.txt"), "w", errors="backslashreplace") as out:
         out.write(f"arguments: {case.arguments}\nmode: {case.mode}\nstatus: {outcome.status}\n")
         out.write(f"seconds: {outcome.seconds:.2f}\n\n" + "\n".join(faults) + "\n")
 
@@ -104,6 +108,8 @@ def report(results, seconds, base):
     print(f"{len(results)} runs in {seconds:.1f} s ({modes['pipe']} on pipes, "
           f"{modes['pty']} on a pseudo-terminal); {len(failed)} failed")
     print("exit statuses: " + ", ".join(f"{k}: {v}" for k, v in sorted(statuses.items(), key=str)))
+    shapes = collections.Counter(r["shape"] for r in results if r["shape"] not in ("", "xterm"))
+    print("hostile shapes: " + ", ".join(f"{k or 'no TERM'}: {v}" for k, v in sorted(shapes.items())))
     print(f"slowest run: {slowest['seconds']:.2f} s (case seed {slowest['seed']})")
     kinds = collections.Counter(fault_kind(f) for r in failed for f in r["faults"])
     for kind, count in kinds.most_common():
@@ -117,7 +123,23 @@ def report(results, seconds, base):
         print(f"\nfailed runs kept in {base}; replay one with --replay DIR")
 
 
+def make_latin1_locale(base):
+    """A Latin-1 locale in a directory of the soak's own (LOCPATH), for some of the runs;
+    where localedef cannot make it, those runs take the other locales."""
+    directory = os.path.join(base, "locales")
+    os.makedirs(directory, exist_ok=True)
+    made = subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1",
+                           os.path.join(directory, soak_case.LATIN1_LOCALE)],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0 \
+        if shutil.which("localedef") else False
+    if not made:
+        print("no Latin-1 locale (localedef could not make one): those runs are skipped")
+        return ""
+    return directory
+
+
 def main():
+    sys.stdout.reconfigure(errors="backslashreplace")
     arguments = parse_arguments()
     if not os.access(arguments.binary, os.X_OK):
         print(f"no program at {arguments.binary}: build it first "
@@ -125,6 +147,7 @@ def main():
         return 2
     base = arguments.out or tempfile.mkdtemp(prefix="velmorin-soak-")
     os.makedirs(base, exist_ok=True)
+    soak_case.latin1_locales = make_latin1_locale(base)
     began = time.monotonic()
     work = jobs(arguments, base)
     with multiprocessing.get_context("fork").Pool(max(1, arguments.jobs)) as pool:

@@ -17,6 +17,12 @@ EMPTY_FILE = "empty.txt"
 PROPOSED_FILE = "page.txt"
 DIRECTORIES = ["folder", "folder.htm"]
 FULL_LINK = "full.txt"  # a symbolic link to /dev/full
+# Files whose names hold bytes that code page 437 cannot show: UTF-8 beyond it, Latin-1 bytes
+# (invalid UTF-8, written with Python's surrogate escapes) and a control byte. They must name
+# these files and no others, and never change unless chosen as the text file.
+OUTSIDE_FILES = ["p\u20ac.htm", "\udce9t\udce9.htm", "a\tb.htm"]
+FIFO_FILE = "fifo.txt"  # made for the "stalled-fifo" shape only
+LATIN1_LOCALE = "en_US.ISO-8859-1"
 
 # Command-line names: "\" separates directories there, "/" starts a switch.
 HTML_ARGUMENTS = ["page.htm", "PAGE.HTM", "Page.Htm", "page"]
@@ -27,7 +33,7 @@ NAME_ARGUMENTS = HTML_ARGUMENTS + [  # the HTML file also stands for the text fi
     "empty.txt",  # an empty one
     "missing\\out.txt", "nowhere\\page.htm",  # in a directory that does not exist
     "full.txt",  # a link to /dev/full
-]
+] + OUTSIDE_FILES + ["\u65e5\u672c.txt", "r\udce9sum\udce9.txt", "o\tt.txt"]
 WIDTH_ARGUMENTS = ["29", "30", "45.5", "70", "1E2", "abc", "1E39", "250", "300"]
 SWITCH_ARGUMENTS = ["/c", "/nc", "/C", "/NoCenter", "/h", "/?", "?", "/x", "/"]
 
@@ -77,6 +83,9 @@ class Case:
     locale: str
     proposed_file_exists: bool
     signal: str = ""  # "", "SIGTERM", "SIGHUP" or "SIGINT": sent on purpose
+    # "" or one of SHAPES: the outside world made hostile in one way.
+    shape: str = ""
+    term: str = "xterm"  # TERM on a pseudo-terminal: "xterm", "dumb" or "" (unset)
     signal_delay: float = 0.0  # seconds after the start
     pty_rows: int = 25
     pty_columns: int = 80
@@ -106,17 +115,51 @@ class Case:
         return Case(**fields)
 
 
+# Runs on pipes in a hostile shape, with their shares:
+# - closed-stdin, closed-stdout: the program starts without that descriptor;
+# - full-stdout: standard output is a pipe that is not read until well after a stop signal,
+#   and the command line makes a report far larger than the pipe holds;
+# - stalled-fifo: the text file is a FIFO whose reader never reads, and a stop signal comes;
+# - long-tail: the command line is followed by the most parameters the system allows.
+SHAPES = {"closed-stdin": 0.02, "closed-stdout": 0.02, "full-stdout": 0.015,
+          "stalled-fifo": 0.015, "long-tail": 0.01}
+FULL_COMMAND_LINE = ["page.htm", "out.txt", "70", "/c"]
+# Set by the soak when it could make a Latin-1 locale (LOCPATH names where).
+latin1_locales = ""
+
+
 def draw_case(seed, pty_share):
     rng = random.Random(seed)
     mode = "pty" if rng.random() < pty_share else "pipe"
+    locales = ["C.UTF-8", "C.UTF-8", "C.UTF-8", "C"] + ([LATIN1_LOCALE] if latin1_locales else [])
     case = Case(seed=seed, mode=mode, arguments=draw_arguments(rng), keys=draw_keys(rng),
-                locale=rng.choice(["C.UTF-8", "C.UTF-8", "C.UTF-8", "C"]),
-                proposed_file_exists=rng.random() < 0.5)
+                locale=rng.choice(locales), proposed_file_exists=rng.random() < 0.5)
     draw_signal(rng, case)
     if mode == "pty":
         draw_terminal(rng, case)
     case.html = draw_html(rng)
+    if mode == "pipe":
+        draw_shape(rng, case)
     return case
+
+
+def draw_shape(rng, case):
+    roll = rng.random()
+    for shape, share in SHAPES.items():
+        if roll < share:
+            case.shape = shape
+            break
+        roll -= share
+    if case.shape in ("closed-stdout", "long-tail"):
+        case.arguments = list(FULL_COMMAND_LINE)
+    elif case.shape == "full-stdout":
+        case.arguments = ["page.htm", "/x"]  # the switch is made long when the run starts
+    elif case.shape == "stalled-fifo":
+        case.arguments = ["page.htm", FIFO_FILE, "70", "/nc"]
+        case.html = b"<html>" + b"Words that fill a pipe. " * 20000
+    if case.shape in ("full-stdout", "stalled-fifo"):
+        case.signal = rng.choice(["SIGTERM", "SIGHUP", "SIGINT"])
+        case.signal_delay = round(rng.uniform(0.3, 0.6), 3)
 
 
 def draw_arguments(rng):
@@ -205,6 +248,7 @@ def draw_terminal(rng, case):
         [(25, 80), (24, 80), (50, 132), (10, 40), (0, 0), (1, 1)], [14, 2, 1, 1, 1, 1])[0]
     case.start_row = rng.randint(1, max(case.pty_rows, 1))
     case.position_answer = rng.choices(["right", "none", "wrong"], [17, 2, 1])[0]
+    case.term = rng.choices(["xterm", "dumb", ""], [17, 2, 1])[0]
     case.start_modes = rng.choices(["cooked", "noecho", "raw"], [8, 1, 1])[0]
     case.key_pauses = [rng.choice([0.0, 0.0, 0.0, 0.002, 0.02, 0.08]) for _ in case.keys]
 

@@ -60,14 +60,40 @@ def field(lines, prefix):
     return value
 
 
+# A stop signal ends a run blocked on its output within this (it is asked to within 0.1 s).
+STOP_GRACE = 2.0
+SCREEN_TEXTS = [b"Finished!", b"HTML File: ", b"VELMORIN"]
+
+
 def check_run(case, outcome, timeout):
     if outcome.timed_out:
         return [f"did not end within {timeout} s (killed)"] + check_terminal(outcome)
     summary = Summary(outcome.lines)
     faults = check_status(case, outcome) + check_stderr(outcome) + check_terminal(outcome)
-    faults += check_message(outcome)
+    faults += check_shape(case, outcome)
+    # The screen of these runs was a full pipe or no screen at all: nothing need be on it.
+    if case.shape not in ("full-stdout", "closed-stdout"):
+        faults += check_message(outcome)
     faults += check_files(case, outcome, summary)
     faults += check_text_file(outcome, summary)
+    return faults
+
+
+def check_shape(case, outcome):
+    """What each hostile shape must not bring about."""
+    faults = []
+    if case.mode == "pty" and case.term in ("dumb", "") and b"\x1b" in outcome.output:
+        faults.append(f"escape sequences sent to a terminal with TERM={case.term!r}")
+    if case.shape in ("full-stdout", "stalled-fifo") and \
+            outcome.ended_after > case.signal_delay + STOP_GRACE:
+        faults.append(f"blocked on its output, it took {outcome.ended_after - case.signal_delay:.2f} s "
+                      f"after {case.signal} to end")
+    if case.shape == "closed-stdout":
+        if outcome.output:
+            faults.append("wrote to a standard output that it was started without")
+        for path, entry in outcome.after.items():
+            if entry.kind == "file" and any(text in entry.content for text in SCREEN_TEXTS):
+                faults.append(f"screen text in {path}")
     return faults
 
 

@@ -14,12 +14,20 @@ import termios
 import time
 from dataclasses import dataclass, field
 
+import soak_case
+from soak_case import FIFO_FILE
 from soak_sandbox import make_sandbox, snapshot
 from soak_screen import Transcript, plain_lines
 
 FILE_SIZE_LIMIT = 128 << 20  # no run may fill the disk, whatever it does
 OUTPUT_LIMIT = 32 << 20
 TERMINAL_STOP_INTERVAL = 0.15  # Esc after Esc once a terminal's keys have all been typed
+# A stop signal must end a run that is blocked on its output well within this; the full
+# standard output pipe is read only after it.
+STOP_GRACE = 2.0
+# The longest tail the system takes: 14 arguments of 131,069 bytes, 65,535 parameters each.
+LONG_ARGUMENT = " ".join(["x"] * 65535)
+LONG_ARGUMENTS = 14
 SANITIZER_ENVIRONMENT = {
     "ASAN_OPTIONS": "exitcode=86:detect_leaks=1:abort_on_error=0",
     "UBSAN_OPTIONS": "halt_on_error=1:exitcode=87:print_stacktrace=1",
@@ -32,6 +40,7 @@ class Outcome:
     signalled: bool = False
     timed_out: bool = False
     seconds: float = 0.0
+    ended_after: float = 0.0  # seconds from the start to the program's end
     output: bytes = b""
     lines: list = field(default_factory=list)
     stderr: str = ""
@@ -60,14 +69,31 @@ def run_case(case, binary, run_directory, timeout):
 
 
 def child_environment(case):
-    environment = {"PATH": "/usr/bin:/bin", "LC_ALL": case.locale, "TERM": "xterm"}
+    environment = {"PATH": "/usr/bin:/bin", "LC_ALL": case.locale}
+    term = case.term if case.mode == "pty" else "xterm"
+    if term:
+        environment["TERM"] = term
+    if case.locale == soak_case.LATIN1_LOCALE:
+        environment["LOCPATH"] = soak_case.latin1_locales
     environment.update(SANITIZER_ENVIRONMENT)
     return environment
 
 
-def limit_child(make_terminal_controlling):
+def run_arguments(case):
+    """The command line as run: the shapes that need huge arguments get them only here, so a
+    saved case stays small."""
+    if case.shape == "full-stdout":
+        return [argument if argument != "/x" else "/" + "X" * 100_000 for argument in case.arguments]
+    if case.shape == "long-tail":
+        return case.arguments + [LONG_ARGUMENT] * LONG_ARGUMENTS
+    return case.arguments
+
+
+def limit_child(make_terminal_controlling, closed=()):
     def prepare():
         os.setsid()  # away from the terminal the soak runs in
+        for fd in closed:
+            os.close(fd)
         if make_terminal_controlling:
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)  # Ctrl+C on it reaches the program
         resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_SIZE_LIMIT, FILE_SIZE_LIMIT))
@@ -76,24 +102,34 @@ def limit_child(make_terminal_controlling):
 
 
 def start(case, binary, work, stdin, stdout, stderr, terminal):
-    return subprocess.Popen([binary] + case.arguments, cwd=work, env=child_environment(case),
+    closed = {"closed-stdin": (0,), "closed-stdout": (1,)}.get(case.shape, ())
+    return subprocess.Popen([binary] + run_arguments(case), cwd=work, env=child_environment(case),
                             stdin=stdin, stdout=stdout, stderr=stderr, close_fds=True,
-                            preexec_fn=limit_child(terminal))
+                            preexec_fn=limit_child(terminal, closed))
 
 
 def run_in_pipes(case, binary, work, stderr, timeout, outcome):
-    began = time.monotonic()
-    process = start(case, binary, work, subprocess.PIPE, subprocess.PIPE, stderr, False)
-    exchange = Exchange(process, process.stdin.fileno(), process.stdout.fileno(), began)
-    exchange.type(case.key_bytes(), began)
-    if case.signal:
-        exchange.signal_at(began + case.signal_delay, getattr(signal, case.signal))
-    # With a signal to send, the input stays open until then: the program is still asking.
-    exchange.close_input_at(began + case.signal_delay + 0.01 if case.signal else began)
-    exchange.run(began + timeout, outcome)
-    process.stdin.close()
-    process.stdout.close()
-    outcome.lines = plain_lines(outcome.output, output_encoding(case))
+    # A reader that never reads: the FIFO text file takes 64 KB, then blocks the program.
+    reader = os.open(os.path.join(work, FIFO_FILE), os.O_RDONLY | os.O_NONBLOCK) \
+        if case.shape == "stalled-fifo" else -1
+    try:
+        began = time.monotonic()
+        process = start(case, binary, work, subprocess.PIPE, subprocess.PIPE, stderr, False)
+        exchange = Exchange(process, process.stdin.fileno(), process.stdout.fileno(), began)
+        exchange.type(case.key_bytes(), began)
+        if case.signal:
+            exchange.signal_at(began + case.signal_delay, getattr(signal, case.signal))
+        if case.shape == "full-stdout":
+            exchange.read_output_from(began + case.signal_delay + STOP_GRACE)
+        # With a signal to send, the input stays open until then: the program is still asking.
+        exchange.close_input_at(began + case.signal_delay + 0.01 if case.signal else began)
+        exchange.run(began + timeout, outcome)
+        process.stdin.close()
+        process.stdout.close()
+        outcome.lines = plain_lines(outcome.output, output_encoding(case))
+    finally:
+        if reader >= 0:
+            os.close(reader)
 
 
 def run_in_terminal(case, binary, work, stderr, timeout, outcome):
@@ -121,7 +157,10 @@ def run_in_terminal(case, binary, work, stderr, timeout, outcome):
 
 
 def output_encoding(case):
-    return "utf-8" if case.locale.endswith("UTF-8") else "cp437"
+    """Of the screen and of the names on disk: the locale's codeset (ASCII in the C locale)."""
+    if case.locale.endswith("UTF-8"):
+        return "utf-8"
+    return "latin-1" if case.locale == soak_case.LATIN1_LOCALE else "ascii"
 
 
 def prepare_terminal(case, slave):
@@ -160,6 +199,7 @@ class Exchange:
         self._signal = None
         self._close_at = None
         self._esc_after = None
+        self._read_from = 0.0
         self._output_bytes = bytearray()
         os.set_blocking(input_fd, False)
         os.set_blocking(output_fd, False)
@@ -177,6 +217,9 @@ class Exchange:
     def stop_with_esc_after(self, moment):
         self._esc_after = moment
 
+    def read_output_from(self, moment):
+        self._read_from = moment
+
     def run(self, deadline, outcome):
         while self._process.poll() is None:
             now = time.monotonic()
@@ -187,6 +230,7 @@ class Exchange:
                 break
             self._act(now)
             self._exchange(0.01)
+        outcome.ended_after = time.monotonic() - self._began
         self._drain()
         outcome.seconds = time.monotonic() - self._began
         status = self._process.returncode
@@ -214,7 +258,8 @@ class Exchange:
 
     def _exchange(self, wait):
         writers = [self._input] if self._pending and self._input >= 0 else []
-        readable, writable, _ = select.select([self._output], writers, [], wait)
+        readers = [self._output] if time.monotonic() >= self._read_from else []
+        readable, writable, _ = select.select(readers, writers, [], wait)
         if writable:
             self._write()
         if readable:

@@ -3,10 +3,11 @@ of its files a name given to the program means."""
 
 import os
 
-from soak_case import (DIRECTORIES, EMPTY_FILE, FULL_LINK, HTML_FILE, NOTES_FILE,
-                       PROPOSED_FILE)
+from soak_case import (DIRECTORIES, EMPTY_FILE, FIFO_FILE, FULL_LINK, HTML_FILE, NOTES_FILE,
+                       OUTSIDE_FILES, PROPOSED_FILE)
 
 NOTES_TEXT = b"Notes that must survive.\r\nA second line.\r\n"
+OUTSIDE_TEXT = b"<html><p>A page with a name from outside code page 437.</p>"
 
 
 def make_sandbox(directory, case):
@@ -19,6 +20,10 @@ def make_sandbox(directory, case):
     for name in DIRECTORIES:
         os.mkdir(os.path.join(directory, name))
     os.symlink("/dev/full", os.path.join(directory, FULL_LINK))
+    for name in OUTSIDE_FILES:
+        write(os.path.join(directory, name), OUTSIDE_TEXT)
+    if case.shape == "stalled-fifo":
+        os.mkfifo(os.path.join(directory, FIFO_FILE))
 
 
 def write(path, data):
@@ -59,7 +64,7 @@ def resolve(directory, name, encoding):
     """The relative paths a program name can mean: "\\" and "/" separate directories, and a
     component that does not exist as spelled matches one that differs only in ASCII case. More
     than one path when several case variants exist; none when nothing matches. `name` is as
-    the screen showed it; on disk it is in `encoding`, the locale's."""
+    the screen showed it; on disk it is in `encoding`, the locale's (see shown_name)."""
     found = resolve_components(directory, name, encoding)
     # A drive prefix ("C:") is dropped where the rest names something; either may be meant.
     if len(name) >= 2 and name[0].isascii() and name[0].isalpha() and name[1] == ":":
@@ -84,12 +89,30 @@ def matches(directory, base, component, encoding):
         return [os.path.normpath(os.path.join(base, component))] if os.path.isdir(path) else []
     if not os.path.isdir(path):
         return []
-    shown = {entry: os.fsencode(entry).decode(encoding, errors="replace") for entry in os.listdir(path)}
+    shown = {entry: shown_name(os.fsencode(entry), encoding) for entry in os.listdir(path)}
+    # Stand-ins may make several names look alike on the screen: any of them may be meant.
     exact = [entry for entry, text in shown.items() if text == component]
     if exact:
-        return [os.path.join(base, exact[0])]
+        return sorted(os.path.join(base, entry) for entry in exact)
     return sorted(os.path.join(base, entry) for entry, text in shown.items()
                   if fold(text) == fold(component))
+
+
+def shown_name(raw, encoding):
+    """A name on disk as the screen shows it: read in the locale's encoding, with "?" for each
+    character that code page 437 cannot show, each invalid sequence and each control byte."""
+    text = raw.decode(encoding, errors="replace")
+    return "".join(c if showable(c) else "?" for c in text)
+
+
+def showable(character):
+    if character < " " or character == "\x7f":
+        return False
+    try:
+        character.encode("cp437")
+        return True
+    except UnicodeEncodeError:
+        return False
 
 
 _ASCII_LOWER = str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz")

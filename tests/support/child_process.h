@@ -102,6 +102,23 @@ class ChildProcess {
     return true;
   }
 
+  // Waits for the child's end without reading its output, so a child blocked on a full pipe
+  // stays blocked; false when it has not ended within `timeout`. Finish then collects it.
+  bool EndsWithoutReading(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!waited_) {
+      const pid_t ended = waitpid(pid_, &status_, WNOHANG);
+      if (ended == pid_) {
+        waited_ = true;
+      } else if (std::chrono::steady_clock::now() >= deadline) {
+        return false;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    return true;
+  }
+
   // Collects the rest of the output and the exit status; kills the child after `timeout`.
   Result Finish(std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -109,17 +126,16 @@ class ChildProcess {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
-        kill(pid_, SIGKILL);
+        if (!waited_) kill(pid_, SIGKILL);
         break;
       }
       // A child that holds its output open and says nothing must still be killed in time.
       if (!ReadSome(static_cast<int>(left.count())) && output_ended_) break;
     }
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    if (!waited_) waitpid(pid_, &status_, 0);
     waited_ = true;
-    const bool exited = WIFEXITED(status);
-    return {exited ? WEXITSTATUS(status) : 128 + WTERMSIG(status), output_text_, exited};
+    const bool exited = WIFEXITED(status_);
+    return {exited ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_), output_text_, exited};
   }
 
  private:
@@ -141,6 +157,7 @@ class ChildProcess {
   int input_ = -1;
   int output_ = -1;
   bool waited_ = false;
+  int status_ = 0;
   bool output_ended_ = false;
   std::string output_text_;
 };

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -13,10 +12,15 @@ namespace velmorin::testing {
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDirectory {
  public:
+  // A name nobody has taken: create_directory fails for one that exists.
   TempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmorin-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path candidate =
+          std::filesystem::temp_directory_path() / ("velmorin-" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) path_ = candidate.string();
+    }
+    if (path_.empty()) throw std::runtime_error("no temporary directory could be made");
   }
   ~TempDirectory() {
     std::error_code ignored;

@@ -1,4 +1,4 @@
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmorin::console {
+namespace velmorin::text {
 namespace {
 
 using namespace std::string_literals;
@@ -83,8 +83,9 @@ TEST(Cp437Test, SingleByteEncodingPassesBytesUnchanged) {
 int LocaleCheckInChild(const char* locale) {
   setenv("LC_ALL", locale, 1);
   const bool utf8 = LocaleIsUtf8();
-  const bool converts = LocaleToCp437("\xC3\xB6") == (utf8 ? "\x94" : "\xC3\xB6") &&
-                        Cp437ToLocale("\x94") == (utf8 ? "\xC3\xB6" : "\x94");
+  // The C locale's codeset is ASCII: what lies beyond it has no character there.
+  const bool converts = LocaleToCp437("\xC3\xB6") == (utf8 ? "\x94" : "") &&
+                        Cp437ToLocale("\x94") == (utf8 ? "\xC3\xB6" : "?");
   return (utf8 ? 10 : 20) + (converts ? 0 : 1);
 }
 
@@ -94,5 +95,25 @@ TEST(Cp437Test, LocaleDecidesTheOutsideEncoding) {
   EXPECT_EXIT(_exit(LocaleCheckInChild("C")), ::testing::ExitedWithCode(20), "");
 }
 
+TEST(Cp437Test, ShowableTextHasStandInsForWhatCannotBeShown) {
+  struct Row {
+    const char* name;
+    std::string input;
+    TextEncoding encoding;
+    std::string expected;
+  } const rows[] = {
+      {"UTF-8 letters code page 437 has", "\xC3\xB6\xC3\xA9", TextEncoding::kUtf8, "\x94\x82"},
+      {"UTF-8 beyond code page 437", "a\xE2\x82\xAC\xE6\x97\xA5", TextEncoding::kUtf8, "a??"},
+      {"invalid UTF-8, byte by byte", "\xE9t\xE9", TextEncoding::kUtf8, "?t?"},
+      {"control bytes", "a\tb\x1b\x7f", TextEncoding::kUtf8, "a?b??"},
+      {"a glyph code page 437 keeps among its controls", "\xE2\x98\xBA", TextEncoding::kUtf8, "?"},
+      {"code page 437 itself, controls aside", "\x94\t", TextEncoding::kCp437, "\x94?"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ShowableCp437(row.input, row.encoding), row.expected);
+  }
+}
+
 }  // namespace
-}  // namespace velmorin::console
+}  // namespace velmorin::text

@@ -3,10 +3,9 @@
 
 #include <utility>
 
-#include "platform/quiet_thread.h"
+#include "platform/worker_thread.h"
 
 namespace velmorin::platform {
-
 namespace {
 
 class AllSignalsBlocked {
@@ -26,13 +25,14 @@ class AllSignalsBlocked {
 
 }  // namespace
 
-std::thread StartQuietThread(const char* name, std::function<void()> body) {
+std::thread StartWorkerThread(std::function<void()> run) {
   // The new thread starts with the signal mask of this one.
   const AllSignalsBlocked blocked;
-  return std::thread([name, body = std::move(body)] {
-    pthread_setname_np(pthread_self(), name);
-    body();
-  });
+  return std::thread(std::move(run));
+}
+
+void NameThisThread(const char* name) {
+  pthread_setname_np(pthread_self(), name);
 }
 
 }  // namespace velmorin::platform

@@ -1,16 +1,15 @@
-#include "console/cp437.h"
+#include "text/cp437.h"
 
-#include <langinfo.h>
+#include "text/codeset_table.h"
 
 #include <algorithm>
 #include <array>
-#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
-namespace velmorin::console {
+namespace velmorin::text {
 namespace {
 
 // What each byte shows on the PC text screen; byte 0, blank there, stays NUL so that every
@@ -68,15 +67,6 @@ ReverseTable BuildReverseTable() {
   return table;
 }
 
-std::optional<unsigned char> UnicodeToCp437(char32_t c) {
-  if (c < kFirstNonAscii) return static_cast<unsigned char>(c);
-  static const ReverseTable kReverse = BuildReverseTable();
-  const auto it =
-      std::lower_bound(kReverse.begin(), kReverse.end(), std::pair<char32_t, unsigned char>{c, 0});
-  if (it == kReverse.end() || it->first != c) return std::nullopt;
-  return it->second;
-}
-
 void AppendUtf8(char32_t c, std::string& out) {
   auto put = [&out](char32_t bits) { out.push_back(static_cast<char>(bits)); };
   if (c < 0x80) {
@@ -122,7 +112,50 @@ DecodedChar DecodeUtf8(std::string_view text) {
   return {value, length};
 }
 
+constexpr char kPlaceholder = '?';
+
+bool IsControl(unsigned char b) {
+  return b < 0x20 || b == 0x7F;
+}
+
+// What the screen shows for a code page 437 byte that came from outside: itself, unless the
+// terminal would act on it.
+char Showable(unsigned char b) {
+  return IsControl(b) ? kPlaceholder : static_cast<char>(b);
+}
+
+std::string ShowableUtf8(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const DecodedChar decoded = DecodeUtf8(text);
+    text.remove_prefix(decoded.length);
+    const std::optional<unsigned char> b =
+        decoded.value ? UnicodeToCp437(*decoded.value) : std::nullopt;
+    out.push_back(b ? Showable(*b) : kPlaceholder);
+  }
+  return out;
+}
+
+std::string ShowableCodeset(std::string_view text) {
+  const CodesetTable& table = LocaleCodesetTable();
+  std::string out;
+  for (const char c : text) {
+    const std::optional<unsigned char> b = table.Cp437Of(static_cast<unsigned char>(c));
+    out.push_back(b ? Showable(*b) : kPlaceholder);
+  }
+  return out;
+}
+
 }  // namespace
+
+std::optional<unsigned char> UnicodeToCp437(char32_t c) {
+  if (c < kFirstNonAscii) return static_cast<unsigned char>(c);
+  static const ReverseTable kReverse = BuildReverseTable();
+  const auto it =
+      std::lower_bound(kReverse.begin(), kReverse.end(), std::pair<char32_t, unsigned char>{c, 0});
+  if (it == kReverse.end() || it->first != c) return std::nullopt;
+  return it->second;
+}
 
 char32_t Cp437ToUnicode(unsigned char b) {
   return kCp437[b];
@@ -154,27 +187,16 @@ std::string Utf8ToCp437(std::string_view text) {
   return out;
 }
 
-bool LocaleIsUtf8() {
-  static const bool kIsUtf8 = [] {
-    std::setlocale(LC_CTYPE, "");
-    const char* name = nl_langinfo(CODESET);
-    std::string codeset = name != nullptr ? name : "";
-    std::transform(codeset.begin(), codeset.end(), codeset.begin(), [](char c) {
-      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return codeset == "UTF-8" || codeset == "UTF8";
-  }();
-  return kIsUtf8;
-}
-
-TextEncoding LocaleEncoding() {
-  return LocaleIsUtf8() ? TextEncoding::kUtf8 : TextEncoding::kCp437;
-}
-
 std::string Cp437ToEncoding(std::string_view text, TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::kUtf8:
       return Cp437ToUtf8(text);
+    case TextEncoding::kCodeset: {
+      const CodesetTable& table = LocaleCodesetTable();
+      std::string out;
+      for (const char b : text) out += table.Shown(static_cast<unsigned char>(b));
+      return out;
+    }
     case TextEncoding::kCp437:
       break;
   }
@@ -185,10 +207,38 @@ std::string EncodingToCp437(std::string_view text, TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::kUtf8:
       return Utf8ToCp437(text);
+    case TextEncoding::kCodeset: {
+      const CodesetTable& table = LocaleCodesetTable();
+      std::string out;
+      for (const char c : text) {
+        if (const auto b = table.Cp437Of(static_cast<unsigned char>(c))) {
+          out.push_back(static_cast<char>(*b));
+        }
+      }
+      return out;
+    }
     case TextEncoding::kCp437:
       break;
   }
   return std::string(text);
+}
+
+std::string ShowableCp437(std::string_view text, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kUtf8:
+      return ShowableUtf8(text);
+    case TextEncoding::kCodeset:
+      return ShowableCodeset(text);
+    case TextEncoding::kCp437:
+      break;
+  }
+  std::string out;
+  for (const char b : text) out.push_back(Showable(static_cast<unsigned char>(b)));
+  return out;
+}
+
+std::string LocaleToShowableCp437(std::string_view text) {
+  return ShowableCp437(text, LocaleEncoding());
 }
 
 std::string LocaleToCp437(std::string_view text) {
@@ -199,4 +249,4 @@ std::string Cp437ToLocale(std::string_view text) {
   return Cp437ToEncoding(text, LocaleEncoding());
 }
 
-}  // namespace velmorin::console
+}  // namespace velmorin::text

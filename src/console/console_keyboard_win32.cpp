@@ -1,0 +1,85 @@
+#include "console/console_keyboard_win32.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "console/key_event.h"
+#include "console/key_reader.h"
+
+namespace velmorin::console {
+namespace {
+
+const std::string kEscKey = "\x1b";
+// Events read at once; a paste of more is read by the next call.
+constexpr DWORD kEventsAtOnce = 64;
+
+KeyEvent EventOf(const KEY_EVENT_RECORD& record) {
+  return {record.bKeyDown != 0, record.wRepeatCount, record.wVirtualKeyCode,
+          record.wVirtualScanCode, static_cast<char16_t>(record.uChar.UnicodeChar)};
+}
+
+DWORD ModeFor(DWORD found) {
+  return (found & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT)) | ENABLE_PROCESSED_INPUT;
+}
+
+}  // namespace
+
+ConsoleKeyboard::ConsoleKeyboard(HANDLE input) : input_(input) {
+  if (GetConsoleMode(input_, &saved_mode_) && ModeFor(saved_mode_) != saved_mode_) {
+    mode_changed_ = SetConsoleMode(input_, ModeFor(saved_mode_)) != 0;
+  }
+  reader_ = std::thread([this] { ReadEvents(); });
+}
+
+ConsoleKeyboard::~ConsoleKeyboard() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  INPUT_RECORD wake{};
+  wake.EventType = FOCUS_EVENT;
+  DWORD written = 0;
+  if (WriteConsoleInputW(input_, &wake, 1, &written) && written == 1) {
+    reader_.join();
+  } else {
+    reader_.detach();  // it ends with the process
+  }
+  if (mode_changed_) SetConsoleMode(input_, saved_mode_);
+}
+
+std::string ConsoleKeyboard::PollKey() {
+  std::unique_lock lock(mutex_);
+  arrived_.wait_for(lock, kKeyWait, [this] { return !keys_.empty() || ended_; });
+  if (keys_.empty()) return ended_ ? kEscKey : "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void ConsoleKeyboard::ReadEvents() {
+  std::array<INPUT_RECORD, kEventsAtOnce> records{};
+  for (;;) {
+    DWORD count = 0;
+    const bool read = ReadConsoleInputW(input_, records.data(), kEventsAtOnce, &count) != 0;
+    const std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    if (!read) {
+      ended_ = true;
+      arrived_.notify_all();
+      return;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+      if (records[i].EventType != KEY_EVENT) continue;
+      const KeyEvent event = EventOf(records[i].Event.KeyEvent);
+      const std::string key = PcKey(event);
+      if (key.empty()) continue;
+      for (int repeat = 0; repeat < std::max<int>(event.repeat_count, 1); ++repeat) {
+        keys_.push_back(key);
+      }
+    }
+    if (!keys_.empty()) arrived_.notify_all();
+  }
+}
+
+}  // namespace velmorin::console

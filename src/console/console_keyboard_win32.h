@@ -1,0 +1,49 @@
+#pragma once
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "console/keyboard.h"
+
+namespace velmorin::console {
+
+// Keys from a Windows console's input (ReadConsoleInputW): each key event becomes its PC key,
+// the scan code taken from the event itself. Ctrl+C and Ctrl+Break stay the system's, which
+// hands them to the keyboard break's handler. For its lifetime the console takes its keys as
+// key events, not as terminal sequences (ENABLE_VIRTUAL_TERMINAL_INPUT off); the mode found is
+// restored at the end. The handle is borrowed.
+//
+// The events are read on a thread of its own that waits in ReadConsoleInputW: a console that
+// runs on a Unix terminal (Wine's) reads the terminal only for a pending read, so neither a
+// wait on the handle nor a count of the events waiting ever sees a key.
+class ConsoleKeyboard final : public Keyboard {
+ public:
+  explicit ConsoleKeyboard(HANDLE input);
+  // Wakes the reading thread with an event of no meaning and lets it end.
+  ~ConsoleKeyboard() override;
+  ConsoleKeyboard(const ConsoleKeyboard&) = delete;
+  ConsoleKeyboard& operator=(const ConsoleKeyboard&) = delete;
+
+  // Waits up to kKeyWait for a key. Esc on every call once the console's input fails.
+  std::string PollKey() override;
+
+ private:
+  void ReadEvents();
+
+  HANDLE input_;
+  DWORD saved_mode_ = 0;
+  bool mode_changed_ = false;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<std::string> keys_;
+  bool ended_ = false;
+  bool stopping_ = false;
+  std::thread reader_;  // last: starts when everything above is ready
+};
+
+}  // namespace velmorin::console

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "engine/conversion_loop.h"
+#include "engine/line_step_sink.h"
+#include "engine/line_steps.h"
+#include "engine/unicode_markup_pass.h"
+#include "text/encoding_sniffing.h"
+#include "text/text_decoder.h"
+
+namespace velmorin::engine {
+
+// The /Unicode conversion of the HTML file fed to it, piece after piece: the page decoded from
+// its encoding (decided beforehand, see text::DecideEncoding) into UTF-8, then through the
+// Unicode mark-up pass into line steps for a UnicodeLinePass. The result does not depend on
+// how the input is split between calls of Feed.
+class UnicodeConverter final : public ConverterInput, private text::DecodedTextSink {
+ public:
+  // `encoding` must be one MakeDecoder can decode; its byte-order mark, if any, is skipped.
+  // The steps go to `steps` as Converter hands them over.
+  UnicodeConverter(const text::ByteOrderMark& encoding, LineStepSink& steps, std::size_t handover_input);
+  UnicodeConverter(const UnicodeConverter&) = delete;
+  UnicodeConverter& operator=(const UnicodeConverter&) = delete;
+
+  void Feed(std::string_view bytes) override;
+  void Finish() override;
+
+  const MarkupState& Markup() const { return markup_.State(); }
+
+ private:
+  // The decoded text, whole characters.
+  void Append(std::string_view utf8) override;
+  void HandOver();
+
+  std::unique_ptr<text::TextDecoder> decoder_;
+  std::size_t mark_left_;  // bytes of the byte-order mark not yet skipped
+  LineStepSink& sink_;
+  std::size_t handover_input_;
+  std::size_t input_since_handover_ = 0;
+  LineStepWriter steps_;
+  UnicodeMarkupPass markup_;
+};
+
+}  // namespace velmorin::engine

@@ -1,0 +1,346 @@
+#include "engine/unicode_line_builder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "text/character_properties.h"
+#include "text/utf8.h"
+
+namespace velmorin::engine {
+namespace {
+
+using text::CharacterKind;
+
+// How much of a run of ASCII text joins the pending text at once; bounds the pending text.
+constexpr std::size_t kRunPiece = 1024;
+
+bool Ascii8(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return (word & 0x8080808080808080ull) == 0;
+}
+
+// The first byte from 0x80 up in [p, end), or end.
+const char* FindNonAscii(const char* p, const char* end) {
+  if (end - p >= 8) {
+    // Most runs are all ASCII: told by whole words, the last one overlapping the one before.
+    const char* q = p;
+    while (end - q > 8 && Ascii8(q)) q += 8;
+    if (end - q <= 8 && Ascii8(end - 8)) return end;
+    p = q;
+  }
+  while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+  return p;
+}
+
+}  // namespace
+
+UnicodeLineBuilder::UnicodeLineBuilder(LineState& state, LineWidth width, bool centring_enabled,
+                                       LineSink& sink)
+    : state_(state), width_(width), centring_enabled_(centring_enabled), sink_(sink) {}
+
+void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
+  const char* p = bytes;
+  const char* const end = bytes + n;
+  while (p < end) {
+    if (*p == ' ') {
+      const char* first = p + 1;
+      while (first < end && *first == ' ') ++first;
+      state_.line_ends_counter = 2;
+      if (!state_.pending_text.Blank()) {
+        state_.pending_text.AddTrailingSpaces(static_cast<std::uint64_t>(first - p));
+      }
+      p = first;
+      continue;
+    }
+    // A piece of bounded length that goes in at once: ASCII, a column a byte, and characters
+    // from 0x80 up that are shown and take room (letters, mostly). Any other character ends it
+    // and goes in on its own.
+    const char* const limit = end - p > static_cast<std::ptrdiff_t>(kRunPiece) ? p + kRunPiece : end;
+    const char* q = p;
+    std::uint64_t columns = 0;
+    std::size_t first_high = kAllAscii;
+    // (A character that the limit cuts is taken whole, so q may pass the limit.)
+    while (q < limit) {
+      const char* const ascii_end = FindNonAscii(q, limit);
+      columns += static_cast<std::uint64_t>(ascii_end - q);
+      q = ascii_end;
+      if (q == limit) break;
+      const text::CharacterProperties properties =
+          Properties(text::DecodeUtf8(reinterpret_cast<const unsigned char*>(q)));
+      if (properties.kind != CharacterKind::kShown || properties.columns == 0) break;
+      if (first_high == kAllAscii) first_high = static_cast<std::size_t>(q - p);
+      columns += properties.columns;
+      q += std::min(text::Utf8SequenceLength(static_cast<unsigned char>(*q)), static_cast<std::size_t>(end - q));
+    }
+    if (q != p) {
+      AppendPiece(p, static_cast<std::size_t>(q - p), columns, first_high);
+      p = q;
+      continue;
+    }
+    const std::size_t length = std::min(text::Utf8SequenceLength(static_cast<unsigned char>(*p)),
+                                        static_cast<std::size_t>(end - p));
+    AppendCharacter(p, length, true);
+    p += length;
+  }
+}
+
+void UnicodeLineBuilder::AppendDecoded(char b) {
+  decoded_[decoded_size_++] = b;
+  const std::size_t length = text::Utf8SequenceLength(static_cast<unsigned char>(decoded_[0]));
+  if (decoded_size_ < length) return;
+  decoded_size_ = 0;
+  if (length == 1 && b == ' ') {
+    AppendSpace(false);
+  } else if (length == 1 && static_cast<unsigned char>(b) >= 0x20 && b != 0x7F) {
+    AppendShown(decoded_, 1, 1);
+  } else {
+    AppendCharacter(decoded_, length, false);
+  }
+}
+
+// A character of text (`translated`) or from a reference: what it becomes decides.
+void UnicodeLineBuilder::AppendCharacter(const char* bytes, std::size_t n, bool translated) {
+  const text::CharacterProperties properties =
+      Properties(text::DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes)));
+  switch (properties.kind) {
+    case CharacterKind::kDropped:
+      return;
+    case CharacterKind::kSpace:
+      AppendSpace(translated);
+      return;
+    case CharacterKind::kShown:
+      if (translated) state_.line_ends_counter = 2;
+      AppendShown(bytes, n, properties.columns);
+      return;
+  }
+}
+
+void UnicodeLineBuilder::AppendSpace(bool translated) {
+  if (translated) state_.line_ends_counter = 2;
+  if (!state_.pending_text.Blank()) state_.pending_text.AddTrailingSpaces(1);
+}
+
+// Text of `columns` columns that begins with a character that is not a space and holds none
+// that is dropped, made a space or takes no room; its first byte from 0x80 up is at
+// `first_high` (or there is none). Its own trailing spaces stay a count, as they are written
+// only if more text follows.
+void UnicodeLineBuilder::AppendPiece(const char* bytes, std::size_t n, std::uint64_t columns,
+                                     std::size_t first_high) {
+  state_.line_ends_counter = 2;
+  zero_width_run_ = 0;
+  const char* last = bytes + n;
+  while (last[-1] == ' ') --last;
+  const auto kept = static_cast<std::size_t>(last - bytes);
+  PendingText& pending = state_.pending_text;
+  if (pending.TrailingSpaces() != 0) SpellOutSpaces();
+  if (first_non_ascii_ == kAllAscii && first_high != kAllAscii) first_non_ascii_ = pending.Size() + first_high;
+  pending.Append(bytes, kept);
+  columns_ += columns - (n - kept);
+  pending.AddTrailingSpaces(n - kept);
+  if (columns_ >= width_.FitLimit()) WriteDecidedLines();
+}
+
+void UnicodeLineBuilder::AppendShown(const char* bytes, std::size_t n, unsigned columns) {
+  PendingText& pending = state_.pending_text;
+  if (pending.TrailingSpaces() != 0) SpellOutSpaces();
+  if (columns == 0) {
+    if (zero_width_run_ >= kMaxZeroWidthRun) return;
+    ++zero_width_run_;
+  } else {
+    zero_width_run_ = 0;
+  }
+  if (first_non_ascii_ == kAllAscii && static_cast<unsigned char>(bytes[0]) >= 0x80) {
+    first_non_ascii_ = pending.Size();
+  }
+  pending.Append(bytes, n);
+  columns_ += columns;
+  if (columns_ >= width_.FitLimit()) WriteDecidedLines();
+}
+
+// The trailing spaces become part of the text, as a character follows them. A run longer than
+// the break window reaches, in a text that will not fit anyway, is cut at the window's highest
+// position: the rest would begin the next line, where leading spaces are never written.
+void UnicodeLineBuilder::SpellOutSpaces() {
+  PendingText& pending = state_.pending_text;
+  std::uint64_t count = pending.TrailingSpaces();
+  pending.SetTrailingSpaces(0);
+  const std::uint64_t room_left = width_.FitLimit() - columns_;
+  if (width_.WindowBegin() != width_.WindowEnd() && count >= room_left - 1) {
+    count = std::min<std::uint64_t>(count, *width_.WindowBegin() + 1);
+  }
+  pending.AppendSpaces(static_cast<std::size_t>(count));
+  columns_ += count;
+  zero_width_run_ = 0;
+}
+
+void UnicodeLineBuilder::WriteDecidedLines() {
+  while (columns_ >= width_.FitLimit()) WriteFirstLine();
+  state_.pending_text.Compact();
+}
+
+// The pending text does not fit (and ends in a character that is not a space): its first line
+// is cut at the highest space of the break window, or with a hyphen after the last whole
+// cluster that leaves room for it.
+void UnicodeLineBuilder::WriteFirstLine() {
+  const std::string_view text = state_.pending_text.Text();
+  // The columns the window's positions stand for: a space there starts at column q - 1.
+  const std::uint64_t highest = *width_.WindowBegin() - 1;
+  if (first_non_ascii_ == kAllAscii || first_non_ascii_ > highest) {
+    WriteFirstAsciiLine(text);
+    return;
+  }
+  // A space of the window starts at one of these columns; the characters are looked at one
+  // by one from the last ASCII byte before the first byte from 0x80 up, and every byte before
+  // is a column.
+  std::size_t space_at[32];  // byte offset of a space starting at column highest - k, or npos
+  std::fill(std::begin(space_at), std::end(space_at), std::string_view::npos);
+  const std::uint64_t lowest = highest >= 31 ? highest - 31 : 0;
+  const std::size_t ascii = first_non_ascii_ > 0 ? first_non_ascii_ - 1 : 0;  // below highest
+  for (std::size_t i = lowest; i < ascii; ++i) {
+    if (text[i] == ' ') space_at[highest - i] = i;
+  }
+  std::uint64_t column = ascii;
+  for (std::size_t i = ascii; i < text.size() && column <= highest;) {
+    // A run of ASCII, a column a byte, looked at byte by byte only where it meets the window.
+    const char* const from = text.data() + i;
+    const char* const limit = from + std::min<std::size_t>(text.size() - i, highest - column + 1);
+    const auto run = static_cast<std::size_t>(FindNonAscii(from, limit) - from);
+    for (std::uint64_t c = std::max(column, lowest); c < column + run; ++c) {
+      if (from[c - column] == ' ') space_at[highest - c] = i + (c - column);
+    }
+    column += run;
+    i += run;
+    if (i == text.size() || column > highest) break;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data() + i);
+    column += Properties(text::DecodeUtf8(p)).columns;
+    i += std::min(text::Utf8SequenceLength(*p), text.size() - i);
+  }
+  for (const std::uint64_t* q = width_.WindowBegin(); q != width_.WindowEnd(); ++q) {
+    const std::uint64_t space_column = *q - 1;
+    const std::size_t space = space_at[highest - space_column];
+    if (space != std::string_view::npos) {
+      WriteLine(text.substr(0, space));
+      DropFront(space + 1, space_column + 1);
+      return;
+    }
+  }
+  WriteHyphenatedLine(text, ascii);
+}
+
+// No space in the window: the line is cut after the last whole cluster that leaves room for
+// the hyphen, or, when the first cluster is wider than that (an endless emoji sequence),
+// between characters. (The text is over 30 columns wide and no character is wider than 2, so
+// its second character begins well before the cut.) Before byte `ascii` all is ASCII.
+void UnicodeLineBuilder::WriteHyphenatedLine(std::string_view text, std::size_t ascii) {
+  const std::uint64_t cut = width_.HyphenCut();
+  std::size_t cluster_cut = 0, character_cut = 0;
+  std::uint64_t cluster_cut_columns = 0, character_cut_columns = 0;
+  if (ascii > 1) {
+    character_cut = cluster_cut = std::min<std::size_t>(ascii - 1, cut);
+    character_cut_columns = cluster_cut_columns = character_cut;
+  }
+  text::ClusterBoundaries clusters;
+  std::uint64_t column = ascii;
+  for (std::size_t i = ascii; i < text.size() && column <= cut;) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data() + i);
+    const char32_t c = *p < 0x80 ? *p : text::DecodeUtf8(p);
+    const bool boundary = clusters.BreakBefore(c);
+    if (i > 0) {
+      character_cut = i;
+      character_cut_columns = column;
+      if (boundary) {
+        cluster_cut = i;
+        cluster_cut_columns = column;
+      }
+    }
+    column += c < 0x80 ? 1u : unsigned{Properties(c).columns};
+    i += std::min(text::Utf8SequenceLength(*p), text.size() - i);
+  }
+  if (cluster_cut == 0) {
+    cluster_cut = character_cut;
+    cluster_cut_columns = character_cut_columns;
+  }
+  sink_.Write(text.substr(0, cluster_cut));
+  sink_.Write("-");
+  sink_.EndLine();
+  DropFront(cluster_cut, cluster_cut_columns);
+}
+
+// The same for a line whose bytes, up to the window's highest position, are ASCII: a byte is a
+// column and a cluster.
+void UnicodeLineBuilder::WriteFirstAsciiLine(std::string_view text) {
+  for (const std::uint64_t* q = width_.WindowBegin(); q != width_.WindowEnd(); ++q) {
+    const auto space = static_cast<std::size_t>(*q - 1);
+    if (text[space] == ' ') {
+      WriteLine(text.substr(0, space));
+      DropFront(space + 1, space + 1);
+      return;
+    }
+  }
+  const auto cut = static_cast<std::size_t>(width_.HyphenCut());
+  sink_.Write(text.substr(0, cut));
+  sink_.Write("-");
+  sink_.EndLine();
+  DropFront(cut, cut);
+}
+
+// Drops the first `bytes` bytes (`columns` columns) of the pending text and the spaces after.
+void UnicodeLineBuilder::DropFront(std::size_t bytes, std::uint64_t columns) {
+  PendingText& pending = state_.pending_text;
+  const std::size_t before = pending.Size();
+  pending.DropFront(bytes);
+  const std::size_t spaces = before - bytes - pending.Size();
+  columns_ = pending.Blank() ? 0 : columns_ - columns - spaces;
+  const std::size_t dropped = before - pending.Size();
+  if (first_non_ascii_ == kAllAscii) return;
+  if (first_non_ascii_ >= dropped) {
+    first_non_ascii_ -= dropped;
+    return;
+  }
+  const std::string_view rest = pending.Text();
+  const char* const found = FindNonAscii(rest.data(), rest.data() + rest.size());
+  first_non_ascii_ = found == rest.data() + rest.size() ? kAllAscii : static_cast<std::size_t>(found - rest.data());
+}
+
+void UnicodeLineBuilder::Flush() {
+  PendingText& pending = state_.pending_text;
+  pending.SetTrailingSpaces(0);
+  if (pending.Blank()) return;
+  WriteDecidedLines();
+  if (state_.centre_region && centring_enabled_) WritePadding(width_.CentringPadding(columns_));
+  WriteLine(pending.Text());
+  pending.Clear();
+  columns_ = 0;
+  zero_width_run_ = 0;
+  first_non_ascii_ = kAllAscii;
+  state_.output_begun = true;
+  state_.line_ends_counter = 1;
+}
+
+void UnicodeLineBuilder::ParagraphBreak() {
+  if (!state_.output_begun) return;
+  if (!state_.pending_text.Blank()) {
+    Flush();
+  } else if (state_.line_ends_counter < 2) {
+    sink_.EndLine();
+    ++state_.line_ends_counter;
+  }
+}
+
+void UnicodeLineBuilder::WriteLine(std::string_view text) {
+  sink_.Write(text);
+  sink_.EndLine();
+}
+
+void UnicodeLineBuilder::WritePadding(std::uint64_t count) {
+  static const std::string kSpaces(4096, ' ');
+  while (count > 0) {
+    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, kSpaces.size()));
+    sink_.Write(std::string_view(kSpaces).substr(0, piece));
+    count -= piece;
+  }
+}
+
+}  // namespace velmorin::engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/conversion_state.h"
+#include "engine/line_sink.h"
+#include "engine/line_width.h"
+#include "text/character_properties.h"
+
+namespace velmorin::engine {
+
+// The line builder for UTF-8 text (the /Unicode conversion): the same lines, breaks, blank
+// lines and centring as LineBuilder, with lengths counted in the columns a terminal gives the
+// characters. Only the space breaks a line (never a no-break space); a hyphen cut falls
+// between grapheme clusters. Control characters are dropped, other white space becomes a
+// space. Takes the same calls as LineBuilder; text arrives as whole characters, and a
+// character from a reference one byte at a time.
+class UnicodeLineBuilder {
+ public:
+  // Combining marks beyond this many in a row are dropped: no terminal shows them, and the
+  // pending text, bounded by columns, must stay bounded in bytes too.
+  static constexpr unsigned kMaxZeroWidthRun = 32;
+
+  UnicodeLineBuilder(LineState& state, LineWidth width, bool centring_enabled, LineSink& sink);
+
+  // One byte of text: an ASCII character.
+  void AppendTranslated(char b) {
+    state_.line_ends_counter = 2;
+    PendingText& pending = state_.pending_text;
+    if (b == ' ') {
+      if (!pending.Blank()) pending.AddTrailingSpaces(1);
+      return;
+    }
+    zero_width_run_ = 0;
+    if (pending.TrailingSpaces() != 0) SpellOutSpaces();
+    pending.Push(b);
+    if (++columns_ >= width_.FitLimit()) WriteDecidedLines();
+  }
+  // Text: whole UTF-8 characters.
+  void AppendUnchangedRun(const char* bytes, std::size_t n);
+  // One byte of a character from a reference (its bytes come in order).
+  void AppendDecoded(char b);
+
+  // A line feed of the input: trailing spaces become exactly one.
+  void LineFeed() {
+    PendingText& pending = state_.pending_text;
+    pending.SetTrailingSpaces(pending.Blank() ? 0 : 1);
+  }
+
+  void Flush();
+  void ParagraphBreak();
+  void BeginOutput() { state_.output_begun = true; }
+  void SetCentreRegion(bool on) { state_.centre_region = on; }
+
+ private:
+  void AppendCharacter(const char* bytes, std::size_t n, bool translated);
+  void AppendSpace(bool translated);
+  void AppendShown(const char* bytes, std::size_t n, unsigned columns);
+  void AppendPiece(const char* bytes, std::size_t n, std::uint64_t columns, std::size_t first_high);
+  text::CharacterProperties Properties(char32_t c) const {
+    return c < text::kSmallCharacters ? small_characters_[c] : text::PropertiesOf(c);
+  }
+  void SpellOutSpaces();
+  void WriteDecidedLines();
+  void WriteFirstLine();
+  void WriteFirstAsciiLine(std::string_view text);
+  void WriteHyphenatedLine(std::string_view text, std::size_t ascii);
+  void DropFront(std::size_t bytes, std::uint64_t columns);
+  void WriteLine(std::string_view text);
+  void WritePadding(std::uint64_t count);
+
+  LineState& state_;
+  const text::CharacterProperties* small_characters_ = text::SmallCharacterProperties();
+  LineWidth width_;
+  bool centring_enabled_;
+  LineSink& sink_;
+  std::uint64_t columns_ = 0;  // of the pending text, without its trailing spaces
+  // The offset in the pending text of its first byte from 0x80 up, or kAllAscii: lines of
+  // ASCII text are cut without looking at their characters one by one.
+  static constexpr std::size_t kAllAscii = static_cast<std::size_t>(-1);
+  std::size_t first_non_ascii_ = kAllAscii;
+  unsigned zero_width_run_ = 0;
+  char decoded_[4] = {};
+  std::size_t decoded_size_ = 0;
+};
+
+}  // namespace velmorin::engine

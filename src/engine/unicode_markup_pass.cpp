@@ -1,0 +1,357 @@
+#include "engine/unicode_markup_pass.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "engine/ascii_case.h"
+#include "engine/tag_filter.h"
+#include "engine/tag_interpretation.h"
+#include "text/utf8.h"
+
+namespace velmorin::engine {
+namespace {
+
+constexpr unsigned char kLineFeed = 10;
+
+bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
+bool IsAsciiAlphanumeric(unsigned char b) {
+  return IsDigit(b) || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+}
+int HexValue(unsigned char b) {
+  if (IsDigit(b)) return b - '0';
+  if (b >= 'a' && b <= 'f') return b - 'a' + 10;
+  if (b >= 'A' && b <= 'F') return b - 'A' + 10;
+  return -1;
+}
+
+// The first byte of [p, end) that ends a run of text: an ASCII control, DEL, "<", ">" or "&".
+// Bytes from 0x80 up are characters of the text. Eight bytes at a time.
+const unsigned char* FindTextStop(const unsigned char* p, const unsigned char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  // The tests work on the low seven bits of each byte, where adding to a byte never carries
+  // into the next: a byte from 0x80 up can neither be taken for a stop nor disturb its
+  // neighbours' tests.
+  const auto equal = [](std::uint64_t low, unsigned char b) {
+    return ~((low ^ (b * kOnes)) + 0x7F * kOnes);  // high bit set where the byte is b
+  };
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    const std::uint64_t ascii = ~word & kHighs;
+    const std::uint64_t low = word & ~kHighs;
+    const std::uint64_t below_space = ~(low + (0x80 - 0x20) * kOnes);
+    const std::uint64_t found =
+        (below_space | equal(low, 0x7F) | equal(low, '<') | equal(low, '>') | equal(low, '&')) & ascii;
+    if (found != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return p + std::countr_zero(found) / 8;
+      } else {
+        break;
+      }
+    }
+    p += 8;
+  }
+  while (p < end && (*p >= 0x80 || (*p >= 0x20 && *p != 0x7F && *p != '<' && *p != '>' && *p != '&'))) ++p;
+  return p;
+}
+
+}  // namespace
+
+void UnicodeMarkupPass::Feed(Iterator p, Iterator end) {
+  marks_.Mark(p, end);
+  while (p < end) {
+    if (reference_ != Reference::kNone) {
+      p = FeedReference(p, end);
+    } else if (state_.in_tag) {
+      p = FeedInTag(p, end);
+    } else if (!state_.text_on) {
+      p = FeedTextOff(p, end);
+    } else {
+      p = FeedText(p, end);
+    }
+  }
+}
+
+void UnicodeMarkupPass::Finish() {
+  if (reference_ != Reference::kNone) AbandonReference(0);
+  steps_.Carry(LineStep::kEnd);
+}
+
+void UnicodeMarkupPass::OpenTag() {
+  state_.in_tag = true;
+  state_.tag_text.Clear();
+}
+
+void UnicodeMarkupPass::CloseTag() {
+  state_.in_tag = false;
+  if (const std::optional<LineStep> step = InterpretTag(state_)) steps_.Carry(*step);
+}
+
+UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedInTag(Iterator p, Iterator end) {
+  while (p < end) {
+    const Iterator stop = marks_.NextTagStop(p);
+    state_.tag_text.AppendRun(p, static_cast<std::size_t>(stop - p), LowerAscii);
+    if (stop == end) return end;
+    switch (*stop) {
+      case kLineFeed:
+        steps_.LineFeed();
+        break;
+      case '<':
+        state_.tag_text.Clear();
+        break;
+      default:  // ">"
+        CloseTag();
+        return stop + 1;
+    }
+    p = stop + 1;
+  }
+  return p;
+}
+
+UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextOff(Iterator p, Iterator end) {
+  while (p < end) {
+    const Iterator stop = marks_.NextTagStop(p);
+    if (stop == end) return end;
+    switch (*stop) {
+      case kLineFeed:
+        steps_.LineFeed();
+        break;
+      case '<':
+        OpenTag();
+        return stop + 1;
+      default:  // ">"
+        CloseTag();
+        return stop + 1;
+    }
+    p = stop + 1;
+  }
+  return p;
+}
+
+// The end of a run of text from p: the marks of the default conversion's text stops find it
+// at once in ASCII text; they stop at more bytes than end a run here ("`", "|" and every byte
+// from 0x80 up), and where such bytes come the search goes on without them.
+UnicodeMarkupPass::Iterator UnicodeMarkupPass::NextTextStop(Iterator p, Iterator end) const {
+  for (;;) {
+    Iterator stop = marks_.NextTextStop(p);
+    if (stop == end) return end;
+    if (*stop >= 0x80) return FindTextStop(stop, end);
+    if (*stop != '`' && *stop != '|') return stop;
+    p = stop + 1;
+  }
+}
+
+// The last tag taken whole without a rule becomes the kept tag text only when something may
+// look at it, or before its bytes are gone.
+void UnicodeMarkupPass::KeepLastTag() {
+  if (last_tag_ == nullptr) return;
+  state_.tag_text.Clear();
+  state_.tag_text.AppendRun(last_tag_, last_tag_length_, LowerAscii);
+  last_tag_ = nullptr;
+}
+
+UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedText(Iterator p, Iterator end) {
+  p = FeedTextRuns(p, end);
+  KeepLastTag();
+  return p;
+}
+
+UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator end) {
+  while (p < end) {
+    Iterator stop = p;
+    // Right after a tag there is often no run of text: the search is spared.
+    if (*p != '<') {
+      stop = NextTextStop(p, end);
+      if (stop != p) {
+        steps_.AppendUnchangedRun(reinterpret_cast<const char*>(p), static_cast<std::size_t>(stop - p),
+                                  static_cast<std::size_t>(end - p));
+      }
+      if (stop == end) return end;
+    }
+    // Most runs end at a tag: taken before the general dispatch, whose jump is dearer. Most
+    // tags end before the piece does, and most have no rule: taken here, without going back
+    // to the dispatch, and matched only when they may have a rule.
+    if (*stop == '<') [[likely]] {
+      const Iterator close = marks_.NextTagStop(stop + 1);
+      if (close == end || *close != '>') {
+        last_tag_ = nullptr;
+        OpenTag();
+        return stop + 1;
+      }
+      last_tag_ = stop + 1;
+      last_tag_length_ = static_cast<std::size_t>(close - (stop + 1));
+      if (TagMayHaveRule(last_tag_, last_tag_length_)) {
+        KeepLastTag();
+        CloseTag();
+        if (!state_.text_on) return close + 1;
+      }
+      p = close + 1;
+      continue;
+    }
+    switch (*stop) {
+      case kLineFeed:
+        steps_.LineFeed();
+        break;
+      case '>':
+        KeepLastTag();
+        CloseTag();
+        if (!state_.text_on) return stop + 1;
+        break;
+      case '&':
+        reference_ = Reference::kAmpersand;
+        return stop + 1;
+      case '\t':
+      case '\v':
+      case '\f':
+        steps_.AppendTranslated(' ');
+        break;
+      default:  // the other controls, the carriage return among them, and DEL
+        break;
+    }
+    p = stop + 1;
+  }
+  return p;
+}
+
+// One byte at a time: a reference is a few bytes long. A byte that cannot go on with it ends
+// it and is left for the dispatch.
+UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedReference(Iterator p, Iterator end) {
+  while (p < end && reference_ != Reference::kNone) {
+    const unsigned char b = *p;
+    switch (reference_) {
+      case Reference::kAmpersand:
+        if (IsAsciiAlphanumeric(b)) {
+          reference_ = Reference::kNamed;
+          names_.Reset();
+          reference_text_.clear();
+          continue;
+        }
+        if (b == '#') {
+          reference_ = Reference::kNumber;
+          reference_text_.assign(1, '#');
+          ++p;
+          continue;
+        }
+        AbandonReference(static_cast<std::size_t>(end - p));
+        return p;
+      case Reference::kNamed:
+        if (!names_.Take(b)) {
+          EndNamedReference(static_cast<std::size_t>(end - p));
+          return p;
+        }
+        reference_text_ += static_cast<char>(b);
+        ++p;
+        if (b == ';') EndNamedReference(static_cast<std::size_t>(end - p));  // no name goes on after its ";"
+        continue;
+      case Reference::kNumber:
+        if (b == 'x' || b == 'X') {
+          reference_ = Reference::kHexNumber;
+          reference_text_ += static_cast<char>(b);
+          ++p;
+          continue;
+        }
+        if (!IsDigit(b)) {
+          AbandonReference(static_cast<std::size_t>(end - p));
+          return p;
+        }
+        reference_ = Reference::kDecimalDigits;
+        number_ = 0;
+        continue;
+      case Reference::kHexNumber:
+        if (HexValue(b) < 0) {
+          AbandonReference(static_cast<std::size_t>(end - p));
+          return p;
+        }
+        reference_ = Reference::kHexDigits;
+        number_ = 0;
+        continue;
+      case Reference::kDecimalDigits:
+      case Reference::kHexDigits: {
+        const bool hex = reference_ == Reference::kHexDigits;
+        const int digit = hex ? HexValue(b) : (IsDigit(b) ? b - '0' : -1);
+        if (digit < 0) {
+          if (b == ';') ++p;
+          EndNumericReference(static_cast<std::size_t>(end - p));
+          return p;
+        }
+        // Any number of digits: the value stops growing once it is beyond every character.
+        number_ = std::min<std::uint32_t>(number_ * (hex ? 16u : 10u) + static_cast<std::uint32_t>(digit),
+                                          text::kBeyondUnicode);
+        ++p;
+        continue;
+      }
+      case Reference::kNone:
+        break;
+    }
+  }
+  return p;
+}
+
+// The longest name read is the reference; the bytes read after it are text.
+void UnicodeMarkupPass::EndNamedReference(std::size_t still_to_come) {
+  reference_ = Reference::kNone;
+  steps_.Reserve(kReferenceSteps + still_to_come);
+  const text::NamedReference* const found = names_.Longest();
+  if (found == nullptr) {
+    Text("&");
+    Text(reference_text_);
+    return;
+  }
+  Decoded(found->first);
+  if (found->second != 0) Decoded(found->second);
+  Text(std::string_view(reference_text_).substr(found->name.size()));
+}
+
+void UnicodeMarkupPass::EndNumericReference(std::size_t still_to_come) {
+  reference_ = Reference::kNone;
+  steps_.Reserve(kReferenceSteps + still_to_come);
+  Decoded(text::NumericReferenceCharacter(number_));
+}
+
+// An "&" that begins no reference, and what followed it so far, are text.
+void UnicodeMarkupPass::AbandonReference(std::size_t still_to_come) {
+  switch (reference_) {
+    case Reference::kNamed:
+      EndNamedReference(still_to_come);
+      return;
+    case Reference::kDecimalDigits:
+    case Reference::kHexDigits:
+      EndNumericReference(still_to_come);
+      return;
+    case Reference::kAmpersand:
+      reference_ = Reference::kNone;
+      steps_.Reserve(kReferenceSteps + still_to_come);
+      Text("&");
+      return;
+    case Reference::kNumber:
+    case Reference::kHexNumber:
+      reference_ = Reference::kNone;
+      steps_.Reserve(kReferenceSteps + still_to_come);
+      Text("&");
+      Text(reference_text_);
+      return;
+    case Reference::kNone:
+      return;
+  }
+}
+
+// The bytes of the character, each after a kDecoded step. A byte of the step stream below the
+// space is always a step: a control from a reference is dropped here, and the white space
+// among them (&#9;, &#10;) is a space.
+void UnicodeMarkupPass::Decoded(char32_t c) {
+  if (c < 0x20 || c == 0x7F) {
+    if (c == '\t' || c == '\n' || c == '\v' || c == '\f') steps_.AppendDecoded(' ');
+    return;
+  }
+  std::string bytes;
+  text::AppendUtf8(bytes, c);
+  for (const char b : bytes) steps_.AppendDecoded(b);
+}
+
+void UnicodeMarkupPass::Text(std::string_view text) {
+  for (const char b : text) steps_.AppendTranslated(b);
+}
+
+}  // namespace velmorin::engine

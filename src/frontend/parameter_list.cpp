@@ -1,0 +1,46 @@
+#include "frontend/parameter_list.h"
+
+#include "frontend/PARAMCOU.h"
+#include "frontend/command_tail_form.h"
+
+namespace velmorin::frontend {
+namespace {
+
+bool IsSeparator(char b) { return b == ' ' || b == '/'; }
+
+}  // namespace
+
+// PARAMSTR's walk for parameter n differs from PARAMCOU's count only once it has reached n:
+// there a "/" opens the parameter anew and ends the run of separators. So one walk counts as
+// PARAMCOU does, and each parameter, from the byte that starts it, is read by PARAMSTR's rules
+// until its own walk would move on to the next one.
+std::vector<std::string> ParameterList(std::string_view tail) {
+  std::vector<std::string> parameters(PARAMCOU(tail));
+  std::size_t k = 1;            // the parameter the count has reached
+  bool in_separators = false;   // the count's run of separators
+  bool reading = true;          // parameter k's own walk still stands on it
+  bool own_separators = false;  // parameter k's own run of separators
+  for (const char b : TrimmedTail(tail)) {
+    const bool separator = IsSeparator(b);
+    if (separator && !in_separators) {
+      ++k;
+      reading = true;
+      own_separators = true;
+    } else if (reading && separator && !own_separators) {
+      reading = false;
+    }
+    in_separators = separator;
+    if (!reading) continue;
+    std::string& parameter = parameters[k - 1];
+    if (b == '/') {
+      parameter = "/";
+      own_separators = false;
+    } else if (!separator) {
+      parameter.push_back(b);
+      own_separators = false;
+    }
+  }
+  return parameters;
+}
+
+}  // namespace velmorin::frontend

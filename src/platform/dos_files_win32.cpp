@@ -1,0 +1,160 @@
+// Files on Windows. The names' DOS rules (either separator, any case, drive letters) are the
+// file system's own; a name is only converted from code page 437 to the system's Unicode.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/dos_files.h"
+#include "platform/file_error.h"
+#include "platform/system_file.h"
+#include "platform/system_file_win32.h"
+
+namespace velmorin::platform {
+namespace {
+
+// Hands `handle` on once `check` has passed, and closes it when the check throws.
+HANDLE Checked(HANDLE handle, std::string_view name, void (*check)(HANDLE, std::string_view)) {
+  try {
+    check(handle, name);
+  } catch (...) {
+    CloseHandle(handle);
+    throw;
+  }
+  return handle;
+}
+
+// A directory cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so it fails here too.
+HANDLE OpenDiskFileForReading(const std::string& name) {
+  const HANDLE handle = TryCreate(WideName(name), GENERIC_READ, OPEN_EXISTING);
+  if (handle == INVALID_HANDLE_VALUE) ThrowSystemError("cannot open", name, GetLastError());
+  return Checked(handle, name, &RequireDiskFile);
+}
+
+// Read and write where allowed, else write only, else read only; never truncating. Only the
+// writing modes may create the file: read-only access is the last resort for an existing one.
+HANDLE OpenWithoutTruncating(const std::string& name) {
+  const std::wstring wide = WideName(name);
+  HANDLE handle = TryCreate(wide, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+  const DWORD first_error = GetLastError();
+  if (handle == INVALID_HANDLE_VALUE) handle = TryCreate(wide, GENERIC_WRITE, OPEN_ALWAYS);
+  if (handle == INVALID_HANDLE_VALUE) handle = TryCreate(wide, GENERIC_READ, OPEN_EXISTING);
+  // The first attempt's reason is the telling one (a missing directory, say).
+  if (handle == INVALID_HANDLE_VALUE) ThrowSystemError("cannot open", name, first_error);
+  return handle;
+}
+
+}  // namespace
+
+std::string ResolveDosName(std::string_view name) {
+  return std::string(name);
+}
+
+std::optional<FileIdentity> IdentityOf(std::string_view name) {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  try {
+    // No access asked for: only the attributes are read, of directories too.
+    handle = TryCreate(WideName(name), 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  } catch (const FileError&) {
+    return std::nullopt;  // a name that no file can have
+  }
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+void CheckReadable(std::string_view name) {
+  const std::string path = SystemPath(name);
+  CloseOrThrow(AdoptHandle(OpenDiskFileForReading(path), path), path);
+}
+
+std::uint64_t FileLength(std::string_view name) {
+  const std::string path = SystemPath(name);
+  const int fd = AdoptHandle(OpenDiskFileForReading(path), path);
+  std::uint64_t length = 0;
+  try {
+    length = LengthOf(HandleOf(fd), path);
+  } catch (...) {
+    CloseQuietly(fd);
+    throw;
+  }
+  CloseOrThrow(fd, path);
+  return length;
+}
+
+InputFile::InputFile(std::string_view name) : path_(SystemPath(name)) {
+  fd_ = AdoptHandle(OpenDiskFileForReading(path_), path_);
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) CloseQuietly(fd_);
+}
+
+std::size_t InputFile::Read(std::span<char> buffer) {
+  constexpr std::size_t kLargestRead = 1 << 30;
+  DWORD got = 0;
+  const auto size = static_cast<DWORD>(std::min(buffer.size(), kLargestRead));
+  if (!ReadFile(HandleOf(fd_), buffer.data(), size, &got, nullptr)) {
+    ThrowSystemError("cannot read", path_, GetLastError());
+  }
+  return got;
+}
+
+// A read at an offset on a handle opened without FILE_FLAG_OVERLAPPED: the system carries it
+// out at once, one call on the handle at a time. It moves the position Read goes on from,
+// which is why one opening is read by one of the two only.
+std::size_t InputFile::ReadAt(std::uint64_t offset, std::span<char> buffer) {
+  constexpr std::size_t kLargestRead = 1 << 30;
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const std::uint64_t at = offset + done;
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    const auto size = static_cast<DWORD>(std::min(buffer.size() - done, kLargestRead));
+    if (!ReadFile(HandleOf(fd_), buffer.data() + done, size, &got, &where)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      ThrowSystemError("cannot read", path_, error);
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+FileIdentity InputFile::Identity() const {
+  return IdentityOfHandle(HandleOf(fd_), path_);
+}
+
+void InputFile::Close() {
+  if (fd_ >= 0) CloseOrThrow(std::exchange(fd_, -1), path_);
+}
+
+TextFileProbe::TextFileProbe(std::string_view name) : path_(SystemPath(name)) {
+  fd_ = AdoptHandle(OpenWithoutTruncating(path_), path_);
+}
+
+TextFileProbe::~TextFileProbe() {
+  if (fd_ >= 0) CloseQuietly(fd_);
+}
+
+std::uint64_t TextFileProbe::Length() const {
+  return LengthOf(HandleOf(fd_), path_);
+}
+
+FileIdentity TextFileProbe::Identity() const {
+  return IdentityOfHandle(HandleOf(fd_), path_);
+}
+
+void TextFileProbe::Close() {
+  if (fd_ >= 0) CloseOrThrow(std::exchange(fd_, -1), path_);
+}
+
+}  // namespace velmorin::platform

@@ -1,0 +1,134 @@
+#include "platform/system_file_win32.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "platform/file_error.h"
+#include "platform/keyboard_break.h"
+#include "platform/system_file.h"
+
+namespace velmorin::platform {
+namespace {
+
+constexpr UINT kCodePage437 = 437;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// WriteFile takes a DWORD: large buffers go out in pieces of this size.
+constexpr std::size_t kLargestWrite = 1 << 30;
+
+std::string Message(std::string_view action, std::string_view name, std::string_view reason) {
+  std::string message(action);
+  message += " '";
+  message += name;
+  message += "': ";
+  message += reason;
+  return message;
+}
+
+}  // namespace
+
+std::string SystemPath(std::string_view dos_name) {
+  if (dos_name.find('\0') != std::string_view::npos) {
+    throw FileError("invalid file name: it contains a NUL byte");
+  }
+  return std::string(dos_name);
+}
+
+void ThrowFileError(std::string_view action, const std::string& path, int error) {
+  throw FileError(Message(action, path, std::system_category().message(error)));
+}
+
+void ThrowSystemError(std::string_view action, std::string_view name, DWORD error) {
+  throw FileError(Message(action, name, "system error " + std::to_string(error)));
+}
+
+std::wstring WideName(std::string_view dos_name) {
+  const std::string name = SystemPath(dos_name);
+  if (name.empty()) return {};
+  const int size = static_cast<int>(name.size());
+  const int length =
+      MultiByteToWideChar(kCodePage437, MB_ERR_INVALID_CHARS, name.data(), size, nullptr, 0);
+  if (length <= 0) ThrowSystemError("cannot convert", name, GetLastError());
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(kCodePage437, MB_ERR_INVALID_CHARS, name.data(), size, wide.data(), length);
+  return wide;
+}
+
+HANDLE TryCreate(const std::wstring& name, DWORD access, DWORD disposition, DWORD flags) {
+  return CreateFileW(name.c_str(), access, kShareAll, nullptr, disposition,
+                     FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+}
+
+int AdoptHandle(HANDLE handle, std::string_view name) {
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    throw FileError(Message("cannot keep", name, "no descriptor left"));
+  }
+  return fd;
+}
+
+HANDLE HandleOf(int fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+FileIdentity IdentityOfHandle(HANDLE handle, std::string_view name) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) {
+    ThrowSystemError("cannot query", name, GetLastError());
+  }
+  return {info.dwVolumeSerialNumber,
+          (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+void RequireDiskFile(HANDLE handle, std::string_view name) {
+  if (GetFileType(handle) == FILE_TYPE_DISK) return;
+  throw FileError(Message("not a regular file", name, "a device or a pipe"));
+}
+
+std::uint64_t LengthOf(HANDLE handle, std::string_view name) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return 0;  // a device holds nothing yet
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handle, &size)) ThrowSystemError("cannot query", name, GetLastError());
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void CloseOrThrow(int fd, const std::string& path) {
+  if (_close(fd) != 0) ThrowFileError("cannot close", path, errno);
+}
+
+void CloseQuietly(int fd) noexcept {
+  _close(fd);
+}
+
+WriteResult WriteAll(int fd, std::string_view bytes, OnStop on_stop) {
+  const HANDLE handle = HandleOf(fd);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    if (on_stop == OnStop::kGiveUp && StopRequested()) return {done, ERROR_OPERATION_ABORTED};
+    const std::size_t piece = std::min(bytes.size() - done, kLargestWrite);
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data() + done, static_cast<DWORD>(piece), &written, nullptr)) {
+      return {done, static_cast<int>(GetLastError())};
+    }
+    if (written == 0) return {done, ERROR_DISK_FULL};
+    done += written;
+  }
+  return {done, 0};
+}
+
+// Whether a pipe takes more without waiting cannot be told here (Wine cannot peek into one):
+// nothing more goes to a pipe; a file or a device takes it all at once.
+void WriteWhatGoesAtOnce(int fd, std::string_view bytes) noexcept {
+  if (GetFileType(HandleOf(fd)) != FILE_TYPE_PIPE) WriteAll(fd, bytes);
+}
+
+// Nothing interrupts a call here the way a signal does on POSIX.
+bool ShouldRetry(int /*error*/) {
+  return false;
+}
+
+}  // namespace velmorin::platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "text/page_encoding.h"
+
+namespace velmorin::text {
+
+// Where a decoder puts the page as UTF-8: valid sequences only, each piece ending at the end
+// of a character.
+class DecodedTextSink {
+ public:
+  virtual ~DecodedTextSink() = default;
+  virtual void Append(std::string_view utf8) = 0;
+};
+
+// Turns the bytes of a page, fed in pieces of any size, into UTF-8. A byte sequence that is
+// not valid in the encoding becomes U+FFFD; a sequence cut by the end of a piece waits for the
+// next one. Memory stays bounded whatever the input.
+class TextDecoder {
+ public:
+  virtual ~TextDecoder() = default;
+  virtual void Decode(std::string_view bytes, DecodedTextSink& out) = 0;
+  // After the last piece: a sequence left unfinished becomes U+FFFD.
+  virtual void Finish(DecodedTextSink& out) = 0;
+  // True once some bytes were not valid and became U+FFFD.
+  bool Replaced() const { return replaced_; }
+
+ protected:
+  bool replaced_ = false;
+};
+
+// The decoder of an encoding that MakeDecoder knows it can decode (see PageEncoding).
+std::unique_ptr<TextDecoder> MakeDecoder(const PageEncoding& encoding);
+
+}  // namespace velmorin::text

@@ -1,0 +1,91 @@
+// Decodes fuzzed bytes in one of the page encodings, whole and in pieces, and checks that both
+// give the same text, that the text is valid UTF-8 made of whole characters in every piece,
+// and that valid UTF-8 passes through unchanged. Also decides the encoding of the bytes as a
+// page (byte-order mark, prescan, guess), which must not fail on any input.
+//
+// Input: byte 0 picks the encoding, bytes 1-2 four piece sizes of 1 to 16 (four bits each),
+// and the rest is the page.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "text/encoding_sniffing.h"
+#include "text/text_decoder.h"
+#include "text/utf8.h"
+#include "text/utf8_decoder.h"
+
+namespace velmorin::fuzzing {
+namespace {
+
+using text::PageEncoding;
+using Kind = PageEncoding::Kind;
+
+const PageEncoding kEncodings[] = {
+    {Kind::kUtf8, {}},          {Kind::kUtf16Le, {}},
+    {Kind::kUtf16Be, {}},       {Kind::kWindows1252, {}},
+    {Kind::kConverter, "KOI8-R"}, {Kind::kConverter, "WINDOWS-31J"},
+    {Kind::kConverter, "GB18030"}, {Kind::kConverter, "ISO-2022-JP"},
+};
+
+// Collects the text and checks each piece on its own.
+class CheckingSink : public text::DecodedTextSink {
+ public:
+  void Append(std::string_view utf8) override {
+    Check(!utf8.empty(), "an empty piece of text");
+    text::Utf8Decoder check;
+    class Discard : public text::DecodedTextSink {
+     public:
+      void Append(std::string_view) override {}
+    } discard;
+    check.Decode(utf8, discard);
+    check.Finish(discard);
+    Check(!check.Replaced(), "a piece of text that is not whole characters of valid UTF-8");
+    text += utf8;
+  }
+  std::string text;
+};
+
+std::string Decode(const PageEncoding& encoding, std::string_view bytes, const std::array<std::size_t, 4>& pieces) {
+  const auto decoder = text::MakeDecoder(encoding);
+  Check(decoder != nullptr, "no decoder");
+  CheckingSink sink;
+  std::size_t next = 0;
+  while (!bytes.empty()) {
+    const std::size_t n = std::min(pieces[next++ % pieces.size()], bytes.size());
+    decoder->Decode(bytes.substr(0, n), sink);
+    bytes.remove_prefix(n);
+  }
+  decoder->Finish(sink);
+  return sink.text;
+}
+
+}  // namespace
+}  // namespace velmorin::fuzzing
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace velmorin::fuzzing;
+  if (size < 3) return 0;
+  const PageEncoding& encoding = kEncodings[data[0] % std::size(kEncodings)];
+  const std::uint16_t bits = static_cast<std::uint16_t>(data[1] | data[2] << 8);
+  std::array<std::size_t, 4> pieces{};
+  for (std::size_t i = 0; i < 4; ++i) pieces[i] = ((bits >> (4 * i)) & 15) + 1;
+  const std::string_view page(reinterpret_cast<const char*>(data + 3), size - 3);
+
+  const std::string whole = Decode(encoding, page, {page.size() + 1, 1, 1, 1});
+  Check(Decode(encoding, page, pieces) == whole, "the text depends on how the bytes are cut");
+  if (encoding.kind == Kind::kUtf8) {
+    velmorin::text::Utf8Decoder check;
+    CheckingSink ignored;
+    check.Decode(page, ignored);
+    check.Finish(ignored);
+    if (!check.Replaced()) Check(whole == page, "valid UTF-8 changed");
+  }
+  const velmorin::text::ByteOrderMark decided =
+      velmorin::text::DecideEncoding(page, [] { return true; });
+  Check(decided.length <= page.size(), "a byte-order mark longer than the page");
+  return 0;
+}

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""The Windows program in its console, end to end: run under Wine in an 80 x 25 tmux pane,
+driven by keys sent to the pane, its screen read back from tmux.
+
+    console_session_test.py EMULATOR... -- VELMORIN_EXE SOURCE_DIR
+
+Wine's console turns what the terminal sends into key events (virtual-key and scan codes) and
+the console calls into cursor moves on the terminal. Home and End are sent as ESC [ H and
+ESC [ F: Wine does not know tmux's own ESC [ 1 ~ and ESC [ 4 ~. Ctrl+Break cannot be typed on
+a terminal; Ctrl+C can. Wine's console holds a lone Esc until the terminal sends more (it may
+begin a sequence), so Esc is sent twice: ESC ESC arrives as Alt+Esc, then Esc.
+"""
+
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+EMULATOR = []
+PROGRAM = ""
+SOURCE_DIR = ""
+
+NO_BREAK_SPACE = "\u00a0"  # what the field's blank cells (byte 255) show
+HOME = "\x1b[H"
+END = "\x1b[F"
+LEFT = "\x1b[D"
+UP = "\x1b[A"
+DOWN = "\x1b[B"
+DELETE = "\x1b[3~"
+BACKSPACE = "\x7f"
+ENTER = "\r"
+ESC = "\x1b"
+CTRL_C = "\x03"
+
+
+class Pane:
+    """The program in a detached tmux session of its own, 80 x 25."""
+
+    def __init__(self, directory, arguments=(), before=""):
+        self.socket = "velmorin-wine-%d-%d" % (os.getpid(), time.monotonic_ns())
+        self.status_file = os.path.join(directory, "status")
+        command = " ".join(shlex.quote(part) for part in EMULATOR + [PROGRAM, *arguments])
+        # The status line off before the pane exists: a pane resized under Wine's console
+        # makes it leave the first key unread for about ten seconds.
+        self.tmux("start-server", ";", "set-option", "-g", "status", "off", ";",
+                  "new-session", "-d", "-x", "80", "-y", "25", "-c", directory,
+                  "%s%s; echo $? > %s; sleep 600" % (before, command,
+                                                     shlex.quote(self.status_file)))
+
+    def tmux(self, *arguments):
+        return subprocess.run(["tmux", "-L", self.socket, *arguments], check=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              env=dict(os.environ, TERM="xterm")).stdout.decode()
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
+
+    def rows(self):
+        text = self.tmux("capture-pane", "-p").replace(NO_BREAK_SPACE, "_")
+        return text.split("\n")[:25]
+
+    def cursor(self):
+        x, y = self.tmux("display-message", "-p", "#{cursor_x} #{cursor_y}").split()
+        return int(y) + 1, int(x) + 1
+
+    def keys(self, *keys):
+        """Each key on its own, with a pause: a lone Esc is only Esc when nothing follows."""
+        for key in keys:
+            self.tmux("send-keys", "-l", key)
+            time.sleep(0.15)
+
+    # Generous: Wine's console has been seen to leave the first key of a session unread for
+    # ten seconds.
+    def wait_for(self, text, seconds=40):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            rows = self.rows()
+            if any(text in row for row in rows):
+                return rows
+            time.sleep(0.05)
+        raise AssertionError("%r never appeared on:\n%s" % (text, "\n".join(self.rows())))
+
+    def status(self, seconds=40):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if os.path.exists(self.status_file):
+                with open(self.status_file) as f:
+                    text = f.read().strip()
+                if text:
+                    return int(text)
+            time.sleep(0.05)
+        raise AssertionError("the program did not end:\n" + "\n".join(self.rows()))
+
+
+class ConsoleSessionTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # A Wine session begun during the build leaves the first key of every console unread
+        # for ten seconds; one begun here does not. Nothing else runs meanwhile (RUN_SERIAL).
+        subprocess.run(EMULATOR + ["--new-session"], check=True)
+
+    def setUp(self):
+        self.directory = tempfile.mkdtemp(prefix="velmorin-wine-")
+        self.addCleanup(shutil.rmtree, self.directory, True)
+        shutil.copy(os.path.join(SOURCE_DIR, "examples", "sample.htm"), self.directory)
+
+    def start(self, *arguments, before=""):
+        pane = Pane(self.directory, arguments, before)
+        self.addCleanup(pane.close)
+        return pane
+
+    def read(self, name):
+        with open(os.path.join(self.directory, name), "rb") as f:
+            return f.read()
+
+    def test_every_question_answered_with_the_editing_keys(self):
+        pane = self.start()
+        pane.wait_for("Enter name of HTML file: [")
+        # "xsampl", then Home, Delete, End, "e" and a typo taken back: "sample".
+        pane.keys("xsampl", HOME, DELETE, END, "e", "q", BACKSPACE, "!", LEFT, DELETE)
+        rows = pane.wait_for("[sample_")
+        self.assertEqual(rows[2], "Enter name of HTML file: [sample" + "_" * 46 + "]")
+        self.assertEqual(pane.cursor(), (3, 33))
+        pane.keys(ENTER)
+        rows = pane.wait_for("Enter name of text file to be created: [SAMPLE.TXT")
+        pane.keys(ENTER)
+        pane.wait_for("(Use arrow keys)? 70")
+        pane.keys(UP, UP, DOWN)
+        pane.wait_for("(Use arrow keys)? 69")
+        pane.keys(ENTER)
+        pane.wait_for("Enable centred text (Y/N)?")
+        pane.keys("y")
+        rows = pane.wait_for("Finished!")
+        self.assertEqual(pane.status(), 0)
+        self.assertEqual(rows[:8], [
+            "Velmorin 1.0.0 - HTML to text converter",
+            "",
+            "HTML File: SAMPLE.HTM (%d bytes)" % os.path.getsize(
+                os.path.join(self.directory, "sample.htm")),
+            "Text File: SAMPLE.TXT",
+            "Maximal number of characters for each line: 69",
+            "Centred text enabled.",
+            "Finished!",
+            "",
+        ])
+        text = self.read("SAMPLE.TXT")
+        self.assertTrue(text.endswith(b"\r\n"))
+        self.assertLessEqual(max(len(line) for line in text.split(b"\r\n")), 69)
+
+    def test_esc_stops_at_a_question(self):
+        pane = self.start()
+        pane.wait_for("Enter name of HTML file: [")
+        pane.keys("abc", ESC + ESC)
+        rows = pane.wait_for("Program stopped by user!")
+        self.assertEqual(pane.status(), 3)
+        self.assertEqual(rows[2], "Program stopped by user!")
+
+    def test_ctrl_c_is_the_keyboard_break(self):
+        pane = self.start("sample.htm", "out.txt")
+        pane.wait_for("(Use arrow keys)? 70")
+        pane.keys(CTRL_C)
+        rows = pane.wait_for("*Break*")
+        self.assertEqual(pane.status(), 130)
+        self.assertEqual(rows[2], "*Break*")
+
+    def test_a_complete_command_line_asks_nothing(self):
+        pane = self.start("sample.htm", "out.txt", "40", "/nc")
+        pane.wait_for("Finished!")
+        self.assertEqual(pane.status(), 0)
+        rows = pane.rows()
+        self.assertEqual(rows[3], "Text File: OUT.TXT")
+        self.assertEqual(rows[6], "Finished!")
+        self.assertEqual(pane.cursor()[0], 8)
+        self.assertLessEqual(max(len(line) for line in self.read("OUT.TXT").split(b"\r\n")), 40)
+
+    def test_line_ends_on_the_bottom_row_scroll(self):
+        pane = self.start("sample.htm", "out.txt", "40", "/nc", before="seq 30; ")
+        pane.wait_for("Finished!")
+        self.assertEqual(pane.status(), 0)
+        rows = pane.rows()
+        self.assertEqual(rows[17], "Velmorin 1.0.0 - HTML to text converter")
+        self.assertEqual(rows[22], "Centred text disabled.")
+        self.assertEqual(rows[23], "Finished!")
+        self.assertEqual(rows[16], "30")
+        self.assertEqual(pane.cursor(), (25, 1))
+
+
+if __name__ == "__main__":
+    separator = sys.argv.index("--")
+    EMULATOR = sys.argv[1:separator]
+    PROGRAM, SOURCE_DIR = sys.argv[separator + 1:separator + 3]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[separator + 3:], verbosity=2)

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Whole runs of the Windows program under Wine with standard output a pipe: the text file,
+the transcript (each row ended by CR LF, no control sequences) and the exit status.
+
+    whole_run_test.py EMULATOR... -- VELMORIN_EXE SOURCE_DIR
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+EMULATOR = []
+PROGRAM = ""
+SOURCE_DIR = ""
+
+PAGE = (b"<html><title>Sample</title><body><p>Velmorin turns pages into text files.</p>"
+        b"<center>K&ouml;ln</center></body></html>")
+PAGE_AT_30 = (b"Sample\r\n\r\nVelmorin turns pages into text\r\nfiles.\r\n\r\n"
+              b"             K\x94ln\r\n")
+
+
+def run(arguments, keys=b"", cwd=None):
+    """The program's exit status and its output; `keys` on standard input, then its end."""
+    result = subprocess.run(EMULATOR + [PROGRAM] + arguments, input=keys, cwd=cwd,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=60)
+    return result.returncode, result.stdout
+
+
+def last_line(output):
+    lines = output.rstrip(b"\r\n").split(b"\r\n")
+    return lines[-1]
+
+
+class WholeRunTest(unittest.TestCase):
+    def setUp(self):
+        self.directory = tempfile.mkdtemp(prefix="velmorin-wine-")
+        self.addCleanup(shutil.rmtree, self.directory, True)
+
+    def path(self, name):
+        return os.path.join(self.directory, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def test_a_complete_command_line_converts_and_tells_the_summary(self):
+        self.write("page.htm", PAGE)
+        status, output = run(["page.htm", "out.txt", "30", "/c"], cwd=self.directory)
+        self.assertEqual(status, 0, output)
+        self.assertEqual(self.read("OUT.TXT"), PAGE_AT_30)
+        summary = (b"HTML File: PAGE.HTM (%d bytes)\r\nText File: OUT.TXT\r\n"
+                   b"Maximal number of characters for each line: 30\r\n"
+                   b"Centred text enabled.\r\nFinished!\r\n" % len(PAGE))
+        self.assertTrue(output.endswith(summary), output)
+        self.assertNotIn(b"\x1b", output, "no control sequences in a pipe")
+        self.assertNotIn(b"\n", output.replace(b"\r\n", b""), "every row ends with CR LF")
+
+    def test_keys_from_a_pipe_answer_every_question(self):
+        self.write("index.htm", PAGE)
+        # The name, the proposed text file name, the width one less (Left), no centring.
+        status, output = run([], keys=b"index\r\r\x1b[D\rn", cwd=self.directory)
+        self.assertEqual(status, 0, output)
+        self.assertIn(b"Maximal number of characters for each line: 69\r\n", output)
+        self.assertIn(b"Centred text disabled.\r\n", output)
+        self.assertTrue(self.read("INDEX.TXT").startswith(b"Sample\r\n\r\n"))
+
+    def test_the_exit_status_tells_how_the_run_ended(self):
+        self.write("page.htm", b"<html>x")
+        rows = [
+            ("help", ["/?"], 0, None),
+            ("invalid switch", ["page.htm", "/x"], 2, b"Invalid command switch - /X"),
+            ("missing HTML file", ["none.htm", "out.txt", "70", "/c"], 1,
+             b"Check that you entered the correct file name."),
+            ("input ends at the first question", [], 3, b"Program stopped by user!"),
+            ("input ends at the width question", ["page.htm", "out.txt"], 3,
+             b"Program stopped by user!"),
+        ]
+        for name, arguments, expected, line in rows:
+            with self.subTest(name):
+                status, output = run(arguments, cwd=self.directory)
+                self.assertEqual(status, expected, output)
+                if line is not None:
+                    self.assertEqual(last_line(output), line)
+
+    def test_real_faults_are_reported(self):
+        self.write("page.htm", b"<html><p>one</p><p>two</p>")
+        os.mkdir(self.path("folder.htm"))
+        os.link(self.path("page.htm"), self.path("same.htm"))
+        rows = [
+            ("directory as HTML file", ["folder", "out.txt", "70", "/c"],
+             b"Couldn't load HTML file!"),
+            ("device as HTML file", ["NUL", "out.txt", "70", "/c"], b"Couldn't load HTML file!"),
+            ("text file in a missing directory", ["page.htm", "missing\\out.txt", "70", "/c"],
+             b"Couldn't create text file!"),
+            ("text file is the HTML file in another case", ["page.htm", "PAGE.HTM", "70", "/c"],
+             b"Couldn't create text file!"),
+            ("text file is the HTML file by another name", ["page.htm", "same.htm", "70", "/c"],
+             b"Couldn't create text file!"),
+        ]
+        for name, arguments, first_line in rows:
+            with self.subTest(name):
+                status, output = run(arguments, cwd=self.directory)
+                self.assertEqual(status, 1, output)
+                self.assertIn(b"\r\n" + first_line + b"\r\n", output)
+                self.assertEqual(self.read("page.htm"), b"<html><p>one</p><p>two</p>")
+        self.assertFalse(os.path.exists(self.path("OUT.TXT")))
+
+    def test_names_follow_the_dos_rules_of_the_file_system(self):
+        os.mkdir(self.path("pages"))
+        self.write("pages/Index.Htm", PAGE)
+        self.write("k\u00f6ln.htm", PAGE)
+        self.write("p.htm", PAGE)
+        # The proposed text file name taken, and the width brought down to 30.
+        keys = b"\r" + b"\x1b[D" * 40 + b"\r"
+        rows = [
+            ("backslash path in any case", ["pages\\index", "pages\\out.txt", "30", "/c"], b"",
+             "pages/OUT.TXT"),
+            ("proposed name beside the page", ["PAGES\\INDEX.HTM", "/c"], keys, "pages/INDEX.TXT"),
+            ("letter of code page 437", ["k\u00f6ln.htm", "/c"], keys, "K\u00f6LN.TXT"),
+        ]
+        for name, arguments, keys, text_file in rows:
+            with self.subTest(name):
+                status, output = run(arguments, keys, cwd=self.directory)
+                self.assertEqual(status, 0, output)
+                self.assertEqual(self.read(text_file), PAGE_AT_30)
+        # A letter that code page 437 lacks must not lead to another file ("p.htm").
+        status, output = run(["p\u20ac.htm", "out.txt", "30", "/c"], cwd=self.directory)
+        self.assertEqual(status, 1, output)
+        self.assertFalse(os.path.exists(self.path("OUT.TXT")))
+
+    def test_the_readme_command_works_twice(self):
+        os.mkdir(self.path("examples"))
+        os.mkdir(self.path("build"))
+        shutil.copy(os.path.join(SOURCE_DIR, "examples", "sample.htm"), self.path("examples"))
+        for attempt in range(2):
+            with self.subTest(attempt=attempt):
+                if os.path.exists(self.path("build/SAMPLE.TXT")):
+                    os.remove(self.path("build/SAMPLE.TXT"))
+                status, output = run(["examples\\sample.htm", "build\\SAMPLE.TXT", "70", "/C"],
+                                     cwd=self.directory)
+                self.assertEqual(status, 0, output)
+                self.assertGreater(os.path.getsize(self.path("build/SAMPLE.TXT")), 100)
+
+
+if __name__ == "__main__":
+    separator = sys.argv.index("--")
+    EMULATOR = sys.argv[1:separator]
+    PROGRAM, SOURCE_DIR = sys.argv[separator + 1:separator + 3]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[separator + 3:], verbosity=2)
