@@ -94,6 +94,7 @@ class CountingSink : public LineSink {
  public:
   void Write(std::string_view bytes) override { written_ += bytes.size(); }
   void EndLine() override { written_ += 2; }
+  void WriteLines(std::string_view lines) override { written_ += lines.size(); }
   std::uint64_t written_ = 0;
 };
 

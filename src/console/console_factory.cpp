@@ -1,8 +1,11 @@
 #include "console/console_factory.h"
 
+#include <utility>
+
 #include "console/fd_key_source.h"
 #include "console/fd_writer.h"
 #include "console/plain_console.h"
+#include "console/speaker_choice.h"
 #include "console/standard_streams.h"
 #include "console/terminal_console.h"
 #include "console/terminal_kind.h"
@@ -22,10 +25,14 @@ std::unique_ptr<Console> MakeConsole(StopQuery stop_requested) {
                                stop_requested);
   }
   // Keys act as they are pressed whenever the keyboard is a terminal, whatever the screen is.
+  // A dumb terminal may still be a Linux virtual console with its PC speaker; without any
+  // terminal the sound card may still be heard.
+  PlainConsole::Sound sound{OpenSpeaker(screen_is_terminal ? kStandardOutput : -1), nullptr,
+                            ToneQueue::StopCheck(stop_requested)};
   return std::make_unique<PlainConsole>(std::make_unique<FdWriter>(kStandardOutput, stop_requested),
                                         std::make_unique<FdKeySource>(kStandardInput),
                                         text::LocaleEncoding(), KeyboardRawMode(kStandardInput),
-                                        screen_is_terminal);
+                                        screen_is_terminal, std::move(sound));
 }
 
 }  // namespace velmorin::console

@@ -1,29 +1,20 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 
-#include "console/background_speaker.h"
 #include "console/console_factory.h"
 #include "console/console_keyboard_win32.h"
 #include "console/console_window_win32.h"
 #include "console/fd_writer.h"
 #include "console/key_reader.h"
 #include "console/plain_console.h"
+#include "console/speaker_choice.h"
 #include "console/standard_streams.h"
 #include "console/threaded_key_source.h"
 
 namespace velmorin::console {
 namespace {
-
-// Beep takes 37 Hz to 32767 Hz and blocks while the tone sounds.
-std::unique_ptr<Speaker> BeepSpeaker() {
-  return std::make_unique<BackgroundSpeaker>([](int frequency_hz, std::chrono::milliseconds ms) {
-    // Out of range, or without a sound device, there is no tone; the tone queue keeps the time
-    // all the same.
-    if (frequency_hz < 37 || frequency_hz > 32767) return;
-    ::Beep(static_cast<DWORD>(frequency_hz), static_cast<DWORD>(ms.count()));
-  });
-}
 
 // Blocks until bytes come from `input`; empty at its end, or when it is no stream at all.
 std::string ReadSome(HANDLE input) {
@@ -54,10 +45,12 @@ std::unique_ptr<Console> MakeConsole(StopQuery stop_requested) {
   if (!StdoutIsTerminal()) {
     return std::make_unique<PlainConsole>(
         std::make_unique<FdWriter>(kStandardOutput, stop_requested), OpenKeyboard(),
-        text::TextEncoding::kCp437, "\r\n");
+        text::TextEncoding::kCp437, "\r\n",
+        PlainConsole::Sound{OpenSpeaker(-1), nullptr, ToneQueue::StopCheck(stop_requested)});
   }
-  ConsoleWindow::Parts parts{GetStdHandle(STD_OUTPUT_HANDLE), OpenKeyboard(), BeepSpeaker(),
-                             std::make_unique<SteadyClock>()};
+  ConsoleWindow::Parts parts{GetStdHandle(STD_OUTPUT_HANDLE), OpenKeyboard(), OpenSpeaker(-1),
+                             std::make_unique<SteadyClock>(),
+                             ToneQueue::StopCheck(stop_requested)};
   return std::make_unique<ConsoleWindow>(std::move(parts));
 }
 

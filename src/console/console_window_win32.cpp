@@ -30,7 +30,7 @@ ConsoleWindow::ConsoleWindow(Parts parts)
       keys_(std::move(parts.keys)),
       speaker_(std::move(parts.speaker)),
       clock_(std::move(parts.clock)),
-      tones_(*speaker_, *clock_) {
+      tones_(*speaker_, *clock_, std::move(parts.stop_requested)) {
   saved_code_page_ = GetConsoleOutputCP();
   if (saved_code_page_ != kCodePage437) SetConsoleOutputCP(kCodePage437);
   // Line ends and the bell are acted on only with processed output.

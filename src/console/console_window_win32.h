@@ -28,6 +28,7 @@ class ConsoleWindow final : public Console {
     std::unique_ptr<Keyboard> keys;
     std::unique_ptr<Speaker> speaker;
     std::unique_ptr<Clock> clock;
+    ToneQueue::StopCheck stop_requested;  // may be empty: nothing cuts a tune short
   };
 
   explicit ConsoleWindow(Parts parts);

@@ -48,9 +48,4 @@ std::unique_ptr<Speaker> OpenPcSpeaker(int tty_fd) {
   return std::make_unique<PcSpeaker>(tty_fd);
 }
 
-std::unique_ptr<Speaker> OpenSpeaker(int tty_fd) {
-  if (std::unique_ptr<Speaker> speaker = OpenPcSpeaker(tty_fd)) return speaker;
-  return std::make_unique<SilentSpeaker>();
-}
-
 }  // namespace velmorin::console

@@ -13,7 +13,4 @@ namespace velmorin::console {
 // process's controlling terminal).
 std::unique_ptr<Speaker> OpenPcSpeaker(int tty_fd);
 
-// The PC speaker when `tty_fd` has one, otherwise a silent speaker; never null.
-std::unique_ptr<Speaker> OpenSpeaker(int tty_fd);
-
 }  // namespace velmorin::console

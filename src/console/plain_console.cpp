@@ -3,20 +3,31 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/tune_player.h"
+
 namespace velmorin::console {
 
 PlainConsole::PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<KeySource> keys,
                            text::TextEncoding encoding, std::unique_ptr<TerminalMode> keyboard_mode,
-                           bool show_row_while_waiting)
+                           bool show_row_while_waiting, Sound sound)
     : keyboard_mode_(std::move(keyboard_mode)),
       output_(std::move(output)),
       keys_(std::make_unique<KeyReader>(std::move(keys), encoding)),
       encoding_(encoding),
-      show_row_while_waiting_(show_row_while_waiting) {}
+      show_row_while_waiting_(show_row_while_waiting),
+      speaker_(sound.speaker ? std::move(sound.speaker) : std::make_unique<SilentSpeaker>()),
+      clock_(sound.clock ? std::move(sound.clock) : std::make_unique<SteadyClock>()),
+      tones_(*speaker_, *clock_, std::move(sound.stop_requested)) {}
 
 PlainConsole::PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<Keyboard> keys,
-                           text::TextEncoding encoding, std::string_view line_end)
-    : output_(std::move(output)), keys_(std::move(keys)), encoding_(encoding), line_end_(line_end) {}
+                           text::TextEncoding encoding, std::string_view line_end, Sound sound)
+    : output_(std::move(output)),
+      keys_(std::move(keys)),
+      encoding_(encoding),
+      line_end_(line_end),
+      speaker_(sound.speaker ? std::move(sound.speaker) : std::make_unique<SilentSpeaker>()),
+      clock_(sound.clock ? std::move(sound.clock) : std::make_unique<SteadyClock>()),
+      tones_(*speaker_, *clock_, std::move(sound.stop_requested)) {}
 
 PlainConsole::~PlainConsole() {
   Finish();
@@ -43,6 +54,10 @@ void PlainConsole::Print(std::string_view text, bool end_line) {
     row_.Put(b);
   }
   if (end_line) EndRow();
+}
+
+void PlainConsole::Tune(std::string_view tune) {
+  PlayTune(tune, tones_);
 }
 
 std::string PlainConsole::PollKey() {

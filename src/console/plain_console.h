@@ -11,7 +11,9 @@
 #include "console/key_source.h"
 #include "console/keyboard.h"
 #include "console/screen_row.h"
+#include "console/speaker.h"
 #include "console/terminal_mode.h"
+#include "console/tone_queue.h"
 
 namespace velmorin::console {
 
@@ -20,8 +22,8 @@ namespace velmorin::console {
 // row goes out once, when it is ended (a line end, or text running on past column 80) and at
 // Finish() when it holds something, as the text it finally shows without trailing blanks, then
 // "\n". So a question answered on one row, or a percentage redrawn in place, leaves only its
-// last state. The bell, tones and tunes are silent and take no time. Keys come from the key
-// source (standard input).
+// last state. No bell is written; tones and tunes go to the speaker (silent, and taking no
+// time, unless one is given). Keys come from the key source (standard input).
 //
 // On a dumb terminal a question must be seen before it is answered: with
 // `show_row_while_waiting` the row as it stands is also shown whenever a key is awaited, after
@@ -31,14 +33,22 @@ class PlainConsole final : public Console {
  public:
   static constexpr int kRows = 25;
 
+  // What tones and tunes play on. A null speaker or clock: a silent speaker, the system's
+  // clock. `stop_requested` cuts a tune short.
+  struct Sound {
+    std::unique_ptr<Speaker> speaker;
+    std::unique_ptr<Clock> clock;
+    ToneQueue::StopCheck stop_requested;
+  };
+
   // `encoding` is how text goes out: UTF-8, the locale's other codeset, or code page 437.
   // `keyboard_mode`, held for the console's lifetime: raw mode of a keyboard that is a terminal.
   PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<KeySource> keys,
                text::TextEncoding encoding, std::unique_ptr<TerminalMode> keyboard_mode = nullptr,
-               bool show_row_while_waiting = false);
+               bool show_row_while_waiting = false, Sound sound = {});
   // With keys from `keys`, and each row ended by `line_end` ("\r\n" on Windows).
   PlainConsole(std::unique_ptr<ByteWriter> output, std::unique_ptr<Keyboard> keys,
-               text::TextEncoding encoding, std::string_view line_end);
+               text::TextEncoding encoding, std::string_view line_end, Sound sound = {});
   ~PlainConsole() override;
 
   // Writes out the cursor's row if it holds anything. Called by the destructor; later output
@@ -50,10 +60,11 @@ class PlainConsole final : public Console {
   // Only the column counts: the row is always the current one.
   void SetCursor(int row, int column, bool make_visible = false) override;
   void Print(std::string_view text, bool end_line) override;
-  void Beep() override {}
+  // Waits until a sounding tone has ended.
+  void Beep() override { tones_.WaitUntilQuiet(); }
   std::string PollKey() override;
-  void Tone(int, Ticks) override {}
-  void Tune(std::string_view) override {}
+  void Tone(int frequency_hz, Ticks duration) override { tones_.Tone(frequency_hz, duration); }
+  void Tune(std::string_view tune) override;
 
  private:
   void EndRow();
@@ -71,6 +82,9 @@ class PlainConsole final : public Console {
   // The row as last shown while a key was awaited, for the padding.
   std::string shown_;
   bool row_on_screen_ = false;
+  std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<Clock> clock_;
+  ToneQueue tones_;
 };
 
 }  // namespace velmorin::console

@@ -13,7 +13,7 @@ TerminalConsole::TerminalConsole(Parts parts, text::TextEncoding encoding, int h
       keys_(std::move(parts.keys), encoding),
       speaker_(std::move(parts.speaker)),
       clock_(std::move(parts.clock)),
-      tones_(*speaker_, *clock_),
+      tones_(*speaker_, *clock_, std::move(parts.stop_requested)),
       screen_(encoding, height > 0 ? height : kDefaultHeight, start ? &*start : nullptr) {}
 
 TerminalConsole::~TerminalConsole() {

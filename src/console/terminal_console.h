@@ -35,6 +35,7 @@ class TerminalConsole final : public Console {
     std::unique_ptr<KeySource> keys;
     std::unique_ptr<Speaker> speaker;
     std::unique_ptr<Clock> clock;
+    ToneQueue::StopCheck stop_requested;  // may be empty: nothing cuts a tune short
   };
 
   // `height`: the terminal's rows, 0 when unknown. `start`: where the terminal said its cursor
@@ -72,7 +73,8 @@ class TerminalConsole final : public Console {
 
 // The terminal console over `output_fd`, a terminal, with keys from `input_fd`: sets raw mode
 // when the input is a terminal too and asks it where the cursor is, and takes the height and
-// the speaker from the output's terminal. Descriptors are borrowed.
+// the speaker from the output's terminal. Descriptors are borrowed. `stop_requested` cuts a tune
+// short, and stops the output waiting for a terminal that takes nothing.
 std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, text::TextEncoding encoding,
                                              StopQuery stop_requested = nullptr);
 

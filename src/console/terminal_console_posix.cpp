@@ -5,9 +5,9 @@
 #include "console/cursor_report.h"
 #include "console/fd_key_source.h"
 #include "console/fd_writer.h"
-#include "console/pc_speaker_posix.h"
 #include "console/prefixed_key_source.h"
 #include "console/raw_mode_posix.h"
+#include "console/speaker_choice.h"
 #include "console/standard_streams.h"
 #include "console/terminal_console.h"
 #include "console/terminal_size.h"
@@ -39,6 +39,7 @@ std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, text::
   parts.keys = std::make_unique<PrefixedKeySource>(std::move(typed_ahead), std::move(keys));
   parts.speaker = OpenSpeaker(output_fd);
   parts.clock = std::make_unique<SteadyClock>();
+  parts.stop_requested = std::move(stop_requested);
   return std::make_unique<TerminalConsole>(std::move(parts), encoding, TerminalHeight(output_fd),
                                            start);
 }

@@ -16,7 +16,7 @@ constexpr std::size_t kRunPiece = 1024;
 
 LineBuilder::LineBuilder(LineState& state, LineWidth width, bool centring_enabled,
                          LineSink& sink)
-    : state_(state), width_(width), centring_enabled_(centring_enabled), sink_(sink) {
+    : state_(state), width_(width), centring_enabled_(centring_enabled), block_(sink) {
   // Room for a text that just stopped fitting, a piece of a run and spelled-out spaces.
   const std::uint64_t room = width_.FitLimit();
   if (room < (std::uint64_t{1} << 20)) {
@@ -78,15 +78,13 @@ void LineBuilder::WriteFirstLine() {
   for (const std::uint64_t* q = width_.WindowBegin(); q != width_.WindowEnd(); ++q) {
     const std::size_t space = static_cast<std::size_t>(*q - 1);
     if (text[space] == ' ') {
-      WriteLine(text.substr(0, space));
+      block_.WriteLine(0, text.substr(0, space));
       pending.DropFront(space + 1);
       return;
     }
   }
   const std::size_t cut = static_cast<std::size_t>(width_.HyphenCut());
-  sink_.Write(text.substr(0, cut));
-  sink_.Write("-");
-  sink_.EndLine();
+  block_.WriteLine(0, text.substr(0, cut), "-");
   pending.DropFront(cut);
 }
 
@@ -96,13 +94,27 @@ void LineBuilder::Flush() {
   if (pending.Blank()) return;
   // The text is emptied afterwards: no room to give back, as WriteDecidedLines would.
   while (pending.Size() >= width_.FitLimit()) WriteFirstLine();
-  if (state_.centre_region && centring_enabled_) {
-    WritePadding(width_.CentringPadding(pending.Size()));
-  }
-  WriteLine(pending.Text());
+  const std::uint64_t padding =
+      state_.centre_region && centring_enabled_ ? width_.CentringPadding(pending.Size()) : 0;
+  block_.WriteLine(padding, pending.Text());
   pending.Clear();
   state_.output_begun = true;
   state_.line_ends_counter = 1;
+}
+
+// Most paragraphs of a page of short lines ("word<br>") are one run: written without
+// becoming pending text first.
+bool LineBuilder::RunThenBreak(const char* bytes, std::size_t n) {
+  const PendingText& pending = state_.pending_text;
+  if (!state_.output_begun || !pending.Blank() || pending.TrailingSpaces() != 0 ||
+      n >= width_.FitLimit() || n == 0 || bytes[0] == ' ' || bytes[n - 1] == ' ') {
+    return false;
+  }
+  const std::uint64_t padding =
+      state_.centre_region && centring_enabled_ ? width_.CentringPadding(n) : 0;
+  block_.WriteLine(padding, std::string_view(bytes, n));
+  state_.line_ends_counter = 1;
+  return true;
 }
 
 void LineBuilder::ParagraphBreak() {
@@ -110,24 +122,8 @@ void LineBuilder::ParagraphBreak() {
   if (!state_.pending_text.Blank()) {
     Flush();
   } else if (state_.line_ends_counter < 2) {
-    sink_.EndLine();
+    block_.WriteLine(0, {});
     ++state_.line_ends_counter;
-  }
-}
-
-void LineBuilder::WriteLine(std::string_view text) {
-  sink_.Write(text);
-  sink_.EndLine();
-}
-
-// The padding may be far longer than any buffer (a width of a million centres a short line),
-// so it goes out in pieces.
-void LineBuilder::WritePadding(std::uint64_t count) {
-  static const std::string kSpaces(4096, ' ');
-  while (count > 0) {
-    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, kSpaces.size()));
-    sink_.Write(std::string_view(kSpaces).substr(0, piece));
-    count -= piece;
   }
 }
 

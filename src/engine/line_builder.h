@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/conversion_state.h"
+#include "engine/line_block.h"
 #include "engine/line_sink.h"
 #include "engine/line_width.h"
 
@@ -50,6 +51,12 @@ class LineBuilder {
     pending.SetTrailingSpaces(pending.Blank() ? 0 : 1);
   }
 
+  // A run of translated bytes that AppendUnchangedRun takes, then a paragraph break: when
+  // nothing is pending and the run, beginning and ending in a non-space byte, fits on one
+  // line, that line is written at once, as the break would write it. Returns false, having
+  // done nothing, otherwise.
+  bool RunThenBreak(const char* bytes, std::size_t n);
+
   // Writes the whole pending text; only its last line may be centred.
   void Flush();
   // Ends a paragraph, or writes at most one blank line; nothing before output has begun.
@@ -59,6 +66,8 @@ class LineBuilder {
   void BeginOutput() { state_.output_begun = true; }
   // Whether the last line of a flush is centred (when centring is enabled).
   void SetCentreRegion(bool on) { state_.centre_region = on; }
+  // Lines are gathered into blocks: this gives the sink those written so far.
+  void HandOverLines() { block_.HandOver(); }
 
  private:
   void AppendNonSpace(char b) {
@@ -82,13 +91,11 @@ class LineBuilder {
   void SpellOutManySpaces();
   void WriteDecidedLines();
   void WriteFirstLine();
-  void WriteLine(std::string_view text);
-  void WritePadding(std::uint64_t count);
 
   LineState& state_;
   LineWidth width_;
   bool centring_enabled_;
-  LineSink& sink_;
+  LineBlock block_;
 };
 
 }  // namespace velmorin::engine

@@ -18,12 +18,23 @@ void BasicLinePass<Builder>::Replay(std::string_view steps) {
   const auto* const end = p + steps.size();
   while (p < end) {
     const unsigned char* const run_end = FindFirstBelow<kFirstTextByte>(p, end);
-    CarryText(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run_end - p));
-    if (run_end == end) return;
+    const auto* const text = reinterpret_cast<const char*>(p);
+    const auto n = static_cast<std::size_t>(run_end - p);
+    if (run_end != end && (*run_end == static_cast<unsigned char>(LineStep::kLineBreak) ||
+                           *run_end == static_cast<unsigned char>(LineStep::kParagraph))) {
+      if (lines_.RunThenBreak(text, n)) {
+        if (*run_end == static_cast<unsigned char>(LineStep::kParagraph)) lines_.ParagraphBreak();
+        p = run_end + 1;
+        continue;
+      }
+    }
+    CarryText(text, n);
+    if (run_end == end) break;
     const char* next = reinterpret_cast<const char*>(run_end + 1);
     Carry(*run_end, next);
     p = reinterpret_cast<const unsigned char*>(next);
   }
+  lines_.HandOverLines();
 }
 
 template <typename Builder>

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/ascii_case.h"
+#include "engine/byte_copy.h"
 #include "engine/byte_search.h"
 #include "engine/entity_decoding.h"
 #include "engine/line_steps.h"
@@ -116,41 +117,45 @@ MarkupPass::Iterator MarkupPass::TakeTag(Iterator p, Iterator stop, Iterator end
   last_tag_length_ = length;
   KeepLastTag(end);
   const std::optional<LineStep> step = CarryTag();
-  if (state_.text_on) Remember(p + 1, length, end, step);
+  if (state_.text_on) Remember(p + 1, length, step);
   return stop + 1;
 }
 
-namespace {
-
-// The `length` bytes from `text` as a word, the rest zero; 8 bytes from `text` are read.
-std::uint64_t WordOf(const unsigned char* text, std::size_t length) {
-  std::uint64_t word;
-  std::memcpy(&word, text, 8);
-  return length == 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
-}
-
-}  // namespace
-
-// Pages repeat the same few tags with a rule ("br", "p", "/p", "td"), spelled alike: the last
-// one carried out while text is on, up to eight bytes as read, and its step are kept, and the
-// same bytes again give the same step without the rules being tried.
-void MarkupPass::Remember(Iterator text, std::size_t length, Iterator end,
-                          std::optional<LineStep> step) {
-  if (length == 0 || length > 8 || end - text < 8) return;
-  remembered_word_ = WordOf(text, length);
+// Pages repeat the same few tags with a rule ("br", "p", "/p"), spelled alike: the last one
+// carried out while text is on, with its "<" and ">" when they fit in a word, and its step are
+// kept, and the same bytes again give the same step without a search or the rules being tried.
+void MarkupPass::Remember(Iterator text, std::size_t length, std::optional<LineStep> step) {
+  const std::size_t whole = length + 2;
+  if (std::endian::native != std::endian::little || length == 0 || whole > 8) return;
+  // Only the tag's own bytes may be read: it may end the piece.
+  char bytes[8] = {};
+  CopyBytes(bytes, reinterpret_cast<const char*>(text - 1), whole);
+  std::memcpy(&remembered_tag_, bytes, 8);
+  remembered_mask_ = whole == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * whole)) - 1;
   remembered_length_ = length;
   remembered_step_ = step;
 }
 
-bool MarkupPass::Recall(Iterator text, std::size_t length, Iterator end) {
-  if (length != remembered_length_ || end - text < 8 || WordOf(text, length) != remembered_word_) {
-    return false;
-  }
+namespace {
+
+// Whether the bytes at p are those of the remembered tag (as held by the caller).
+bool IsRecalled(const unsigned char* p, const unsigned char* end, std::uint64_t tag,
+                std::uint64_t mask) {
+  if (end - p < 8) return false;
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return (word & mask) == tag;
+}
+
+}  // namespace
+
+// At a "<" where the remembered tag's bytes are: carried out again. Returns where to go on.
+MarkupPass::Iterator MarkupPass::Recall(Iterator p) {
   // Seen whole and ended by ">": the kept tag text, when it is needed (see KeepLastTag).
-  last_tag_ = text;
-  last_tag_length_ = length;
+  last_tag_ = p + 1;
+  last_tag_length_ = remembered_length_;
   if (remembered_step_) steps_.Carry(*remembered_step_);
-  return true;
+  return p + remembered_length_ + 2;
 }
 
 // The last tag taken whole becomes the kept tag text, before the text is looked at or the
@@ -269,6 +274,9 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
   // Held here: a byte stored into the steps could be the reference itself as far as the
   // compiler knows, which would have it read again after every store.
   LineStepWriter& steps = steps_;
+  // The remembered tag, held here for the same reason; it changes only in TakeTag.
+  std::uint64_t recall_tag = remembered_tag_;
+  std::uint64_t recall_mask = remembered_mask_;
   while (p < end) {
     // A run of unchanged text is only looked for when one begins here: right after a tag or
     // a line feed there is often none, and the byte's class says so at less cost.
@@ -294,13 +302,18 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
           p = stop + 1;
           continue;
         }
-        if (Recall(p + 1, length, end)) {
-          p = stop + 1;
+        if (IsRecalled(p, end, recall_tag, recall_mask)) {
+          // And so is the same tag right after it ("<br><br>"), found without a search.
+          do {
+            p = Recall(p);
+          } while (IsRecalled(p, end, recall_tag, recall_mask));
           continue;
         }
       }
       p = TakeTag(p, stop, end);
       if (state_.in_tag || !state_.text_on) return p;
+      recall_tag = remembered_tag_;
+      recall_mask = remembered_mask_;
       continue;
     }
     if (*p == kLineFeedByte) {
@@ -327,6 +340,8 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
       case TextByte::kTagOpen:
         p = TakeTag(p, marks_.NextTagStop(p + 1), end);
         if (state_.in_tag || !state_.text_on) return p;
+        recall_tag = remembered_tag_;
+        recall_mask = remembered_mask_;
         break;
       case TextByte::kTagClose:
         KeepLastTag(end);
@@ -355,13 +370,18 @@ MarkupPass::Iterator MarkupPass::TakeEntity(Iterator p, Iterator end) {
   if (end - name < 8) return nullptr;  // near the end of the piece: the entity is opened
   std::uint64_t word;
   std::memcpy(&word, name, 8);
-  const std::uint64_t stops = StopsInWord<kLineFeedByte, '<', '>', '&', ';'>(word);
-  const auto length = static_cast<std::size_t>(std::countr_zero(stops) / 8);  // 8 for none
-  if (length > kLongestEntityName || name[length] != ';') return nullptr;
+  const std::uint64_t ends = StopsInWord<';'>(word);
+  const auto length = static_cast<std::size_t>(std::countr_zero(ends) / 8);  // 8 for none
+  if (length > kLongestEntityName) return nullptr;
   const std::uint64_t mask = length == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * length);
   if (const auto letter = DecodeEntityKey((word & mask) | std::uint64_t{length} << 56)) {
+    // A name of the table is letters only: nothing in it ended the entity early.
     steps_.AppendDecoded(*letter);
+    return name + length + 1;
   }
+  // Another name vanishes, when no line feed, tag or "&" comes before its ";".
+  const std::uint64_t stops = StopsInWord<kLineFeedByte, '<', '>', '&', ';'>(word);
+  if (static_cast<std::size_t>(std::countr_zero(stops) / 8) != length) return nullptr;
   return name + length + 1;
 }
 

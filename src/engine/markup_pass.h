@@ -42,8 +42,8 @@ class MarkupPass {
   Iterator TakeEntity(Iterator p, Iterator end);
   void KeepLastTag(Iterator end);
   std::optional<LineStep> CarryTag();
-  void Remember(Iterator text, std::size_t length, Iterator end, std::optional<LineStep> step);
-  bool Recall(Iterator text, std::size_t length, Iterator end);
+  void Remember(Iterator text, std::size_t length, std::optional<LineStep> step);
+  Iterator Recall(Iterator p);
   void OpenTag();
   void CloseTag();
   void OpenEntity();
@@ -55,8 +55,10 @@ class MarkupPass {
   // The last tag of the piece taken whole, not yet made the kept tag text (see KeepLastTag).
   Iterator last_tag_ = nullptr;
   std::size_t last_tag_length_ = 0;
-  // The last tag carried out while text was on (see Remember); a length of 0 for none.
-  std::uint64_t remembered_word_ = 0;
+  // The last tag carried out while text was on, "<" and ">" included, as the bytes of a word
+  // under a mask (see Remember); at first a word that no bytes give.
+  std::uint64_t remembered_tag_ = 1;
+  std::uint64_t remembered_mask_ = 0;
   std::size_t remembered_length_ = 0;
   std::optional<LineStep> remembered_step_;
 };

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/byte_copy.h"
+
 namespace velmorin::engine {
 
 // The text of the current paragraph that has not been written yet, held without its leading
@@ -33,7 +35,7 @@ class PendingText {
   }
   void Append(const char* bytes, std::size_t n) {
     if (capacity_ - end_ < n) Grow(n);
-    std::memcpy(data_.get() + end_, bytes, n);
+    CopyBytes(data_.get() + end_, bytes, n);
     end_ += n;
   }
   void AppendSpaces(std::size_t n) {

@@ -48,6 +48,20 @@ class PieceMarks {
 
   const unsigned char* Next(const std::uint64_t* stops, const unsigned char* p) const {
     const auto offset = static_cast<std::size_t>(p - begin_);
+    if constexpr (std::endian::native == std::endian::little) {
+      // The marks as bits in memory order: eight bytes read from the byte of p's mark hold
+      // the marks of at least the next 57 positions.
+      const auto* const bits = reinterpret_cast<const unsigned char*>(stops);
+      std::uint64_t ahead;
+      std::memcpy(&ahead, bits + offset / 8, 8);
+      ahead >>= offset % 8;
+      if (ahead != 0) return p + std::countr_zero(ahead);
+      // Nothing before the next multiple of 64 positions from p's byte: on from there.
+      for (std::size_t at = offset / 8 + 8;; at += 8) {
+        std::memcpy(&ahead, bits + at, 8);
+        if (ahead != 0) return begin_ + 8 * at + std::countr_zero(ahead);
+      }
+    }
     std::size_t block = offset / BlockMarks::kSize;
     const std::size_t shift = offset % BlockMarks::kSize;
     // The 64 positions from p: the rest of this block, then the start of the next one.

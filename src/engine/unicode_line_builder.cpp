@@ -72,14 +72,14 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
       if (properties.kind != CharacterKind::kShown || properties.columns == 0) break;
       if (first_high == kAllAscii) first_high = static_cast<std::size_t>(q - p);
       columns += properties.columns;
-      q += std::min(text::Utf8SequenceLength(static_cast<unsigned char>(*q)), static_cast<std::size_t>(end - q));
+      q += std::min(text::Utf8CharacterLength(static_cast<unsigned char>(*q)), static_cast<std::size_t>(end - q));
     }
     if (q != p) {
       AppendPiece(p, static_cast<std::size_t>(q - p), columns, first_high);
       p = q;
       continue;
     }
-    const std::size_t length = std::min(text::Utf8SequenceLength(static_cast<unsigned char>(*p)),
+    const std::size_t length = std::min(text::Utf8CharacterLength(static_cast<unsigned char>(*p)),
                                         static_cast<std::size_t>(end - p));
     AppendCharacter(p, length, true);
     p += length;
@@ -88,7 +88,7 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
 
 void UnicodeLineBuilder::AppendDecoded(char b) {
   decoded_[decoded_size_++] = b;
-  const std::size_t length = text::Utf8SequenceLength(static_cast<unsigned char>(decoded_[0]));
+  const std::size_t length = text::Utf8CharacterLength(static_cast<unsigned char>(decoded_[0]));
   if (decoded_size_ < length) return;
   decoded_size_ = 0;
   if (length == 1 && b == ' ') {
@@ -215,7 +215,7 @@ void UnicodeLineBuilder::WriteFirstLine() {
     if (i == text.size() || column > highest) break;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data() + i);
     column += Properties(text::DecodeUtf8(p)).columns;
-    i += std::min(text::Utf8SequenceLength(*p), text.size() - i);
+    i += std::min(text::Utf8CharacterLength(*p), text.size() - i);
   }
   for (const std::uint64_t* q = width_.WindowBegin(); q != width_.WindowEnd(); ++q) {
     const std::uint64_t space_column = *q - 1;
@@ -256,7 +256,7 @@ void UnicodeLineBuilder::WriteHyphenatedLine(std::string_view text, std::size_t 
       }
     }
     column += c < 0x80 ? 1u : unsigned{Properties(c).columns};
-    i += std::min(text::Utf8SequenceLength(*p), text.size() - i);
+    i += std::min(text::Utf8CharacterLength(*p), text.size() - i);
   }
   if (cluster_cut == 0) {
     cluster_cut = character_cut;

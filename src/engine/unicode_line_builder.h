@@ -54,6 +54,12 @@ class UnicodeLineBuilder {
   void BeginOutput() { state_.output_begun = true; }
   void SetCentreRegion(bool on) { state_.centre_region = on; }
 
+  // The byte-wise builder's shortcut for a short paragraph ended by a break does not hold for
+  // characters of several bytes and columns: the run always goes the general way.
+  bool RunThenBreak(const char* /*bytes*/, std::size_t /*n*/) { return false; }
+  // Lines go to the sink as they are decided, so there is nothing held back to hand over.
+  void HandOverLines() {}
+
  private:
   void AppendCharacter(const char* bytes, std::size_t n, bool translated);
   void AppendSpace(bool translated);

@@ -74,6 +74,10 @@ class TextFileSink : public engine::LineSink {
     file_.Write(bytes);
   }
   void EndLine() override { file_.Write("\r\n"); }
+  void WriteLines(std::string_view lines) override {
+    CheckBreak();
+    file_.Write(lines);
+  }
 
  private:
   platform::OutputFile& file_;
@@ -207,6 +211,8 @@ void Finish(console::Console& console, RunFiles& files) {
   console.SetCursor(console.CurrentRow(), 1);
   console.Print("Finished!       ", true);
   console.Tune(kFinishingTune);
+  // A break during the tune cut it short: the run ends as a break ends it anywhere else.
+  CheckBreak();
 }
 
 void Run(std::string_view command_tail, console::Console& console, RunFiles& files) {

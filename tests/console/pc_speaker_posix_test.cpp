@@ -48,12 +48,5 @@ TEST(PcSpeakerTest, PipesFilesAndClosedDescriptorsHaveNone) {
   EXPECT_EQ(OpenPcSpeaker(-1), nullptr);
 }
 
-TEST(PcSpeakerTest, WithoutOneTheSpeakerIsSilent) {
-  testing::TestPipe pipe;
-  const std::unique_ptr<Speaker> speaker = OpenSpeaker(pipe.WriteEnd());
-  ASSERT_NE(speaker, nullptr);
-  EXPECT_FALSE(speaker->Audible());
-}
-
 }  // namespace
 }  // namespace velmorin::console

@@ -9,6 +9,7 @@
 
 #include "console/fd_key_source.h"
 #include "console/key_reader.h"
+#include "recording_speaker.h"
 #include "test_pipe.h"
 
 namespace velmorin::console {
@@ -213,6 +214,25 @@ TEST_F(PlainConsoleTest, KeysFromAPipeThenEscOnceItEnds) {
   EXPECT_EQ(keys, (std::vector<std::string>{"y", "\r", std::string{'\0', kScanUp}, "\x82", esc, esc,
                                             esc, esc}));
   EXPECT_EQ(Output(), "") << "keys are not echoed";
+}
+
+// With a speaker (the sound card, when the output is a pipe) tones and tunes sound and take
+// their time; the bell waits for a sounding tone but writes no byte into the transcript.
+TEST_F(PlainConsoleTest, TonesAndTunesGoToTheSpeakerAndTheBellWritesNothing) {
+  velmorin::testing::FakeClock clock;
+  velmorin::testing::RecordingSpeaker speaker(clock);
+  PlainConsole::Sound sound{std::make_unique<velmorin::testing::ForwardingSpeaker>(&speaker),
+                            std::make_unique<velmorin::testing::ForwardingClock>(&clock), {}};
+  PlainConsole console(std::make_unique<MemoryWriter>(&writes_), std::make_unique<IdleKeys>(),
+                       text::TextEncoding::kUtf8, nullptr, false, std::move(sound));
+  console.Tone(440, Ticks(1));
+  console.Beep();
+  EXPECT_EQ(clock.Elapsed(), std::chrono::nanoseconds(54945055));
+  console.Tune("MLO2C8");
+  EXPECT_EQ(speaker.Events().back(),
+            velmorin::testing::SoundAt(std::chrono::nanoseconds(54945055), 262, std::chrono::milliseconds(250)));
+  EXPECT_EQ(clock.Elapsed(), std::chrono::nanoseconds(54945055) + std::chrono::milliseconds(250));
+  EXPECT_TRUE(writes_.empty());
 }
 
 }  // namespace

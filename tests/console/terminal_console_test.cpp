@@ -16,6 +16,8 @@ namespace velmorin::console {
 namespace {
 
 using testing::FakeClock;
+using testing::ForwardingClock;
+using testing::ForwardingSpeaker;
 using testing::RecordingSpeaker;
 
 constexpr CursorPosition kTopLeft{1, 1};
@@ -59,30 +61,6 @@ class FakeMode : public TerminalMode {
 
  private:
   bool* resumed_;
-};
-
-// A clock shared by the test and the console, which owns its parts.
-class ForwardingClock : public Clock {
- public:
-  explicit ForwardingClock(FakeClock* clock) : clock_(clock) {}
-  TimePoint Now() override { return clock_->Now(); }
-  void SleepUntil(TimePoint wake) override { clock_->SleepUntil(wake); }
-
- private:
-  FakeClock* clock_;
-};
-
-class ForwardingSpeaker : public Speaker {
- public:
-  explicit ForwardingSpeaker(RecordingSpeaker* speaker) : speaker_(speaker) {}
-  void Sound(int frequency_hz, Clock::Duration duration) override {
-    speaker_->Sound(frequency_hz, duration);
-  }
-  void Silence() override { speaker_->Silence(); }
-  bool Audible() const override { return true; }
-
- private:
-  RecordingSpeaker* speaker_;
 };
 
 class TerminalConsoleTest : public ::testing::Test {

@@ -42,7 +42,8 @@ TEST_F(ToneQueueTest, ToneWaitsForTheSoundingOneThenReturnsAtItsOwnStart) {
   queue_.Tone(1000, Ticks(2));
   EXPECT_EQ(speaker_.Events(),
             (Events{SoundAt({}, 800, kOneTick), SoundAt(kOneTick, 1000, 2 * kOneTick)}));
-  EXPECT_EQ(clock_.Sleeps(), std::vector<nanoseconds>{kOneTick});
+  ASSERT_FALSE(clock_.Sleeps().empty());
+  EXPECT_EQ(clock_.Sleeps().back(), kOneTick) << "slept until the first tone's end, no further";
   EXPECT_EQ(clock_.Elapsed(), kOneTick);
 }
 
@@ -63,8 +64,9 @@ TEST_F(ToneQueueTest, WaitUntilQuietLastsUntilTheLastToneHasEnded) {
   queue_.Tone(1500, Ticks(1));
   queue_.WaitUntilQuiet();  // as the bell does before it rings
   EXPECT_EQ(clock_.Elapsed(), 2 * kOneTick);
+  const std::size_t sleeps = clock_.Sleeps().size();
   queue_.WaitUntilQuiet();
-  EXPECT_EQ(clock_.Sleeps().size(), 2u) << "a second wait finds it quiet";
+  EXPECT_EQ(clock_.Sleeps().size(), sleeps) << "a second wait finds it quiet";
 }
 
 TEST_F(ToneQueueTest, PauseIsSilenceForItsLength) {
@@ -126,6 +128,29 @@ TEST(ToneQueueDurationTest, NoLengthMeansNoSoundAndNoWait) {
     EXPECT_TRUE(speaker.Events().empty());
     EXPECT_TRUE(clock.Sleeps().empty());
   }
+}
+
+TEST_F(ToneQueueTest, SpeakerThatFallsSilentMidToneIsWaitedForNoLonger) {
+  speaker_.FallSilentAt(milliseconds(30));
+  queue_.Step(262, milliseconds(250));
+  queue_.Step(294, milliseconds(125));
+  queue_.WaitUntilQuiet();
+  EXPECT_EQ(speaker_.Events(), (Events{SoundAt({}, 262, milliseconds(250))}));
+  EXPECT_LE(clock_.Elapsed(), milliseconds(40)) << "noticed within one look after it fell silent";
+}
+
+TEST(ToneQueueStopTest, StopSilencesTheSoundingToneAndSkipsTheRest) {
+  FakeClock clock;
+  RecordingSpeaker speaker(clock);
+  ToneQueue queue(speaker, clock, [&clock] { return clock.Elapsed() >= milliseconds(100); });
+  queue.Step(262, milliseconds(250));
+  queue.Step(294, milliseconds(125));
+  queue.WaitUntilQuiet();
+  EXPECT_EQ(speaker.Events(), (Events{SoundAt({}, 262, milliseconds(250)),
+                                      SilenceAt(milliseconds(100))}));
+  queue.Step(330, milliseconds(125));
+  EXPECT_EQ(speaker.Events().size(), 2u) << "nothing sounds once the program must stop";
+  EXPECT_EQ(clock.Elapsed(), milliseconds(100));
 }
 
 TEST(ToneQueueSilentTest, SilentSpeakerTakesNoTime) {

@@ -24,8 +24,8 @@ namespace velmorin::testing {
 
 // How a PtyRun differs from an xterm with UTF-8 on all three streams.
 struct PtyOptions {
-  // "NAME=value" entries, set after the defaults (LC_ALL=C.UTF-8, TERM=xterm); "NAME=" with
-  // nothing after it removes NAME.
+  // "NAME=value" entries, set after the defaults (LC_ALL=C.UTF-8, TERM=xterm,
+  // VELMORIN_SOUND=off); "NAME=" with nothing after it removes NAME.
   std::vector<std::string> environment;
   // When set, standard output goes to this file instead of the terminal.
   std::string output_file;
@@ -159,6 +159,8 @@ class PtyRun {
     close(slave_);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("TERM", "xterm", 1);
+    // A terminal may have a person listening: no tune on the desktop of whoever runs the tests.
+    setenv("VELMORIN_SOUND", "off", 1);
     for (const std::string& entry : options_.environment) {
       const std::size_t equals = entry.find('=');
       const std::string name = entry.substr(0, equals);

@@ -19,6 +19,7 @@ class RecordingSink : public engine::LineSink {
  public:
   void Write(std::string_view bytes) override { raw_.append(bytes); }
   void EndLine() override { raw_.append("\r\n"); }
+  void WriteLines(std::string_view lines) override { raw_.append(lines); }
 
   const std::string& Raw() const { return raw_; }
   std::vector<std::string> Lines() const {

@@ -23,6 +23,7 @@ Lines FlushParagraph(std::string_view text, float width = 30, bool centre_region
   LineBuilder lines(state, LineWidth(width), centring, sink);
   for (char c : text) lines.AppendTranslated(c);
   lines.Flush();
+  lines.HandOverLines();
   EXPECT_TRUE(state.pending_text.Blank());
   return sink.Lines();
 }
@@ -91,6 +92,7 @@ TEST(LineBuilderTest, FlushOfSpacesOnlyWritesNothingAndKeepsTheCounter) {
   lines.AppendTranslated(' ');
   state.line_ends_counter = 0;
   lines.Flush();
+  lines.HandOverLines();
   EXPECT_EQ(sink.Raw(), "\x84\r\n");
   EXPECT_EQ(state.line_ends_counter, 0);
 }
@@ -101,11 +103,13 @@ TEST(LineBuilderTest, ParagraphBreaksLimitBlankLines) {
   LineBuilder lines(state, LineWidth(30), true, sink);
   lines.AppendTranslated('a');
   lines.ParagraphBreak();  // output has not begun: nothing
+  lines.HandOverLines();
   EXPECT_EQ(sink.Raw(), "");
   state.output_begun = true;
   lines.ParagraphBreak();  // writes "a"
   lines.ParagraphBreak();  // one blank line
   lines.ParagraphBreak();  // no more
+  lines.HandOverLines();
   EXPECT_EQ(sink.Lines(), (Lines{"a", ""}));
   EXPECT_EQ(state.line_ends_counter, 2);
 }
@@ -117,6 +121,7 @@ TEST(LineBuilderTest, HugeCentringWidthPadsWithoutBuildingTheLine) {
   LineBuilder lines(state, LineWidth(1000000.0f), true, sink);
   lines.AppendTranslated('x');
   lines.Flush();
+  lines.HandOverLines();
   ASSERT_EQ(sink.Lines().size(), 1u);
   EXPECT_EQ(sink.Lines()[0], std::string(499999, ' ') + "x");
 }

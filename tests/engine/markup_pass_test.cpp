@@ -32,6 +32,7 @@ const std::string kLF = Step(LineStep::kLineFeed);
 const std::string kBR = Step(LineStep::kLineBreak);
 const std::string kPara = Step(LineStep::kParagraph);
 const std::string kEnd = Step(LineStep::kEnd);
+const std::string kOpen = Step(LineStep::kOpenCentre);
 std::string Decoded(char letter) { return Step(LineStep::kDecoded) + letter; }
 
 // What the pass promises: text as its translated bytes, everything else as steps, in the
@@ -89,6 +90,13 @@ TEST(MarkupPassTest, ARunOfBreaksIsWrittenAsTwo) {
        "t" + Step(LineStep::kEndTitle) + "b" + kEnd},
       {"a line feed between keeps both", "<html>a<br>\n<br>b", "a" + kBR + kLF + kBR + "b" + kEnd},
       {"a space between keeps both", "<html>a<br> <br>b", "a" + kBR + " " + kBR + "b" + kEnd},
+      {"a long run, then a stray > repeats the kept tag",
+       "<html>a<br><br><br><br><br><br><br><br>b>c", "a" + kBR + kBR + "b" + kBR + "c" + kEnd},
+      {"spelled otherwise in a run", "<html>a<br><br><bR><br ><brx><br><br>b",
+       "a" + kBR + kBR + "b" + kEnd},
+      {"each centre tag of a run is carried out",
+       "<html>a<center><center><center><center>b>c",
+       "a" + kOpen + kOpen + kOpen + kOpen + "b" + kOpen + "c" + kEnd},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -55,7 +55,7 @@ class UnicodeReferenceConverter {
     decoder->Decode(bytes, utf8);
     decoder->Finish(utf8);
     std::u32string characters;
-    for (std::size_t i = 0; i < utf8.text.size(); i += text::Utf8SequenceLength(static_cast<unsigned char>(utf8.text[i]))) {
+    for (std::size_t i = 0; i < utf8.text.size(); i += text::Utf8CharacterLength(static_cast<unsigned char>(utf8.text[i]))) {
       characters += text::DecodeUtf8(reinterpret_cast<const unsigned char*>(utf8.text.data() + i));
     }
     return characters;

@@ -69,7 +69,8 @@ def run_case(case, binary, run_directory, timeout):
 
 
 def child_environment(case):
-    environment = {"PATH": "/usr/bin:/bin", "LC_ALL": case.locale}
+    # No tune on the sound card of whoever runs the soak.
+    environment = {"PATH": "/usr/bin:/bin", "LC_ALL": case.locale, "VELMORIN_SOUND": "off"}
     term = case.term if case.mode == "pty" else "xterm"
     if term:
         environment["TERM"] = term

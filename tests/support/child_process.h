@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,8 @@ class ChildProcess {
       for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
       argv.push_back(nullptr);
+      // No tune on the desktop of whoever runs the tests, however they are started.
+      setenv("VELMORIN_SOUND", "off", 1);
       execv(program.c_str(), argv.data());
       _exit(127);
     }

@@ -47,13 +47,42 @@ class RecordingSpeaker final : public console::Speaker {
     events_.push_back({Event::Kind::kSound, clock_.Elapsed(), frequency_hz, duration});
   }
   void Silence() override { events_.push_back({Event::Kind::kSilence, clock_.Elapsed()}); }
-  bool Audible() const override { return true; }
+  bool Audible() const override { return clock_.Elapsed() < silent_from_; }
+
+  // From `at` on (since the clock started) the speaker is no longer heard, as a sound card
+  // whose server went away.
+  void FallSilentAt(Duration at) { silent_from_ = at; }
 
   const std::vector<Event>& Events() const { return events_; }
 
  private:
   const FakeClock& clock_;
+  Duration silent_from_ = Duration::max();
   std::vector<Event> events_;
+};
+
+// A clock and a speaker shared by the test and a console, which owns its parts.
+class ForwardingClock final : public console::Clock {
+ public:
+  explicit ForwardingClock(FakeClock* clock) : clock_(clock) {}
+  TimePoint Now() override { return clock_->Now(); }
+  void SleepUntil(TimePoint wake) override { clock_->SleepUntil(wake); }
+
+ private:
+  FakeClock* clock_;
+};
+
+class ForwardingSpeaker final : public console::Speaker {
+ public:
+  explicit ForwardingSpeaker(RecordingSpeaker* speaker) : speaker_(speaker) {}
+  void Sound(int frequency_hz, console::Clock::Duration duration) override {
+    speaker_->Sound(frequency_hz, duration);
+  }
+  void Silence() override { speaker_->Silence(); }
+  bool Audible() const override { return speaker_->Audible(); }
+
+ private:
+  RecordingSpeaker* speaker_;
 };
 
 inline RecordingSpeaker::Event SoundAt(console::Clock::Duration at, int frequency_hz,

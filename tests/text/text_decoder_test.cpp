@@ -81,8 +81,60 @@ TEST(TextDecoderTest, OtherEncodingsThroughTheConverter) {
       {"Japanese", "\x93\xFA\x96\x7B\x8C\xEA", "日本語"},
       {"an invalid byte", "a\xFF" "b", "a" + r + "b"},
       {"a character cut at the end", "a\x93", "a" + r},
+      {"a lead byte before one that cannot follow it", "\x81 b", r + " b"},
   });
   EXPECT_EQ(MakeDecoder({Kind::kConverter, "NO-SUCH-ENCODING"}), nullptr);
+}
+
+// One page of each kind of encoding the converter reads, by the name the labels give it:
+// the C library's converter on POSIX, the code pages on Windows read the same.
+TEST(TextDecoderTest, EachKindOfConvertedEncoding) {
+  struct EncodingRow {
+    const char* converter_name;
+    std::string bytes;
+    std::string expected;
+  };
+  const EncodingRow rows[] = {
+      {"IBM866", "\x8F\xE0\xA8\xA2\xA5\xE2", "Привет"},
+      {"ISO-8859-2", "\xA3\xF3" "d\xBC", "Łódź"},
+      {"ISO-8859-7", "\xC5\xEB\xEB\xDC\xE4\xE1", "Ελλάδα"},
+      {"ISO-8859-15", "\xA4", "€"},
+      {"KOI8-U", "\xAD", "ґ"},
+      {"MACINTOSH", "caf\x8E", "café"},
+      {"MAC-CYRILLIC", "\xA2\xB6", "Ґґ"},
+      {"WINDOWS-874", "\xA1", "ก"},
+      {"CP1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
+      {"CP1255", "\xF9\xEC\xE5\xED", "שלום"},
+      {"CP1256", "\xDA\xD1\xC8\xED", "عربي"},
+      {"GBK", "\xD6\xD0\xCE\xC4", "中文"},
+      {"GB18030", "\xD6\xD0\xCE\xC4", "中文"},
+      {"BIG5-HKSCS", "\xA4\xA4\xA4\xE5", "中文"},
+      {"EUC-JP", "\xC6\xFC\xCB\xDC", "日本"},
+      {"CP949", "\xC7\xD1\xB1\xB9", "한국"},
+  };
+  for (const EncodingRow& row : rows) {
+    SCOPED_TRACE(row.converter_name);
+    ASSERT_NE(MakeDecoder({Kind::kConverter, row.converter_name}), nullptr);
+    EXPECT_EQ(DecodeAtEverySplit({Kind::kConverter, row.converter_name}, row.bytes), row.expected);
+  }
+}
+
+// More than a converter takes in one go: an invalid byte far in, and cuts around it.
+TEST(TextDecoderTest, ALongPageThroughTheConverter) {
+  std::string bytes = "a";
+  std::string expected = "a";
+  for (int i = 0; i < 40000; ++i) {
+    bytes += "\x93\xFA";
+    expected += "日";
+  }
+  bytes += "\xFF\x93\xFA";
+  expected += std::string(kFffd) + "日";
+  const PageEncoding shift_jis{Kind::kConverter, "WINDOWS-31J"};
+  for (const std::size_t split : {std::size_t{0}, std::size_t{2}, std::size_t{65536}, std::size_t{65537},
+                                  bytes.size() - 3, bytes.size() - 2, bytes.size()}) {
+    SCOPED_TRACE(split);
+    EXPECT_EQ(testing::DecodeSplit(shift_jis, bytes, split), expected);
+  }
 }
 
 TEST(TextDecoderTest, TheReplacementEncodingGivesOneReplacementCharacter) {

@@ -135,6 +135,28 @@ class WholeRunTest(unittest.TestCase):
         self.assertEqual(status, 1, output)
         self.assertFalse(os.path.exists(self.path("OUT.TXT")))
 
+    def test_the_unicode_switch_reads_each_encoding_and_writes_utf8(self):
+        # The text file's lines at 70 columns, a page in each way its encoding is found.
+        rows = [
+            ("UTF-8, undeclared", b"<html><p>don\xe2\x80\x99t \xce\x95\xce\xbb\xce\xbb\xce\xac"
+             b"\xce\xb4\xce\xb1 \xe4\xb8\xad\xe6\x96\x87 &eacute; &#x1F600;",
+             "don\u2019t \u0395\u03bb\u03bb\u03ac\u03b4\u03b1 \u4e2d\u6587 \u00e9 \U0001F600"),
+            ("UTF-16LE with its mark", b"\xff\xfe" + "<html>\u00e9\u00e8".encode("utf-16-le"), "\u00e9\u00e8"),
+            ("Windows-1252, undeclared", b"<html>\x93q\x94 \x80", "\u201cq\u201d \u20ac"),
+            ("KOI8-R, through a code page", b"<meta charset=koi8-r><html>\xf0\xd2\xc9\xd7\xc5\xd4",
+             "\u041f\u0440\u0438\u0432\u0435\u0442"),
+            ("Shift_JIS, two bytes a character", b"<meta charset=shift_jis><html>\x93\xfa\x96\x7b\x8c\xea",
+             "\u65e5\u672c\u8a9e"),
+            ("a label without a code page: the guess", b"<meta charset=iso-8859-14><html>caf\xe9", "caf\u00e9"),
+        ]
+        for number, (name, page, line) in enumerate(rows):
+            with self.subTest(name):
+                # A text file of its own each: an existing one would be asked about.
+                self.write("page.htm", page)
+                status, output = run(["page.htm", "out%d.txt" % number, "70", "/nc", "/u"], cwd=self.directory)
+                self.assertEqual(status, 0, output)
+                self.assertEqual(self.read("OUT%d.TXT" % number), line.encode("utf-8") + b"\r\n")
+
     def test_the_readme_command_works_twice(self):
         os.mkdir(self.path("examples"))
         os.mkdir(self.path("build"))
