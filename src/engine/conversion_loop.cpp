@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/progress_countdown.h"
+
 namespace velmorin::engine {
 namespace {
 
@@ -46,29 +48,15 @@ void RunConversionLoop(ConverterInput& converter, ByteSource& source, ProgressLi
   // 64 KiB: large enough that reading costs little, small enough to stay in the cache while
   // the engine goes through it (measured faster than 256 KiB and 1 MiB).
   std::vector<char> buffer(std::size_t{1} << 16);
-  std::uint64_t& remaining = remaining_bytes;
-  // The listener hears of the first byte, then of the bytes it asks for.
-  std::uint64_t tell_at = remaining > 0 ? remaining - 1 : 0;
-  bool telling = remaining > 0;
+  ProgressCountdown countdown(progress, remaining_bytes);
   for (std::size_t size; (size = source.Read(buffer)) > 0;) {
     std::string_view rest(buffer.data(), size);
     while (!rest.empty()) {
-      if (!telling) {
-        // Bytes beyond the size the file had when it was opened: no more progress to show.
-        converter.Feed(rest);
-        remaining -= std::min<std::uint64_t>(remaining, rest.size());
-        break;
-      }
-      const std::size_t take =
-          static_cast<std::size_t>(std::min<std::uint64_t>(rest.size(), remaining - tell_at));
+      const std::size_t take = static_cast<std::size_t>(
+          std::min<std::uint64_t>(rest.size(), countdown.BytesUntilTelling()));
       converter.Feed(rest.substr(0, take));
       rest.remove_prefix(take);
-      remaining -= take;
-      if (remaining == tell_at) {
-        const std::uint64_t asked = progress.OnProgress(remaining);
-        telling = remaining > 0;
-        tell_at = asked < remaining ? asked : (remaining > 0 ? remaining - 1 : 0);
-      }
+      countdown.Handled(take);
     }
   }
   converter.Finish();

@@ -7,8 +7,10 @@
 namespace velmorin::engine {
 
 template <typename Builder>
-BasicLinePass<Builder>::BasicLinePass(const EngineSettings& settings, LineSink& sink)
-    : lines_(state_, LineWidth(settings.width), settings.centring_enabled, sink) {}
+BasicLinePass<Builder>::BasicLinePass(const EngineSettings& settings, LineSink& sink,
+                                      LineState start)
+    : state_(std::move(start)),
+      lines_(state_, LineWidth(settings.width), settings.centring_enabled, sink) {}
 
 template <typename Builder>
 void BasicLinePass<Builder>::Replay(std::string_view steps) {

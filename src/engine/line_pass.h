@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/conversion_state.h"
 #include "engine/engine_settings.h"
@@ -27,7 +28,8 @@ class alignas(64) BasicLinePass : public LineStepSink {
   // a piece of steps that stays in the cache.
   static constexpr std::size_t kInlineHandoverInput = std::size_t{1} << 16;
 
-  BasicLinePass(const EngineSettings& settings, LineSink& sink);
+  // From the start of the input, or from the state `start` at some point of it.
+  BasicLinePass(const EngineSettings& settings, LineSink& sink, LineState start = {});
   BasicLinePass(const BasicLinePass&) = delete;
   BasicLinePass& operator=(const BasicLinePass&) = delete;
 
@@ -39,6 +41,8 @@ class alignas(64) BasicLinePass : public LineStepSink {
   }
 
   const LineState& State() const { return state_; }
+  // The state, for a pass that goes on from here; this one carries out nothing more.
+  LineState TakeState() { return std::move(state_); }
 
  private:
   void CarryText(const char* bytes, std::size_t n);

@@ -62,7 +62,8 @@ const unsigned char* FindEntityStop(const unsigned char* p, const unsigned char*
 
 }  // namespace
 
-MarkupPass::MarkupPass(LineStepWriter& steps) : steps_(steps) {}
+MarkupPass::MarkupPass(LineStepWriter& steps, const MarkupState& start)
+    : state_(start), steps_(steps) {}
 
 void MarkupPass::Feed(Iterator p, Iterator end) {
   marks_.Mark(p, end);

@@ -18,7 +18,8 @@ class MarkupPass {
  public:
   using Iterator = const unsigned char*;
 
-  explicit MarkupPass(LineStepWriter& steps);
+  // From the start of the input, or from `start`, the state at some offset of it.
+  explicit MarkupPass(LineStepWriter& steps, const MarkupState& start = {});
   MarkupPass(const MarkupPass&) = delete;
   MarkupPass& operator=(const MarkupPass&) = delete;
 

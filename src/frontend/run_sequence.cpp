@@ -19,6 +19,7 @@
 #include "frontend/command_tail_form.h"
 #include "frontend/failure_region.h"
 #include "frontend/naming_rules.h"
+#include "frontend/parallel_conversion.h"
 #include "frontend/parameter_loop.h"
 #include "frontend/progress_display.h"
 #include "frontend/questions.h"
@@ -45,6 +46,18 @@ class HtmlSource : public engine::ByteSource {
   std::size_t Read(std::span<char> buffer) override {
     CheckBreak();
     return file_.Read(buffer);
+  }
+
+ private:
+  platform::InputFile& file_;
+};
+
+// The HTML file as the slices of a conversion on several threads read it.
+class HtmlSlices : public SliceSource {
+ public:
+  explicit HtmlSlices(platform::InputFile& file) : file_(file) {}
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
+    return file_.ReadAt(offset, buffer);
   }
 
  private:
@@ -133,16 +146,28 @@ void AskRemainingSettings(console::Console& console, RunSettings& settings) {
   ShowRunSummary(console, settings);
 }
 
+// Whether a large file may be converted in slices on several threads: their start states
+// are those of the default mark-up pass, so the /Unicode conversion takes the single path.
+enum class SlicesAllowed : bool { kNo, kYes };
+
 // The lines are built on a thread of their own where the text file allows it, else here.
 template <typename LinePass, typename MakeConverter>
 void ConvertWith(const RunSettings& settings, RunFiles& files, console::Console& console,
-                 MakeConverter make_converter) {
+                 SlicesAllowed slices, MakeConverter make_converter) {
   std::uint64_t remaining_bytes = settings.html_file_size;
   TextFileSink sink(*files.text);
   const engine::EngineSettings engine_settings{settings.max_chars_per_line,
                                                settings.centred == CentredSetting::kEnabled};
   HtmlSource source(*files.html);
   ProgressDisplay progress(console, settings.html_file_size);
+  if (SlicePlan plan = SlicePlan::For(settings.html_file_size);
+      slices == SlicesAllowed::kYes && plan.threads > 1) {
+    plan.lines_in_background = files.text->WritesInBackground();
+    HtmlSlices html_slices(*files.html);
+    ConvertInSlices(engine_settings, html_slices, settings.html_file_size, sink, progress,
+                    remaining_bytes, CheckBreak, plan);
+    return;
+  }
   LinePass pass(engine_settings, sink);
   if (files.text->WritesInBackground()) {
     BackgroundLinePass lines(pass);
@@ -163,15 +188,19 @@ text::ByteOrderMark ProbeEncoding(const RunSettings& settings) {
 
 void Convert(console::Console& console, const RunSettings& settings, RunFiles& files) {
   if (!settings.unicode) {
-    ConvertWith<engine::LinePass>(settings, files, console, [](engine::LineStepSink& steps, std::size_t handover) {
-      return engine::Converter(steps, handover);
-    });
+    ConvertWith<engine::LinePass>(
+        settings, files, console, SlicesAllowed::kYes,
+        [](engine::LineStepSink& steps, std::size_t handover) {
+          return engine::Converter(steps, handover);
+        });
     return;
   }
   const text::ByteOrderMark encoding = ProbeEncoding(settings);
-  ConvertWith<engine::UnicodeLinePass>(settings, files, console, [&](engine::LineStepSink& steps, std::size_t handover) {
-    return engine::UnicodeConverter(encoding, steps, handover);
-  });
+  ConvertWith<engine::UnicodeLinePass>(
+      settings, files, console, SlicesAllowed::kNo,
+      [&](engine::LineStepSink& steps, std::size_t handover) {
+        return engine::UnicodeConverter(encoding, steps, handover);
+      });
 }
 
 void Finish(console::Console& console, RunFiles& files) {

@@ -50,6 +50,10 @@ class InputFile {
 
   // Fills the front of `buffer`; 0 only at the end of the file.
   std::size_t Read(std::span<char> buffer);
+  // Fills the front of `buffer` with the bytes from `offset` on, as far as the file goes;
+  // may be called from several threads. An opening is read by Read or by ReadAt, not both
+  // (on Windows ReadAt moves the position Read goes on from).
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer);
   FileIdentity Identity() const;
   void Close();
 

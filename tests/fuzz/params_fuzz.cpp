@@ -100,12 +100,14 @@ void CheckExtension(std::string_view name) {
 
 // What the parameter loop must make of the parameters: the names and the width go to the first
 // open slot in order (an empty name or a width of 0 leaves it open), the last centre switch
-// wins, and the first help request or unknown switch ends the run there.
+// wins, /Unicode anywhere sets it, and the first help request or unknown switch ends the run
+// there.
 struct Expected {
   std::string html;
   std::string text;
   bool width_given = false;
   CentredSetting centred = CentredSetting::kUndecided;
+  bool unicode = false;
   bool ends = false;
   ExitStatus status = ExitStatus::kSuccess;
   std::string transcript_start;
@@ -119,6 +121,8 @@ Expected ExpectedSettings(const std::vector<std::string>& parameters) {
       expected.centred = CentredSetting::kDisabled;
     } else if (lower == "/c" || lower == "/center") {
       expected.centred = CentredSetting::kEnabled;
+    } else if (lower == "/u" || lower == "/unicode") {
+      expected.unicode = true;
     } else if (lower == "/?" || lower == "/h" || lower == "?") {
       expected.ends = true;
       expected.transcript_start = "Usage: VELMORIN.EXE";
@@ -163,6 +167,7 @@ void CheckParameterLoop(std::string_view tail, const std::vector<std::string>& p
   Check(settings.html_file_name == expected.html, "HTML file name is not the first name given");
   Check(settings.text_file_name == expected.text, "text file name is not the second name given");
   Check(settings.centred == expected.centred, "centred setting is not the last centre switch");
+  Check(settings.unicode == expected.unicode, "/Unicode given but not set, or set unasked");
   // Only a parameter that begins like a decimal number can give a width; which one did is
   // the business of the number reader.
   Check(expected.width_given || settings.max_chars_per_line == 0.0f,

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -80,6 +81,22 @@ TEST_F(DosFilesTest, InputFileReadsToTheEnd) {
   std::array<char, 8> buffer{};
   EXPECT_EQ(file.Read(buffer), 0u) << "end of file stays the end";
   EXPECT_EQ(file.Identity(), IdentityOf(dir_ / "Page.htm"));
+  file.Close();
+}
+
+TEST_F(DosFilesTest, InputFileReadsAtAnyOffset) {
+  InputFile file(dir_ / "PAGE.HTM");
+  // Offsets within, at and past the end, read in any order; a read stops at the end.
+  const struct {
+    std::uint64_t offset;
+    std::size_t size;
+    std::string expected;
+  } kReads[] = {{3, 5, "hello"}, {0, 3, "<p>"}, {8, 100, "</p>"}, {12, 4, ""}, {1000, 4, ""}};
+  for (const auto& read : kReads) {
+    std::string buffer(read.size, '\0');
+    buffer.resize(file.ReadAt(read.offset, buffer));
+    EXPECT_EQ(buffer, read.expected) << "at " << read.offset;
+  }
   file.Close();
 }
 

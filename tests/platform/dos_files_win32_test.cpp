@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -68,6 +69,22 @@ TEST_F(DosFilesWin32Test, ReadsTheWholeFileAndItsLength) {
   std::array<char, 5> buffer{};
   while (const std::size_t got = file.Read(buffer)) bytes.append(buffer.data(), got);
   EXPECT_EQ(bytes, "<p>hello</p>");
+  file.Close();
+}
+
+TEST_F(DosFilesWin32Test, ReadsAtAnyOffset) {
+  InputFile file("page.htm");
+  // Offsets within, at and past the end, read in any order; a read stops at the end.
+  const struct {
+    std::uint64_t offset;
+    std::size_t size;
+    std::string expected;
+  } kReads[] = {{3, 5, "hello"}, {0, 3, "<p>"}, {8, 100, "</p>"}, {12, 4, ""}, {1000, 4, ""}};
+  for (const auto& read : kReads) {
+    std::string buffer(read.size, '\0');
+    buffer.resize(file.ReadAt(read.offset, buffer));
+    EXPECT_EQ(buffer, read.expected) << "at " << read.offset;
+  }
   file.Close();
 }
 

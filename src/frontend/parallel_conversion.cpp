@@ -1,0 +1,523 @@
+#include "frontend/parallel_conversion.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/conversion_state.h"
+#include "engine/line_pass.h"
+#include "engine/progress_countdown.h"
+#include "engine/slice_lines.h"
+#include "engine/slice_markup.h"
+#include "engine/slice_summary.h"
+#include "frontend/background_line_pass.h"
+#include "platform/usable_cores.h"
+#include "platform/worker_thread.h"
+
+namespace velmorin::frontend {
+namespace {
+
+constexpr const char* kThreadName = "slice worker";
+// How long the converting thread waits for a slice before it looks for a keyboard break.
+constexpr std::chrono::milliseconds kBreakInterval{10};
+// Room for a slice's steps beyond one byte per byte: the step writer asks for a piece of
+// input's worth and a little more ahead.
+constexpr std::size_t kStepsSlack = (std::size_t{64} << 10) + 256;
+// How much of a slice's text is written to the sink at once.
+constexpr std::size_t kWritePiece = std::size_t{256} << 10;
+// Over how many slices the cost of their mark-up and of their lines is compared where output
+// has not begun (see Run), once those begun at once are written: the start of every thread
+// slows their mark-up down.
+constexpr std::uint64_t kProbeSlices = 8;
+// The bytes read after the expected end of the input at once.
+constexpr std::size_t kTailPiece = std::size_t{64} << 10;
+
+// The text of a slice's lines, held until the slices before it are written. A slice whose
+// text would be far larger than itself (a short line centred in a huge width) gives up: its
+// lines are built as it is written, so the memory held stays bounded.
+class HeldText : public engine::LineSink {
+ public:
+  struct Full {};
+
+  // Room for all of it at once: a buffer that grew by doubling would leave the copies it
+  // grew from in the thread's memory.
+  HeldText(std::string room, std::size_t limit) : text_(std::move(room)), limit_(limit) {
+    text_.clear();
+    text_.reserve(limit_);
+  }
+  void Write(std::string_view bytes) override {
+    if (bytes.size() > limit_ - text_.size()) throw Full{};
+    text_.append(bytes);
+  }
+  void EndLine() override { Write("\r\n"); }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+  std::size_t limit_;
+};
+
+// One slice on its way from the input to the text file, in three tasks that any thread may
+// do: scan (read it and summarise it), mark up (once the chain of summaries gives its start
+// state), build the lines after its fresh start (once the chain of centre steps tells the
+// centre region there). Each flag, set under the lock, says that the members before it are
+// there.
+struct Slice {
+  std::uint64_t offset = 0;
+  std::size_t length = 0;
+  std::string input;
+  std::size_t read = 0;  // may be less than `length` where the input ended early
+  engine::SliceSummary summary;
+  bool scanned = false;
+  engine::MarkupState start;  // given by the chain of summaries
+  bool started = false;
+  std::string steps;
+  std::optional<bool> centre_set;
+  std::optional<engine::FreshLineStart> fresh;
+  std::optional<bool> centre_set_before_fresh;
+  bool stepped = false;
+  std::chrono::steady_clock::duration markup_time{};  // how long the mark-up pass took
+  bool centre_before = false;                         // given by the chain of centre steps
+  bool centre_known = false;
+  bool fresh_centre = false;  // the centre region at the fresh start
+  bool built = false;         // the lines after the fresh start are in `text`
+  std::string text;
+  engine::LineState lines_after;
+  bool done = false;
+
+  // Ready for another slice, keeping the room of its buffers.
+  void Reset(std::uint64_t new_offset, std::size_t new_length) {
+    std::string kept_input = std::move(input);
+    std::string kept_steps = std::move(steps);
+    std::string kept_text = std::move(text);
+    *this = Slice{};
+    offset = new_offset;
+    length = new_length;
+    input = std::move(kept_input);
+    steps = std::move(kept_steps);
+    text = std::move(kept_text);
+  }
+};
+
+// A task of a slice that can be done now.
+struct Task {
+  enum class Kind : std::uint8_t { kMarkup, kLines };
+  std::uint64_t slice;
+  Kind kind;
+  // The earliest slice first: the text is written in order.
+  bool operator>(const Task& other) const { return slice > other.slice; }
+};
+
+class SliceConversion {
+ public:
+  SliceConversion(const engine::EngineSettings& settings, SliceSource& source, std::uint64_t size,
+                  const SlicePlan& plan)
+      : settings_(settings),
+        source_(source),
+        size_(size),
+        slice_size_(std::max<std::size_t>(plan.slice_size, 1)),
+        slice_count_((size + slice_size_ - 1) / slice_size_),
+        threads_wanted_(static_cast<unsigned>(
+            std::clamp<std::uint64_t>(plan.threads, 1, std::max<std::uint64_t>(slice_count_, 1)))),
+        lines_in_background_(plan.lines_in_background),
+        single_from_(plan.single_from),
+        slots_(threads_wanted_ + 2) {}
+
+  ~SliceConversion() { StopThreads(); }
+
+  SliceConversion(const SliceConversion&) = delete;
+  SliceConversion& operator=(const SliceConversion&) = delete;
+
+  void Run(engine::LineSink& sink, engine::ProgressListener& progress,
+           std::uint64_t& remaining_bytes, const std::function<void()>& check_break) {
+    StartThreads();
+    engine::ProgressCountdown countdown(progress, remaining_bytes);
+    engine::LineState lines;
+    bool input_ended = false;
+    const std::uint64_t probe_begin = slots_.size();  // after the slices begun at once
+    const std::uint64_t probe_end = probe_begin + kProbeSlices;
+    // Over the slices probed: how long their mark-up passes took, and their lines here.
+    Clock::duration markup_time{};
+    Clock::duration lines_time{};
+    for (std::uint64_t k = 0; k < slice_count_; ++k) {
+      check_break();
+      Slice& slice = WaitUntilDone(k, check_break);
+      const Clock::time_point before = Clock::now();
+      lines = WriteSlice(slice, std::move(lines), sink);
+      if (k >= probe_begin) {
+        lines_time += Clock::now() - before;
+        markup_time += slice.markup_time;
+      }
+      countdown.HandledMany(slice.read);
+      input_ended = input_ended || slice.read < slice.length;
+      // The state the next slice starts in, taken before the slot goes to another slice.
+      const engine::MarkupState next = engine::StateAfter(slice.summary, slice.start);
+      {
+        const std::lock_guard lock(mutex_);
+        ++written_;
+        if (lines.output_begun) output_begun_ = true;
+      }
+      work_wake_.notify_one();  // a slice to scan
+      // A page whose output has not begun is one paragraph so far: this thread builds all its
+      // lines. Where they cost more than the mark-up, the single conversion, whose passes run
+      // side by side, is bound by the same lines and does them with less memory traffic
+      // (measured: 1 GB of one paragraph 1.14 s in slices against 0.66 s single); where the
+      // mark-up costs more (tiny tags, entities), the slices share it out.
+      const bool single_now = single_from_ != 0 ? k + 1 == single_from_
+                                                : k + 1 == probe_end && lines_time > markup_time;
+      if (single_now && !lines.output_begun && !input_ended && k + 1 < slice_count_) {
+        StopThreads();
+        ConvertRest(next, (k + 1) * slice_size_, std::move(lines), sink, countdown, check_break);
+        return;
+      }
+    }
+    ConvertTail(std::move(lines), input_ended, sink, countdown, check_break);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void StopThreads() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+  }
+
+  // As many as wanted, or as many as the system gives, if at least one.
+  void StartThreads() {
+    for (unsigned i = 0; i < threads_wanted_; ++i) {
+      try {
+        threads_.push_back(platform::StartWorkerThread([this] {
+          platform::NameThisThread(kThreadName);
+          Work();
+        }));
+      } catch (const std::system_error&) {
+        if (threads_.empty()) throw;
+        return;
+      }
+    }
+  }
+
+  Slice& At(std::uint64_t k) { return slots_[static_cast<std::size_t>(k % slots_.size())]; }
+
+  void Work() {
+    try {
+      std::unique_lock lock(mutex_);
+      for (;;) {
+        if (stopping_) return;
+        if (!ready_.empty()) {
+          const Task task = ready_.top();
+          ready_.pop();
+          Slice& slice = At(task.slice);
+          lock.unlock();
+          if (task.kind == Task::Kind::kMarkup) {
+            MarkUp(slice);
+          } else {
+            BuildLines(slice);
+          }
+          lock.lock();
+        } else if (claimed_ < slice_count_ && claimed_ < written_ + slots_.size()) {
+          const std::uint64_t k = claimed_++;
+          Slice& slice = At(k);
+          const std::uint64_t offset = k * slice_size_;
+          slice.Reset(offset, static_cast<std::size_t>(
+                                  std::min<std::uint64_t>(slice_size_, size_ - offset)));
+          AdvanceChains();
+          lock.unlock();
+          Scan(slice);
+          lock.lock();
+        } else {
+          work_wake_.wait(lock);
+        }
+      }
+    } catch (...) {
+      {
+        const std::lock_guard lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+        stopping_ = true;
+      }
+      work_wake_.notify_all();
+      writer_wake_.notify_all();
+    }
+  }
+
+  // Reads the slice and summarises it.
+  void Scan(Slice& slice) {
+    slice.input.resize(slice.length);
+    slice.read = source_.ReadAt(slice.offset, std::span<char>(slice.input.data(), slice.length));
+    const auto* begin = reinterpret_cast<const unsigned char*>(slice.input.data());
+    engine::SliceSummary summary = engine::ScanSlice(begin, begin + slice.read);
+    const std::lock_guard lock(mutex_);
+    slice.summary = summary;
+    slice.scanned = true;
+    if (slice.started) Ready({Index(slice), Task::Kind::kMarkup});
+    AdvanceChains();
+  }
+
+  // Converts the slice's mark-up from its exact start state.
+  void MarkUp(Slice& slice) {
+    const Clock::time_point began = Clock::now();
+    // The steps of a slice take at most a byte per byte and a little more: room for them at
+    // once, for the same reason as the held text's.
+    slice.steps.reserve(slice.read + kStepsSlack);
+    engine::SliceMarkup markup(slice.start, std::move(slice.steps));
+    markup.Feed(std::string_view(slice.input.data(), slice.read));
+    std::string steps = markup.TakeSteps();
+    const Clock::duration markup_time = Clock::now() - began;
+    const bool centre_steps = slice.summary.may_change_centre;
+    const std::optional<bool> centre_set = centre_steps ? engine::CentreSetBy(steps) : std::nullopt;
+    const std::optional<engine::FreshLineStart> fresh = engine::FindFreshLineStart(steps);
+    const std::optional<bool> centre_set_before_fresh =
+        fresh && centre_steps
+            ? engine::CentreSetBy(std::string_view(steps).substr(0, fresh->offset))
+            : std::nullopt;
+    const std::lock_guard lock(mutex_);
+    slice.steps = std::move(steps);
+    slice.centre_set = centre_set;
+    slice.fresh = fresh;
+    slice.centre_set_before_fresh = centre_set_before_fresh;
+    slice.markup_time = markup_time;
+    slice.stepped = true;
+    // Until output has begun, a paragraph step does not end one: a page with no title end
+    // and no centre region is one paragraph, whose lines only the writing thread can build.
+    if (!fresh || (written_ > 0 && !output_begun_)) {
+      Done(slice);
+    } else if (slice.centre_known) {
+      ReadyLines(slice);
+    }
+    AdvanceChains();
+  }
+
+  // Builds the slice's lines after its fresh start.
+  void BuildLines(Slice& slice) {
+    const std::string_view rest = std::string_view(slice.steps).substr(slice.fresh->offset);
+    // Text is about as long as its input at most, but for centred lines.
+    HeldText held(std::move(slice.text), slice_size_ + slice_size_ / 4 + 4096);
+    engine::LinePass pass(settings_, held,
+                          engine::FreshLineState(*slice.fresh, slice.fresh_centre));
+    bool built = true;
+    try {
+      pass.Replay(rest);
+    } catch (const HeldText::Full&) {
+      built = false;
+    }
+    engine::LineState after = pass.TakeState();
+    const std::lock_guard lock(mutex_);
+    slice.text = held.Take();
+    slice.built = built;
+    slice.lines_after = std::move(after);
+    Done(slice);
+  }
+
+  std::uint64_t Index(const Slice& slice) const { return slice.offset / slice_size_; }
+
+  // Under the lock.
+  void Ready(const Task& task) {
+    ready_.push(task);
+    work_wake_.notify_one();
+  }
+  void ReadyLines(Slice& slice) {
+    slice.fresh_centre = slice.centre_set_before_fresh.value_or(slice.centre_before);
+    Ready({Index(slice), Task::Kind::kLines});
+  }
+  void Done(Slice& slice) {
+    slice.done = true;
+    if (Index(slice) == written_) writer_wake_.notify_one();
+  }
+
+  // Hands each slice taken its start states as soon as the slices before it tell them: the
+  // mark-up state from their summaries, the centre region from their steps; a task that
+  // waited for one can then be done. Under the lock.
+  void AdvanceChains() {
+    while (markup_chain_ < claimed_) {
+      Slice& slice = At(markup_chain_);
+      if (!slice.started) {
+        slice.start = markup_state_;
+        slice.started = true;
+        if (slice.scanned) Ready({markup_chain_, Task::Kind::kMarkup});
+      }
+      if (!slice.scanned) break;
+      markup_state_ = engine::StateAfter(slice.summary, markup_state_);
+      ++markup_chain_;
+    }
+    while (centre_chain_ < claimed_) {
+      Slice& slice = At(centre_chain_);
+      if (!slice.centre_known) {
+        slice.centre_before = centre_state_;
+        slice.centre_known = true;
+        // A slice marked up and not done waits for this to build its lines.
+        if (slice.stepped && !slice.done) ReadyLines(slice);
+      }
+      if (!slice.stepped) break;
+      centre_state_ = slice.centre_set.value_or(centre_state_);
+      ++centre_chain_;
+    }
+  }
+
+  Slice& WaitUntilDone(std::uint64_t k, const std::function<void()>& check_break) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (failure_) std::rethrow_exception(failure_);
+      if (k < claimed_ && At(k).done) return At(k);
+      writer_wake_.wait_for(lock, kBreakInterval);
+      lock.unlock();
+      check_break();
+      lock.lock();
+    }
+  }
+
+  // Writes the slice's lines, from the line state after the slice before; returns the state
+  // after it. The lines after the fresh start, built beforehand, count only when the lines
+  // before it end in exactly the state they were built from.
+  engine::LineState WriteSlice(Slice& slice, engine::LineState lines, engine::LineSink& sink) {
+    const std::string_view steps = slice.steps;
+    engine::LinePass pass(settings_, sink, std::move(lines));
+    if (!slice.fresh) {
+      pass.Replay(steps);
+      return pass.TakeState();
+    }
+    pass.Replay(steps.substr(0, slice.fresh->offset));
+    if (slice.built && engine::IsFreshLineState(pass.State(), *slice.fresh, slice.fresh_centre)) {
+      const std::string_view text = slice.text;
+      for (std::size_t at = 0; at < text.size(); at += kWritePiece) {
+        sink.Write(text.substr(at, kWritePiece));
+      }
+      return std::move(slice.lines_after);
+    }
+    pass.Replay(steps.substr(slice.fresh->offset));
+    return pass.TakeState();
+  }
+
+  // The input from `offset` to its end, converted as the single conversion does: the mark-up
+  // pass here, the lines on a thread of their own where they may be, from the exact states.
+  void ConvertRest(const engine::MarkupState& markup_start, std::uint64_t offset,
+                   engine::LineState lines, engine::LineSink& sink,
+                   engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
+    if (lines_in_background_) {
+      engine::LinePass pass(settings_, sink, std::move(lines));
+      BackgroundLinePass background(pass);
+      MarkUpRest(markup_start, offset, background, BackgroundLinePass::kHandoverInput, countdown,
+                 check_break);
+    } else {
+      engine::LinePass pass(settings_, sink, std::move(lines));
+      MarkUpRest(markup_start, offset, pass, engine::LinePass::kInlineHandoverInput, countdown,
+                 check_break);
+    }
+  }
+
+  void MarkUpRest(const engine::MarkupState& markup_start, std::uint64_t offset,
+                  engine::LineStepSink& lines, std::size_t handover,
+                  engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
+    engine::SliceMarkup markup(markup_start, std::string());
+    std::string buffer(kTailPiece, '\0');
+    std::size_t since_handover = 0;
+    std::string room;  // of steps carried out, to write the next ones into
+    for (;;) {
+      check_break();
+      const std::size_t n = source_.ReadAt(offset, buffer);
+      if (n == 0) break;
+      markup.Feed(std::string_view(buffer.data(), n));
+      countdown.HandledMany(n);
+      offset += n;
+      since_handover += n;
+      if (since_handover >= handover) {
+        room = lines.Take(markup.TakeSteps(std::move(room)));
+        since_handover = 0;
+      }
+    }
+    markup.Finish();
+    lines.Take(markup.TakeSteps());
+    lines.Drain();
+  }
+
+  // The bytes past the size the input had when it was opened, if it has grown, and the end.
+  void ConvertTail(engine::LineState lines, bool input_ended, engine::LineSink& sink,
+                   engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
+    engine::MarkupState markup;
+    {
+      const std::lock_guard lock(mutex_);
+      markup = markup_state_;
+    }
+    engine::SliceMarkup tail(markup, std::string());
+    engine::LinePass pass(settings_, sink, std::move(lines));
+    if (!input_ended) {
+      std::string buffer(kTailPiece, '\0');
+      for (std::uint64_t offset = size_;;) {
+        check_break();
+        const std::size_t n = source_.ReadAt(offset, buffer);
+        if (n == 0) break;
+        tail.Feed(std::string_view(buffer.data(), n));
+        pass.Replay(tail.TakeSteps());
+        countdown.HandledMany(n);
+        offset += n;
+      }
+    }
+    tail.Finish();
+    pass.Replay(tail.TakeSteps());
+  }
+
+  const engine::EngineSettings settings_;
+  SliceSource& source_;
+  const std::uint64_t size_;
+  const std::size_t slice_size_;
+  const std::uint64_t slice_count_;
+  const unsigned threads_wanted_;
+  const bool lines_in_background_;
+  const std::uint64_t single_from_;
+
+  std::mutex mutex_;
+  // Whether a thread has something to do: a task ready, a slice to scan, or the end.
+  std::condition_variable work_wake_;
+  // Whether the slice to write next is done, or a thread failed.
+  std::condition_variable writer_wake_;
+  // Slices taken and not yet written, at index k % size: at most as many as the threads and
+  // two more, which bounds the memory held.
+  std::vector<Slice> slots_;
+  std::priority_queue<Task, std::vector<Task>, std::greater<Task>> ready_;
+  std::uint64_t claimed_ = 0;         // slices taken by a thread
+  std::uint64_t written_ = 0;         // slices whose lines are written
+  std::uint64_t markup_chain_ = 0;    // the first slice whose summary the chain awaits
+  engine::MarkupState markup_state_;  // the mark-up state at its start
+  std::uint64_t centre_chain_ = 0;
+  bool centre_state_ = false;
+  bool output_begun_ = false;  // in the lines written so far
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+SlicePlan SlicePlan::For(std::uint64_t size) {
+  SlicePlan plan;
+  if (size < kSmallestInput) return plan;
+  const unsigned cores = platform::UsableCores();
+  if (cores < kFewestCores) return plan;
+  const std::uint64_t slices = (size + plan.slice_size - 1) / plan.slice_size;
+  plan.threads = static_cast<unsigned>(std::min<std::uint64_t>({cores, kMostThreads, slices}));
+  return plan;
+}
+
+void ConvertInSlices(const engine::EngineSettings& settings, SliceSource& source,
+                     std::uint64_t size, engine::LineSink& sink, engine::ProgressListener& progress,
+                     std::uint64_t& remaining_bytes, const std::function<void()>& check_break,
+                     const SlicePlan& plan) {
+  SliceConversion conversion(settings, source, size, plan);
+  conversion.Run(sink, progress, remaining_bytes, check_break);
+}
+
+}  // namespace velmorin::frontend

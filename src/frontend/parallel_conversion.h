@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "engine/engine_settings.h"
+#include "engine/line_sink.h"
+#include "engine/progress_listener.h"
+
+namespace velmorin::frontend {
+
+// The HTML file, read at any offset, from several threads at once.
+class SliceSource {
+ public:
+  virtual ~SliceSource() = default;
+  // Fills the front of `buffer` with the bytes from `offset` on; fewer only where the input
+  // ends. May throw when the input cannot be read.
+  virtual std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) = 0;
+};
+
+// How an input is converted in slices.
+struct SlicePlan {
+  // Of a few MB the single conversion is as quick: threads and slices cost more than they
+  // gain.
+  static constexpr std::uint64_t kSmallestInput = std::uint64_t{4} << 20;
+  // Large enough that most slices hold a paragraph end, after which their lines can be built
+  // without those before (see FindFreshLineStart); small enough that the slices in progress
+  // stay few MB.
+  static constexpr std::size_t kSliceSize = std::size_t{256} << 10;
+
+  // On fewer cores the single conversion, whose two passes and writer already run on threads
+  // of their own, is as quick (measured, 100 MB of typical pages, minimum of 7 runs in turns:
+  // 3 cores 0.168 s in slices against 0.146 s, 4 cores 0.130 s against 0.146 s).
+  static constexpr unsigned kFewestCores = 4;
+
+  // The slices in progress hold about 1 MB each, two more than the threads: more threads
+  // than this would take the memory past 32 MB.
+  static constexpr unsigned kMostThreads = 16;
+
+  std::size_t slice_size = kSliceSize;
+  unsigned threads = 1;
+  // Whether lines may be built and written on a thread of their own once the conversion goes
+  // on as the single one (see ConvertInSlices): not into a pipe or a device.
+  bool lines_in_background = false;
+  // From which slice a page whose output has not begun goes on as the single conversion
+  // whatever the waits (for tests); 0: when this thread is found to be what the rest waits for.
+  std::uint64_t single_from = 0;
+
+  // The plan for an input of `size` bytes on this machine; one thread means the single
+  // conversion.
+  static SlicePlan For(std::uint64_t size);
+};
+
+// Converts the input of `size` bytes (as it was when opened; the bytes beyond, if any, are
+// converted too) in slices, on `plan.threads` threads besides this one. Each slice starts
+// from the exact state the conversion has there (its mark-up state from a scan of the slices
+// before it, its lines from its first paragraph end, or after those of the slice before),
+// so the text written is byte for byte that of the single conversion. It is written to `sink`
+// on this thread, in order; the progress listener is told on this thread as the text of each
+// slice has been written, of every byte it asks about, as by RunConversionLoop.
+//
+// A page whose output has not begun after the first slices (no title end, no centre region)
+// is one paragraph so far, whose lines only this thread can build; when that is what the
+// conversion waits for, it goes on as the single conversion does, from the exact state there.
+//
+// `check_break` is called on this thread at least every few milliseconds and may throw to
+// end the conversion; so may the sink and the listener. What a thread throws is thrown here.
+// When the conversion ends by an exception, what was written is a beginning of the text.
+void ConvertInSlices(const engine::EngineSettings& settings, SliceSource& source,
+                     std::uint64_t size, engine::LineSink& sink, engine::ProgressListener& progress,
+                     std::uint64_t& remaining_bytes, const std::function<void()>& check_break,
+                     const SlicePlan& plan);
+
+}  // namespace velmorin::frontend

@@ -1,0 +1,304 @@
+#include "frontend/parallel_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/conversion_loop.h"
+#include "engine/engine_harness.h"
+#include "engine/line_pass.h"
+#include "engine/random_page.h"
+#include "engine/reference_converter.h"
+
+namespace velmorin::frontend {
+namespace {
+
+// The input as slices read it: `size` bytes are announced, `bytes` are there (more when the
+// file grew, fewer when it shrank). Reading past `fail_at` throws.
+class StringSlices : public SliceSource {
+ public:
+  explicit StringSlices(std::string bytes, std::uint64_t fail_at = ~std::uint64_t{0})
+      : bytes_(std::move(bytes)), fail_at_(fail_at) {}
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
+    if (offset + buffer.size() > fail_at_) throw std::runtime_error("cannot read");
+    if (offset >= bytes_.size()) return 0;
+    const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - offset);
+    std::memcpy(buffer.data(), bytes_.data() + offset, n);
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  std::uint64_t fail_at_;
+};
+
+class SilentProgress : public engine::ProgressListener {
+ public:
+  std::uint64_t OnProgress(std::uint64_t /*remaining*/) override { return 0; }
+};
+
+// Remembers every count it is told, asking for the next one `step` bytes on.
+class RecordingProgress : public engine::ProgressListener {
+ public:
+  explicit RecordingProgress(std::uint64_t step) : step_(step) {}
+  std::uint64_t OnProgress(std::uint64_t remaining) override {
+    seen.push_back(remaining);
+    return remaining >= step_ ? remaining - step_ : 0;
+  }
+  std::vector<std::uint64_t> seen;
+
+ private:
+  std::uint64_t step_;
+};
+
+void NoBreak() {}
+
+std::string ConvertSliced(const std::string& page, float width, bool centring,
+                          const SlicePlan& plan, std::uint64_t announced = ~std::uint64_t{0}) {
+  if (announced == ~std::uint64_t{0}) announced = page.size();
+  StringSlices source(page);
+  testing::RecordingSink sink;
+  SilentProgress progress;
+  std::uint64_t remaining = announced;
+  ConvertInSlices({width, centring}, source, announced, sink, progress, remaining, NoBreak, plan);
+  if (announced <= page.size()) {
+    EXPECT_EQ(remaining, 0u);
+  }
+  return sink.Raw();
+}
+
+std::string ConvertSliced(const std::string& page, float width, bool centring,
+                          std::size_t slice_size, unsigned threads,
+                          std::uint64_t announced = ~std::uint64_t{0}) {
+  SlicePlan plan;
+  plan.slice_size = slice_size;
+  plan.threads = threads;
+  return ConvertSliced(page, width, centring, plan, announced);
+}
+
+std::string Reference(const std::string& page, float width, bool centring) {
+  testing::ReferenceConverter reference(width, centring);
+  reference.Feed(page);
+  return reference.Finish();
+}
+
+// A page whose output has begun (a title) and that has paragraphs, for slices to start in.
+std::string RandomDocument(std::mt19937& random, int pages) {
+  std::string page = "<html><title>T</title>";
+  for (int i = 0; i < pages; ++i) page += testing::RandomPage(random);
+  return page;
+}
+
+TEST(ParallelConversionTest, SlicesGiveTheTextOfTheSingleConversion) {
+  std::mt19937 random(20261226);
+  const std::size_t slice_sizes[] = {1, 2, 3, 7, 16, 64, 65, 100, 1000};
+  const float widths[] = {30, 45.5f, 70};
+  for (int round = 0; round < 250; ++round) {
+    const std::string page = round % 5 == 0
+                                 ? testing::RandomPage(random) + testing::RandomPage(random)
+                                 : RandomDocument(random, 4);
+    const float width = widths[static_cast<std::size_t>(round) % std::size(widths)];
+    const bool centring = round % 3 != 0;
+    const std::size_t slice = slice_sizes[static_cast<std::size_t>(round) % std::size(slice_sizes)];
+    const unsigned threads = 1 + static_cast<unsigned>(round) % 4;
+    const std::string expected = Reference(page, width, centring);
+    if (ConvertSliced(page, width, centring, slice, threads) != expected) {
+      ADD_FAILURE() << "slice " << slice << " threads " << threads << " width " << width
+                    << " centring " << centring << "\npage: " << page;
+      return;
+    }
+  }
+}
+
+// Slices that begin at each kind of place, every slice size from 1 byte: the text is the same.
+TEST(ParallelConversionTest, SlicesBeginAtEveryKindOfPlace) {
+  const std::string words = "words and more words that run on for a while, longer than a line ";
+  const struct {
+    const char* name;
+    std::string page;
+  } rows[] = {
+      {"inside a tag", "<html><title>T</title>one <a href=x>two</a><P\nalign=x>three<BR>four"},
+      {"inside an entity", "<html><title>T</title>K&ouml;ln &Auml;x<p>&aux&ouml; &amp;T;z<br>"},
+      {"inside a paragraph", "<html><title>T</title><p>" + words + words + words + "<p>end"},
+      {"a centred region", "<html><title>T</title><p>a<center>centred " + words + "<br>more<p>" +
+                               words + "</center><p>after<p>x"},
+      {"before and after the title", "<html><head><title>My Page</title></head><body><h1>H</h1>x"},
+      {"text off and on again", "<html><title>T</title>a<p>b</html>off<p>off<body>on<p>c"},
+      {"no title: one paragraph", "<html><body><p>" + words + "<br>" + words + "<p>end"},
+      {"breaks after text", "<html><title>T</title>a<br>b<br><br>c \n<br> <br>d<br>"},
+      {"blank lines between breaks", "<html><title></title><p><p><br>\n<br>x<p> <p>y"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const bool centring : {false, true}) {
+      const std::string expected = Reference(row.page, 30, centring);
+      for (std::size_t slice = 1; slice <= 24; ++slice) {
+        ASSERT_EQ(ConvertSliced(row.page, 30, centring, slice, 3), expected) << "slice " << slice;
+      }
+    }
+  }
+}
+
+// A page whose output has not begun after some slices goes on as the single conversion, from
+// the states there, with its lines built here or on a thread of their own.
+TEST(ParallelConversionTest, GoingOnAsTheSingleConversion) {
+  std::mt19937 random(20261232);
+  for (int round = 0; round < 150; ++round) {
+    // No title end before the switch, mostly: output begins late or never.
+    std::string page = "<html>";
+    for (int i = 0; i < 3; ++i) page += testing::RandomPage(random);
+    const float width = round % 2 == 0 ? 30.0f : 45.5f;
+    const bool centring = round % 3 != 0;
+    SlicePlan plan;
+    plan.slice_size = 1 + static_cast<std::size_t>(round) % 40;
+    plan.threads = 1 + static_cast<unsigned>(round) % 3;
+    plan.lines_in_background = round % 2 == 1;
+    plan.single_from = 1 + static_cast<std::uint64_t>(round) % 5;
+    const std::string got = ConvertSliced(page, width, centring, plan);
+    const std::string expected = Reference(page, width, centring);
+    if (got != expected) {
+      ADD_FAILURE() << "round " << round << " slice " << plan.slice_size << " from "
+                    << plan.single_from << " background " << plan.lines_in_background
+                    << "\npage: " << page << "\nexpected:\n" << expected << "\ngot:\n" << got;
+      return;
+    }
+  }
+}
+
+// A short line centred in a huge width makes far more text than input: such a slice's lines
+// are built as it is written, not held.
+TEST(ParallelConversionTest, TextFarLargerThanItsSlice) {
+  std::string page = "<html><title>T</title>";
+  for (int i = 0; i < 40; ++i) page += "<center>x</center><p>";
+  EXPECT_EQ(ConvertSliced(page, 100000, true, 16, 4), Reference(page, 100000, true));
+}
+
+// The size announced is the size the file had when it was opened: bytes beyond it are
+// converted too, and a file that became shorter gives the text of what was read.
+TEST(ParallelConversionTest, InputLongerOrShorterThanAnnounced) {
+  std::mt19937 random(20261227);
+  const std::string page = RandomDocument(random, 6);
+  const std::string expected = Reference(page, 40, true);
+  EXPECT_EQ(ConvertSliced(page, 40, true, 50, 3, page.size() / 2), expected);
+  EXPECT_EQ(ConvertSliced(page, 40, true, 50, 3, page.size() + 1000), expected);
+}
+
+TEST(ParallelConversionTest, ProgressIsToldAsByTheSingleConversion) {
+  std::mt19937 random(20261228);
+  const std::string page = RandomDocument(random, 3);
+  for (const std::uint64_t step : {1u, 7u, 1000u}) {
+    SCOPED_TRACE(step);
+    RecordingProgress single(step);
+    {
+      testing::RecordingSink sink;
+      engine::LinePass lines({70, false}, sink);
+      engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
+      class Source : public engine::ByteSource {
+       public:
+        explicit Source(const std::string& bytes) : bytes_(bytes) {}
+        std::size_t Read(std::span<char> buffer) override {
+          const std::size_t n = std::min(buffer.size(), bytes_.size() - at_);
+          std::memcpy(buffer.data(), bytes_.data() + at_, n);
+          at_ += n;
+          return n;
+        }
+
+       private:
+        const std::string& bytes_;
+        std::size_t at_ = 0;
+      } source(page);
+      std::uint64_t remaining = page.size();
+      engine::RunConversionLoop(converter, source, single, remaining);
+    }
+    RecordingProgress sliced(step);
+    StringSlices source(page);
+    testing::RecordingSink sink;
+    std::uint64_t remaining = page.size();
+    ConvertInSlices({70, false}, source, page.size(), sink, sliced, remaining, NoBreak, {33, 3});
+    EXPECT_EQ(sliced.seen, single.seen);
+    EXPECT_EQ(remaining, 0u);
+  }
+}
+
+// Takes bytes until `limit`, then fails as a full disk does.
+class FillingSink : public engine::LineSink {
+ public:
+  explicit FillingSink(std::size_t limit) : limit_(limit) {}
+  void Write(std::string_view bytes) override {
+    if (raw_.size() + bytes.size() > limit_) throw std::runtime_error("disk full");
+    raw_.append(bytes);
+  }
+  void EndLine() override { Write("\r\n"); }
+  const std::string& Raw() const { return raw_; }
+
+ private:
+  std::string raw_;
+  std::size_t limit_;
+};
+
+// A failure anywhere ends the conversion with that failure; what was written is a beginning
+// of the text.
+TEST(ParallelConversionTest, FailuresEndTheConversion) {
+  std::mt19937 random(20261229);
+  std::string page;
+  while (page.size() < 20000) page += RandomDocument(random, 2);
+  const std::string expected = Reference(page, 30, true);
+  ASSERT_GT(expected.size(), 3000u);
+  SilentProgress progress;
+  for (const std::size_t limit : {std::size_t{0}, std::size_t{1000}, expected.size() / 2}) {
+    SCOPED_TRACE(limit);
+    StringSlices source(page);
+    FillingSink sink(limit);
+    std::uint64_t remaining = page.size();
+    EXPECT_THROW(ConvertInSlices({30, true}, source, page.size(), sink, progress, remaining,
+                                 NoBreak, {64, 4}),
+                 std::runtime_error);
+    EXPECT_EQ(expected.substr(0, sink.Raw().size()), sink.Raw());
+  }
+  {
+    StringSlices source(page, page.size() / 2);
+    testing::RecordingSink sink;
+    std::uint64_t remaining = page.size();
+    EXPECT_THROW(ConvertInSlices({30, true}, source, page.size(), sink, progress, remaining,
+                                 NoBreak, {64, 4}),
+                 std::runtime_error);
+    EXPECT_EQ(expected.substr(0, sink.Raw().size()), sink.Raw());
+  }
+  {
+    // A break, asked for by the check between slices.
+    struct Break {};
+    std::atomic<int> checks{0};
+    StringSlices source(page);
+    testing::RecordingSink sink;
+    std::uint64_t remaining = page.size();
+    EXPECT_THROW(ConvertInSlices({30, true}, source, page.size(), sink, progress, remaining,
+                                 [&checks] {
+                                   if (++checks == 5) throw Break{};
+                                 },
+                                 {64, 4}),
+                 Break);
+    EXPECT_EQ(expected.substr(0, sink.Raw().size()), sink.Raw());
+  }
+}
+
+TEST(ParallelConversionTest, PlanForTheInput) {
+  EXPECT_EQ(SlicePlan::For(0).threads, 1u);
+  EXPECT_EQ(SlicePlan::For(SlicePlan::kSmallestInput - 1).threads, 1u);
+  const SlicePlan large = SlicePlan::For(std::uint64_t{1} << 30);
+  EXPECT_GE(large.threads, 1u);
+  EXPECT_LE(large.threads, std::max(std::thread::hardware_concurrency(), 1u));
+  EXPECT_LE(large.threads, SlicePlan::kMostThreads);
+  // Never more threads than slices.
+  EXPECT_LE(SlicePlan::For(SlicePlan::kSmallestInput).threads,
+            SlicePlan::kSmallestInput / SlicePlan::kSliceSize);
+}
+
+}  // namespace
+}  // namespace velmorin::frontend

@@ -1,0 +1,96 @@
+// Converts fuzzed HTML in slices of a few bytes on a few threads, the way a large file is
+// converted on all cores, and checks that the text file is the one the single conversion and
+// the plain reference model give, whatever the places the slices begin at.
+//
+// Input: byte 0 sets the width (30 + byte), byte 1 centring (bit 0), the number of threads
+// (bits 1-2, 1 to 4), a quarter fraction of the width (bits 3-4) and from which slice a page
+// whose output has not begun goes on as the single conversion (bits 5-7; 0: as measured),
+// byte 2 the slice size (1 + byte % 64) and whether those lines are built on a thread of their
+// own (bit 6), and the rest is the HTML file.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/conversion_loop.h"
+#include "engine/line_pass.h"
+#include "engine_harness.h"
+#include "frontend/parallel_conversion.h"
+#include "fuzz_check.h"
+#include "reference_converter.h"
+
+namespace velmorin::fuzzing {
+namespace {
+
+constexpr std::size_t kHeaderSize = 3;
+
+class StringSlices : public frontend::SliceSource {
+ public:
+  explicit StringSlices(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
+    if (offset >= bytes_.size()) return 0;
+    const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - offset);
+    std::memcpy(buffer.data(), bytes_.data() + offset, n);
+    return n;
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
+class QuietProgress : public engine::ProgressListener {
+ public:
+  std::uint64_t OnProgress(std::uint64_t /*remaining*/) override { return 0; }
+};
+
+}  // namespace
+}  // namespace velmorin::fuzzing
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace velmorin;
+  using namespace velmorin::fuzzing;
+  if (size < kHeaderSize) return 0;
+  const double width = 30.0 + data[0] + 0.25 * ((data[1] >> 3) & 3);
+  const bool centring = (data[1] & 1) != 0;
+  const unsigned threads = 1 + ((data[1] >> 1) & 3);
+  const std::size_t slice = 1 + data[2] % 64;
+  frontend::SlicePlan plan;
+  plan.slice_size = slice;
+  plan.threads = threads;
+  plan.single_from = data[1] >> 5;
+  plan.lines_in_background = (data[2] & 0x40) != 0;
+  const std::string_view html(reinterpret_cast<const char*>(data + kHeaderSize),
+                              size - kHeaderSize);
+  const engine::EngineSettings settings{static_cast<float>(width), centring};
+
+  testing::RecordingSink sliced;
+  StringSlices source(html);
+  QuietProgress progress;
+  std::uint64_t remaining = html.size();
+  frontend::ConvertInSlices(
+      settings, source, html.size(), sliced, progress, remaining, [] {}, plan);
+  Check(remaining == 0, "remaining bytes not 0 after the slices");
+
+  testing::RecordingSink whole;
+  {
+    engine::LinePass lines(settings, whole);
+    engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
+    converter.Feed(html);
+    converter.Finish();
+  }
+  testing::ReferenceConverter reference(width, centring);
+  reference.Feed(html);
+  const std::string expected = reference.Finish();
+  if (sliced.Raw() != whole.Raw()) {
+    std::fprintf(stderr, "slice %zu, threads %u, width %.2f, centring %d\n", slice, threads, width,
+                 centring ? 1 : 0);
+  }
+  Check(sliced.Raw() == whole.Raw(), "the slices give another text than the single conversion");
+  Check(whole.Raw() == expected, "engine differs from the reference model");
+  return 0;
+}
