@@ -143,7 +143,8 @@ double PeakResidentMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void Run(benchmark::State& state, const std::string& opening, const std::vector<std::string>& blocks) {
+void Run(benchmark::State& state, const std::string& opening,
+         const std::vector<std::string>& blocks) {
   std::uint64_t written = 0;
   for (auto _ : state) {
     GeneratedSource source(opening, blocks, kInputBytes);
@@ -244,27 +245,61 @@ void BM_FileLinePass(benchmark::State& state) {
 void BM_Typical(benchmark::State& state) {
   Run(state, "<html><head><title>Benchmark page</title></head><body>\r\n", TypicalBlocks());
 }
-void BM_OneParagraph(benchmark::State& state) { Run(state, "<html>", Words()); }
-void BM_UnterminatedEntity(benchmark::State& state) { Run(state, "<html>x&", Words()); }
+void BM_OneParagraph(benchmark::State& state) {
+  Run(state, "<html>", Words());
+}
+void BM_UnterminatedEntity(benchmark::State& state) {
+  Run(state, "<html>x&", Words());
+}
 
 // Inputs built to be slow: every byte a step of its own.
-void BM_OneLetterWords(benchmark::State& state) { Run(state, "<html>", {"a "}); }
-void BM_DroppedBytes(benchmark::State& state) { Run(state, "<html>", {"\r\t\x01\xA0"}); }
-void BM_TinyTags(benchmark::State& state) { Run(state, "<html><title>t</title>", {"<p>x", "<br>", "<b>"}); }
-void BM_Entities(benchmark::State& state) { Run(state, "<html>", {"&auml;", "&amp;", "&;"}); }
-void BM_LineFeeds(benchmark::State& state) { Run(state, "<html>", {"\n", " \n", "x\n"}); }
-void BM_WordPerLine(benchmark::State& state) { Run(state, "<html>", {"x\n"}); }
-void BM_TextOff(benchmark::State& state) { Run(state, "", {"text that is never taken ", "\n"}); }
-void BM_LongWords(benchmark::State& state) { Run(state, "<html><center>", {"abcdefghijklmnopqrstuvwxyz"}); }
+void BM_OneLetterWords(benchmark::State& state) {
+  Run(state, "<html>", {"a "});
+}
+void BM_DroppedBytes(benchmark::State& state) {
+  Run(state, "<html>", {"\r\t\x01\xA0"});
+}
+void BM_TinyTags(benchmark::State& state) {
+  Run(state, "<html><title>t</title>", {"<p>x", "<br>", "<b>"});
+}
+void BM_Entities(benchmark::State& state) {
+  Run(state, "<html>", {"&auml;", "&amp;", "&;"});
+}
+void BM_LineFeeds(benchmark::State& state) {
+  Run(state, "<html>", {"\n", " \n", "x\n"});
+}
+void BM_WordPerLine(benchmark::State& state) {
+  Run(state, "<html>", {"x\n"});
+}
+void BM_TextOff(benchmark::State& state) {
+  Run(state, "", {"text that is never taken ", "\n"});
+}
+void BM_LongWords(benchmark::State& state) {
+  Run(state, "<html><center>", {"abcdefghijklmnopqrstuvwxyz"});
+}
 
 // The shapes bench/shapes measures end to end against cat: one pattern repeated.
-void BM_ShapeLineFeeds(benchmark::State& state) { Run(state, "<html>", {"\n"}); }
-void BM_ShapeSpaces(benchmark::State& state) { Run(state, "<html>x", {" "}); }
-void BM_ShapeBreaks(benchmark::State& state) { Run(state, "<html><title>t</title>", {"ab<br>"}); }
-void BM_ShapeBreakRuns(benchmark::State& state) { Run(state, "<html><title>t</title>", {"<br>"}); }
-void BM_ShapeTinyTags(benchmark::State& state) { Run(state, "<html>", {"<a>x</a>"}); }
-void BM_ShapeEntities(benchmark::State& state) { Run(state, "<html>", {"&ouml;"}); }
-void BM_ShapeDropped(benchmark::State& state) { Run(state, "<html>", {"\xA0\xE9\x80\xFF"}); }
+void BM_ShapeLineFeeds(benchmark::State& state) {
+  Run(state, "<html>", {"\n"});
+}
+void BM_ShapeSpaces(benchmark::State& state) {
+  Run(state, "<html>x", {" "});
+}
+void BM_ShapeBreaks(benchmark::State& state) {
+  Run(state, "<html><title>t</title>", {"ab<br>"});
+}
+void BM_ShapeBreakRuns(benchmark::State& state) {
+  Run(state, "<html><title>t</title>", {"<br>"});
+}
+void BM_ShapeTinyTags(benchmark::State& state) {
+  Run(state, "<html>", {"<a>x</a>"});
+}
+void BM_ShapeEntities(benchmark::State& state) {
+  Run(state, "<html>", {"&ouml;"});
+}
+void BM_ShapeDropped(benchmark::State& state) {
+  Run(state, "<html>", {"\xA0\xE9\x80\xFF"});
+}
 
 BENCHMARK(BM_File)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FileMarkupPass)->Unit(benchmark::kMillisecond)->Iterations(1);

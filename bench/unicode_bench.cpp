@@ -172,7 +172,8 @@ const std::string& BenchFile() {
 }
 
 // Pages of today: blocks in random order up to `size` bytes, after a declaration.
-std::string GeneratedPage(const std::string& opening, const std::vector<std::string>& blocks, std::size_t size) {
+std::string GeneratedPage(const std::string& opening, const std::vector<std::string>& blocks,
+                          std::size_t size) {
   std::mt19937 random(437);
   std::uniform_int_distribution<std::size_t> pick(0, blocks.size() - 1);
   std::string page = opening;
@@ -187,7 +188,8 @@ std::vector<std::string> Utf8Blocks() {
       "cr&egrave;me, see <a href=\"https://example.com/page.html\">the page</a>&nbsp;…</p>\n",
       "<p>Ελλάδα είναι μια χώρα της νοτιοανατολικής Ευρώπης, με πρωτεύουσα την Αθήνα.</p>\n",
       "<p>中文维基百科是维基百科的中文版本，由非营利组织维基媒体基金会运营。</p>\n",
-      "<table>\n<tr><td>Name</td><td>Value</td></tr>\n<tr><td>width</td><td>70</td></tr>\n</table>\n",
+      "<table>\n<tr><td>Name</td><td>Value</td></tr>\n<tr><td>width</td><td>70</td></tr>\n</"
+      "table>\n",
       "<ul>\n<li>First item &#8211; more</li>\n<li>Second item with <i>emphasis</i></li>\n</ul>\n",
       "<div id=\"footer\"><!-- generated --><span>&copy; 2026 Ångström &lt;info&gt;</span></div>\n",
   };
@@ -196,20 +198,25 @@ std::vector<std::string> Utf8Blocks() {
 const std::string& Utf8Page(std::size_t size) {
   static std::string small, large;
   std::string& page = size < (std::size_t{64} << 20) ? small : large;
-  if (page.empty()) page = GeneratedPage("<meta charset=\"utf-8\"><html><title>t</title><body>\n", Utf8Blocks(), size);
+  if (page.empty())
+    page =
+        GeneratedPage("<meta charset=\"utf-8\"><html><title>t</title><body>\n", Utf8Blocks(), size);
   return page;
 }
 
 void BM_FileWhole(benchmark::State& state) {
-  if (BenchFile().empty()) state.SkipWithError("set VELMORIN_BENCH_FILE to the HTML file to convert");
+  if (BenchFile().empty())
+    state.SkipWithError("set VELMORIN_BENCH_FILE to the HTML file to convert");
   Whole(state, BenchFile(), state.range(0) != 0);
 }
 void BM_FileMarkupPass(benchmark::State& state) {
-  if (BenchFile().empty()) state.SkipWithError("set VELMORIN_BENCH_FILE to the HTML file to convert");
+  if (BenchFile().empty())
+    state.SkipWithError("set VELMORIN_BENCH_FILE to the HTML file to convert");
   MarkupPass(state, BenchFile(), state.range(0) != 0);
 }
 void BM_FileLinePass(benchmark::State& state) {
-  if (BenchFile().empty()) state.SkipWithError("set VELMORIN_BENCH_FILE to the HTML file to convert");
+  if (BenchFile().empty())
+    state.SkipWithError("set VELMORIN_BENCH_FILE to the HTML file to convert");
   LinePass(state, BenchFile(), state.range(0) != 0);
 }
 // Today's page, 10 MB and 100 MB.
@@ -217,15 +224,37 @@ void BM_Utf8Page(benchmark::State& state) {
   Whole(state, Utf8Page(static_cast<std::size_t>(state.range(1)) << 20), state.range(0) != 0);
 }
 
-double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Min(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
 
 // Arg 0: the default conversion, 1: /Unicode.
-BENCHMARK(BM_FileWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->ComputeStatistics("min", Min);
-BENCHMARK(BM_FileMarkupPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->ComputeStatistics("min", Min);
-BENCHMARK(BM_FileLinePass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->ComputeStatistics("min", Min);
+BENCHMARK(BM_FileWhole)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->ComputeStatistics("min", Min);
+BENCHMARK(BM_FileMarkupPass)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->ComputeStatistics("min", Min);
+BENCHMARK(BM_FileLinePass)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->ComputeStatistics("min", Min);
 BENCHMARK(BM_Utf8Page)
-    ->Args({0, 10})->Args({1, 10})->Args({0, 100})->Args({1, 100})
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->ComputeStatistics("min", Min);
+    ->Args({0, 10})
+    ->Args({1, 10})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->ComputeStatistics("min", Min);
 
 }  // namespace
 

@@ -49,8 +49,7 @@ std::unique_ptr<Console> MakeConsole(StopQuery stop_requested) {
         PlainConsole::Sound{OpenSpeaker(-1), nullptr, ToneQueue::StopCheck(stop_requested)});
   }
   ConsoleWindow::Parts parts{GetStdHandle(STD_OUTPUT_HANDLE), OpenKeyboard(), OpenSpeaker(-1),
-                             std::make_unique<SteadyClock>(),
-                             ToneQueue::StopCheck(stop_requested)};
+                             std::make_unique<SteadyClock>(), ToneQueue::StopCheck(stop_requested)};
   return std::make_unique<ConsoleWindow>(std::move(parts));
 }
 

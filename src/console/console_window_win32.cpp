@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "text/cp437.h"
 #include "console/tune_player.h"
+#include "text/cp437.h"
 
 namespace velmorin::console {
 namespace {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "text/cp437.h"
 #include "console/key_decoder.h"
 #include "console/key_source.h"
 #include "console/keyboard.h"
+#include "text/cp437.h"
 
 namespace velmorin::console {
 

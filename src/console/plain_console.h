@@ -6,7 +6,6 @@
 
 #include "console/byte_writer.h"
 #include "console/console.h"
-#include "text/cp437.h"
 #include "console/key_reader.h"
 #include "console/key_source.h"
 #include "console/keyboard.h"
@@ -14,6 +13,7 @@
 #include "console/speaker.h"
 #include "console/terminal_mode.h"
 #include "console/tone_queue.h"
+#include "text/cp437.h"
 
 namespace velmorin::console {
 

@@ -18,7 +18,7 @@ namespace {
 // restored before the signal takes its course. Ctrl+\ (SIGQUIT) is one of them, as the raw
 // mode keeps the terminal's signal keys.
 constexpr std::array<int, 16> kFatalSignals = {
-    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,   SIGQUIT,  SIGTRAP, SIGSYS,
+    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,   SIGTRAP, SIGSYS,
     SIGXCPU, SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO};
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 

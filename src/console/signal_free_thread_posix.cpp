@@ -1,9 +1,9 @@
-#include "console/signal_free_thread.h"
-
 #include <pthread.h>
 #include <signal.h>
 
 #include <utility>
+
+#include "console/signal_free_thread.h"
 
 namespace velmorin::console {
 namespace {

@@ -1,6 +1,6 @@
-#include "console/signal_free_thread.h"
-
 #include <utility>
+
+#include "console/signal_free_thread.h"
 
 namespace velmorin::console {
 

@@ -40,10 +40,8 @@ void Play(const std::shared_ptr<SoundPlayback>& player, const SoundStreamOpener&
 
 SoundCardSpeaker::SoundCardSpeaker(SoundStreamOpener opener, SoundFormat format, Limits limits)
     : format_(format), limits_(limits), player_(std::make_shared<SoundPlayback>()) {
-  player_->thread = StartSignalFreeThread(
-      [player = player_, opener = std::move(opener), format, limits] {
-        Play(player, opener, format, limits);
-      });
+  player_->thread = StartSignalFreeThread([player = player_, opener = std::move(opener), format,
+                                           limits] { Play(player, opener, format, limits); });
 }
 
 SoundCardSpeaker::~SoundCardSpeaker() {

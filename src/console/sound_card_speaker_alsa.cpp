@@ -60,19 +60,18 @@ const AlsaLibrary* LoadAlsaLibrary() {
     void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return nullptr;
     static AlsaLibrary alsa;
-    const bool complete = Find(library, "snd_lib_error_set_handler", alsa.set_error_handler) &&
-                          Find(library, "snd_pcm_open", alsa.open) &&
-                          Find(library, "snd_pcm_nonblock", alsa.nonblock) &&
-                          Find(library, "snd_pcm_set_params", alsa.set_params) &&
-                          Find(library, "snd_pcm_writei", alsa.writei) &&
-                          Find(library, "snd_pcm_state", alsa.state) &&
-                          Find(library, "snd_pcm_start", alsa.start) &&
-                          Find(library, "snd_pcm_recover", alsa.recover) &&
-                          Find(library, "snd_pcm_drain", alsa.drain) &&
-                          Find(library, "snd_pcm_prepare", alsa.prepare) &&
-                          Find(library, "snd_pcm_drop", alsa.drop) &&
-                          Find(library, "snd_pcm_close", alsa.close) &&
-                          Find(library, "snd_pcm_delay", alsa.delay);
+    const bool complete =
+        Find(library, "snd_lib_error_set_handler", alsa.set_error_handler) &&
+        Find(library, "snd_pcm_open", alsa.open) &&
+        Find(library, "snd_pcm_nonblock", alsa.nonblock) &&
+        Find(library, "snd_pcm_set_params", alsa.set_params) &&
+        Find(library, "snd_pcm_writei", alsa.writei) &&
+        Find(library, "snd_pcm_state", alsa.state) && Find(library, "snd_pcm_start", alsa.start) &&
+        Find(library, "snd_pcm_recover", alsa.recover) &&
+        Find(library, "snd_pcm_drain", alsa.drain) &&
+        Find(library, "snd_pcm_prepare", alsa.prepare) &&
+        Find(library, "snd_pcm_drop", alsa.drop) && Find(library, "snd_pcm_close", alsa.close) &&
+        Find(library, "snd_pcm_delay", alsa.delay);
     if (!complete) return nullptr;
     alsa.set_error_handler(&IgnoreAlsaMessage);
     return &alsa;

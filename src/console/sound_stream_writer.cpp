@@ -111,7 +111,8 @@ void SoundStreamWriter::Cap() {
 
 void SoundStreamWriter::Apply(const Event& event) {
   if (event.frequency_hz > 0) {
-    wave_.Sound(event.frequency_hz, capped_ ? std::min(event.samples, end_of_tone_) : event.samples);
+    wave_.Sound(event.frequency_hz,
+                capped_ ? std::min(event.samples, end_of_tone_) : event.samples);
   } else {
     wave_.Silence();
   }

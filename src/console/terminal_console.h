@@ -8,13 +8,13 @@
 #include "console/byte_writer.h"
 #include "console/console.h"
 #include "console/fd_writer.h"
-#include "text/cp437.h"
 #include "console/key_reader.h"
 #include "console/key_source.h"
 #include "console/speaker.h"
 #include "console/terminal_mode.h"
 #include "console/terminal_screen.h"
 #include "console/tone_queue.h"
+#include "text/cp437.h"
 
 namespace velmorin::console {
 
@@ -75,7 +75,8 @@ class TerminalConsole final : public Console {
 // when the input is a terminal too and asks it where the cursor is, and takes the height and
 // the speaker from the output's terminal. Descriptors are borrowed. `stop_requested` cuts a tune
 // short, and stops the output waiting for a terminal that takes nothing.
-std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, text::TextEncoding encoding,
+std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd,
+                                             text::TextEncoding encoding,
                                              StopQuery stop_requested = nullptr);
 
 }  // namespace velmorin::console

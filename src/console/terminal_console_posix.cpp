@@ -14,7 +14,8 @@
 
 namespace velmorin::console {
 
-std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd, text::TextEncoding encoding,
+std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd,
+                                             text::TextEncoding encoding,
                                              StopQuery stop_requested) {
   TerminalConsole::Parts parts;
   const bool keyboard_is_terminal = IsTerminal(input_fd);

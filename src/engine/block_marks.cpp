@@ -7,10 +7,14 @@
 namespace velmorin::engine {
 namespace {
 
-bool Always() { return true; }
+bool Always() {
+  return true;
+}
 
 #if defined(VELMORIN_X86_KERNELS)
-bool HasAvx2() { return __builtin_cpu_supports("avx2") != 0; }
+bool HasAvx2() {
+  return __builtin_cpu_supports("avx2") != 0;
+}
 
 constexpr BlockMarker kMarkers[] = {
     {"portable", &MarkBlocksPortable, &Always},
@@ -36,7 +40,9 @@ const BlockMarker& Choose() {
 
 }  // namespace
 
-std::span<const BlockMarker> BlockMarkers() { return kMarkers; }
+std::span<const BlockMarker> BlockMarkers() {
+  return kMarkers;
+}
 
 const BlockMarker& ChosenBlockMarker() {
   static const BlockMarker& chosen = Choose();

@@ -9,11 +9,12 @@ namespace {
 
 // The bytes of `bytes` equal to one of `stops`.
 template <std::size_t N>
-[[gnu::target("avx2")]] __m256i EqualToAny(__m256i bytes, const std::array<unsigned char, N>& stops) {
+[[gnu::target("avx2")]] __m256i EqualToAny(__m256i bytes,
+                                           const std::array<unsigned char, N>& stops) {
   __m256i found = _mm256_setzero_si256();
   for (const unsigned char stop : stops) {
-    found = _mm256_or_si256(found,
-                            _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(stop))));
+    found =
+        _mm256_or_si256(found, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(stop))));
   }
   return found;
 }
@@ -22,8 +23,8 @@ template <std::size_t N>
 
 // x86-64 processors with AVX2: 32 bytes at a time. Only this code is built for AVX2 (not the
 // whole file, whose inline functions from headers could otherwise stand in for others').
-[[gnu::target("avx2")]] void MarkBlocksAvx2(const unsigned char* p, std::size_t count, std::uint64_t* tag_stops,
-                    std::uint64_t* text_stops) {
+[[gnu::target("avx2")]] void MarkBlocksAvx2(const unsigned char* p, std::size_t count,
+                                            std::uint64_t* tag_stops, std::uint64_t* text_stops) {
   const __m256i line_feed = _mm256_set1_epi8('\n');
   const __m256i del = _mm256_set1_epi8(0x7F);
   const __m256i space = _mm256_set1_epi8(' ');

@@ -12,7 +12,8 @@ constexpr std::array<unsigned char, 256> kStopKinds = [] {
   std::array<unsigned char, 256> kinds{};
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<unsigned char>(b);
-    kinds[byte] = static_cast<unsigned char>((IsTagStop(byte) ? 1 : 0) | (IsTextStop(byte) ? 2 : 0));
+    kinds[byte] =
+        static_cast<unsigned char>((IsTagStop(byte) ? 1 : 0) | (IsTextStop(byte) ? 2 : 0));
   }
   return kinds;
 }();

@@ -30,8 +30,8 @@ void MarkBlocksSse2(const unsigned char* p, std::size_t count, std::uint64_t* ta
     std::uint64_t texts = 0;
     for (std::size_t i = 0; i < BlockMarks::kSize; i += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i tag = _mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed),
-                                       EqualToAny(bytes, kPrintableTagStops));
+      const __m128i tag =
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed), EqualToAny(bytes, kPrintableTagStops));
       // Signed: the control bytes and every byte from 0x80 up compare below the space.
       const __m128i unprintable =
           _mm_or_si128(_mm_cmplt_epi8(bytes, space), _mm_cmpeq_epi8(bytes, del));

@@ -20,7 +20,8 @@ constexpr std::uint64_t StopsInWord(std::uint64_t word) {
 // The first byte of [p, end) that equals one of `stops`, or end. Looks at eight bytes at a
 // time: tag and entity texts are long runs in which only a few byte values matter.
 template <unsigned char... kStops>
-[[gnu::always_inline]] inline const unsigned char* FindFirstOf(const unsigned char* p, const unsigned char* end) {
+[[gnu::always_inline]] inline const unsigned char* FindFirstOf(const unsigned char* p,
+                                                               const unsigned char* end) {
   while (end - p >= 8) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);

@@ -21,7 +21,8 @@ class LineBlock {
   explicit LineBlock(LineSink& sink) : sink_(sink), data_(new char[kSize]) {}
 
   // A line of `padding` spaces, then `text`, then `tail`.
-  [[gnu::always_inline]] void WriteLine(std::uint64_t padding, std::string_view text, std::string_view tail = {}) {
+  [[gnu::always_inline]] void WriteLine(std::uint64_t padding, std::string_view text,
+                                        std::string_view tail = {}) {
     const std::uint64_t length = padding + text.size() + tail.size() + 2;
     if (length > kSize - size_) {
       HandOver();

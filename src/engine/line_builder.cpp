@@ -14,8 +14,7 @@ constexpr std::size_t kRunPiece = 1024;
 
 }  // namespace
 
-LineBuilder::LineBuilder(LineState& state, LineWidth width, bool centring_enabled,
-                         LineSink& sink)
+LineBuilder::LineBuilder(LineState& state, LineWidth width, bool centring_enabled, LineSink& sink)
     : state_(state), width_(width), centring_enabled_(centring_enabled), block_(sink) {
   // Room for a text that just stopped fitting, a piece of a run and spelled-out spaces.
   const std::uint64_t room = width_.FitLimit();
@@ -53,7 +52,8 @@ void LineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
     if (first == end) return;
     // A piece of bounded length, without its trailing spaces, which stay a count until a
     // non-space byte follows them.
-    const char* piece_end = end - first > static_cast<std::ptrdiff_t>(kRunPiece) ? first + kRunPiece : end;
+    const char* piece_end =
+        end - first > static_cast<std::ptrdiff_t>(kRunPiece) ? first + kRunPiece : end;
     const char* last = piece_end;
     while (last[-1] == ' ') --last;
     if (pending.TrailingSpaces() != 0) SpellOutSpaces();

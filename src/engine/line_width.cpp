@@ -9,11 +9,14 @@ namespace {
 // Above this no text can be long enough to be cut; positions would not fit in 64 bits.
 constexpr double kLargestCuttingWidth = 0x1p62;
 
-std::uint64_t RoundHalfEven(double x) { return static_cast<std::uint64_t>(std::nearbyint(x)); }
+std::uint64_t RoundHalfEven(double x) {
+  return static_cast<std::uint64_t>(std::nearbyint(x));
+}
 
 }  // namespace
 
-LineWidth::LineWidth(float width) : width_(std::isfinite(width) && width >= kMinimum ? width : kMinimum) {
+LineWidth::LineWidth(float width)
+    : width_(std::isfinite(width) && width >= kMinimum ? width : kMinimum) {
   const double w = width_;
   if (w > kLargestCuttingWidth) {
     fit_limit_ = std::numeric_limits<std::uint64_t>::max();
@@ -22,13 +25,15 @@ LineWidth::LineWidth(float width) : width_(std::isfinite(width) && width >= kMin
   fit_limit_ = static_cast<std::uint64_t>(std::ceil(w + 1.0));
   for (int k = 0; k <= 21; ++k) {
     const std::uint64_t position = RoundHalfEven(w + 1.0 - k);
-    if (window_size_ == 0 || window_[window_size_ - 1] != position) window_[window_size_++] = position;
+    if (window_size_ == 0 || window_[window_size_ - 1] != position)
+      window_[window_size_++] = position;
   }
   hyphen_cut_ = RoundHalfEven(w - 3.0);
 }
 
 std::uint64_t LineWidth::CentringPadding(std::uint64_t length) const {
-  const double padding = std::floor((static_cast<double>(width_) - static_cast<double>(length)) / 2.0);
+  const double padding =
+      std::floor((static_cast<double>(width_) - static_cast<double>(length)) / 2.0);
   if (!(padding > 0.0)) return 0;
   if (padding >= 0x1p64) return std::numeric_limits<std::uint64_t>::max();
   return static_cast<std::uint64_t>(padding);

@@ -26,7 +26,8 @@ class PendingText {
   std::uint64_t TrailingSpaces() const { return trailing_spaces_; }
   void SetTrailingSpaces(std::uint64_t count) { trailing_spaces_ = count; }
   void AddTrailingSpaces(std::uint64_t count) {
-    trailing_spaces_ = count > kMaxSpaces - trailing_spaces_ ? kMaxSpaces : trailing_spaces_ + count;
+    trailing_spaces_ =
+        count > kMaxSpaces - trailing_spaces_ ? kMaxSpaces : trailing_spaces_ + count;
   }
 
   void Push(char b) {

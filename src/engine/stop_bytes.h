@@ -11,14 +11,15 @@ namespace velmorin::engine {
 // the bytes with a meaning of their own, so that a change of either is one edit.
 
 // In a tag and with text off: the bytes the loop tests before it looks at the tag.
-constexpr bool IsTagStop(unsigned char b) { return b == '\n' || b == '<' || b == '>'; }
+constexpr bool IsTagStop(unsigned char b) {
+  return b == '\n' || b == '<' || b == '>';
+}
 
 // In ordinary text: every byte that may not be copied as it is, that is every byte outside
 // printable ASCII (control bytes, DEL, everything from 0x80 up, which the kernels find by
 // range), every byte the translation changes or drops, and the bytes with a meaning in text.
 constexpr bool IsTextStop(unsigned char b) {
-  return b < 0x20 || b >= 0x7F || !kTranslation.Unchanged(b) || b == '<' || b == '>' ||
-         b == '&';
+  return b < 0x20 || b >= 0x7F || !kTranslation.Unchanged(b) || b == '<' || b == '>' || b == '&';
 }
 
 namespace stop_bytes {

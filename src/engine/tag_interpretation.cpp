@@ -35,7 +35,8 @@ std::optional<TagAction> FirstMatch(const TagText& text) {
     ((first == kRules[I].word[0] && RuleMatches<kRules, I>(text) &&
       (found = kRules[I].action, true)) ||
      ...);
-  }(std::make_index_sequence<std::size(kRules)>());
+  }
+  (std::make_index_sequence<std::size(kRules)>());
   return found;
 }
 

@@ -57,8 +57,10 @@ inline constexpr TagRule kTextOnRules[] = {
 // The longest word a tag text is compared with ("/blockquote").
 constexpr std::size_t LongestTagWord() {
   std::size_t longest = 0;
-  for (const TagRule& rule : kTextOffRules) longest = rule.word.size() > longest ? rule.word.size() : longest;
-  for (const TagRule& rule : kTextOnRules) longest = rule.word.size() > longest ? rule.word.size() : longest;
+  for (const TagRule& rule : kTextOffRules)
+    longest = rule.word.size() > longest ? rule.word.size() : longest;
+  for (const TagRule& rule : kTextOnRules)
+    longest = rule.word.size() > longest ? rule.word.size() : longest;
   return longest;
 }
 

@@ -23,8 +23,12 @@ inline constexpr std::string_view kTargetAlphabet =
     "\x86\x84\x94\x81\x8F\x8E\x99\x9A";
 static_assert(kSourceAlphabet.size() == 100 && kTargetAlphabet.size() == 100);
 
-inline std::string_view SourceAlphabet() { return kSourceAlphabet; }
-inline std::string_view TargetAlphabet() { return kTargetAlphabet; }
+inline std::string_view SourceAlphabet() {
+  return kSourceAlphabet;
+}
+inline std::string_view TargetAlphabet() {
+  return kTargetAlphabet;
+}
 
 // The translation as a table of all 256 byte values, built from the two alphabets.
 class TranslationTable {
@@ -54,6 +58,8 @@ class TranslationTable {
 inline constexpr TranslationTable kTranslation;
 
 // The table, shared by every conversion.
-inline const TranslationTable& Translation() { return kTranslation; }
+inline const TranslationTable& Translation() {
+  return kTranslation;
+}
 
 }  // namespace velmorin::engine

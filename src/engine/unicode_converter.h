@@ -21,7 +21,8 @@ class UnicodeConverter final : public ConverterInput, private text::DecodedTextS
  public:
   // `encoding` must be one MakeDecoder can decode; its byte-order mark, if any, is skipped.
   // The steps go to `steps` as Converter hands them over.
-  UnicodeConverter(const text::ByteOrderMark& encoding, LineStepSink& steps, std::size_t handover_input);
+  UnicodeConverter(const text::ByteOrderMark& encoding, LineStepSink& steps,
+                   std::size_t handover_input);
   UnicodeConverter(const UnicodeConverter&) = delete;
   UnicodeConverter& operator=(const UnicodeConverter&) = delete;
 

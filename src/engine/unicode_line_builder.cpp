@@ -57,7 +57,8 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
     // A piece of bounded length that goes in at once: ASCII, a column a byte, and characters
     // from 0x80 up that are shown and take room (letters, mostly). Any other character ends it
     // and goes in on its own.
-    const char* const limit = end - p > static_cast<std::ptrdiff_t>(kRunPiece) ? p + kRunPiece : end;
+    const char* const limit =
+        end - p > static_cast<std::ptrdiff_t>(kRunPiece) ? p + kRunPiece : end;
     const char* q = p;
     std::uint64_t columns = 0;
     std::size_t first_high = kAllAscii;
@@ -72,7 +73,8 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
       if (properties.kind != CharacterKind::kShown || properties.columns == 0) break;
       if (first_high == kAllAscii) first_high = static_cast<std::size_t>(q - p);
       columns += properties.columns;
-      q += std::min(text::Utf8CharacterLength(static_cast<unsigned char>(*q)), static_cast<std::size_t>(end - q));
+      q += std::min(text::Utf8CharacterLength(static_cast<unsigned char>(*q)),
+                    static_cast<std::size_t>(end - q));
     }
     if (q != p) {
       AppendPiece(p, static_cast<std::size_t>(q - p), columns, first_high);
@@ -135,7 +137,8 @@ void UnicodeLineBuilder::AppendPiece(const char* bytes, std::size_t n, std::uint
   const auto kept = static_cast<std::size_t>(last - bytes);
   PendingText& pending = state_.pending_text;
   if (pending.TrailingSpaces() != 0) SpellOutSpaces();
-  if (first_non_ascii_ == kAllAscii && first_high != kAllAscii) first_non_ascii_ = pending.Size() + first_high;
+  if (first_non_ascii_ == kAllAscii && first_high != kAllAscii)
+    first_non_ascii_ = pending.Size() + first_high;
   pending.Append(bytes, kept);
   columns_ += columns - (n - kept);
   pending.AddTrailingSpaces(n - kept);
@@ -301,7 +304,9 @@ void UnicodeLineBuilder::DropFront(std::size_t bytes, std::uint64_t columns) {
   }
   const std::string_view rest = pending.Text();
   const char* const found = FindNonAscii(rest.data(), rest.data() + rest.size());
-  first_non_ascii_ = found == rest.data() + rest.size() ? kAllAscii : static_cast<std::size_t>(found - rest.data());
+  first_non_ascii_ = found == rest.data() + rest.size()
+                         ? kAllAscii
+                         : static_cast<std::size_t>(found - rest.data());
 }
 
 void UnicodeLineBuilder::Flush() {
@@ -337,7 +342,8 @@ void UnicodeLineBuilder::WriteLine(std::string_view text) {
 void UnicodeLineBuilder::WritePadding(std::uint64_t count) {
   static const std::string kSpaces(4096, ' ');
   while (count > 0) {
-    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, kSpaces.size()));
+    const std::size_t piece =
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, kSpaces.size()));
     sink_.Write(std::string_view(kSpaces).substr(0, piece));
     count -= piece;
   }

@@ -14,7 +14,9 @@ namespace {
 
 constexpr unsigned char kLineFeed = 10;
 
-bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
+bool IsDigit(unsigned char b) {
+  return b >= '0' && b <= '9';
+}
 bool IsAsciiAlphanumeric(unsigned char b) {
   return IsDigit(b) || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
 }
@@ -43,7 +45,8 @@ const unsigned char* FindTextStop(const unsigned char* p, const unsigned char* e
     const std::uint64_t low = word & ~kHighs;
     const std::uint64_t below_space = ~(low + (0x80 - 0x20) * kOnes);
     const std::uint64_t found =
-        (below_space | equal(low, 0x7F) | equal(low, '<') | equal(low, '>') | equal(low, '&')) & ascii;
+        (below_space | equal(low, 0x7F) | equal(low, '<') | equal(low, '>') | equal(low, '&')) &
+        ascii;
     if (found != 0) {
       if constexpr (std::endian::native == std::endian::little) {
         return p + std::countr_zero(found) / 8;
@@ -53,7 +56,9 @@ const unsigned char* FindTextStop(const unsigned char* p, const unsigned char* e
     }
     p += 8;
   }
-  while (p < end && (*p >= 0x80 || (*p >= 0x20 && *p != 0x7F && *p != '<' && *p != '>' && *p != '&'))) ++p;
+  while (p < end &&
+         (*p >= 0x80 || (*p >= 0x20 && *p != 0x7F && *p != '<' && *p != '>' && *p != '&')))
+    ++p;
   return p;
 }
 
@@ -165,7 +170,8 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator
     if (*p != '<') {
       stop = NextTextStop(p, end);
       if (stop != p) {
-        steps_.AppendUnchangedRun(reinterpret_cast<const char*>(p), static_cast<std::size_t>(stop - p),
+        steps_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
+                                  static_cast<std::size_t>(stop - p),
                                   static_cast<std::size_t>(end - p));
       }
       if (stop == end) return end;
@@ -243,7 +249,8 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedReference(Iterator p, Iterato
         }
         reference_text_ += static_cast<char>(b);
         ++p;
-        if (b == ';') EndNamedReference(static_cast<std::size_t>(end - p));  // no name goes on after its ";"
+        if (b == ';')
+          EndNamedReference(static_cast<std::size_t>(end - p));  // no name goes on after its ";"
         continue;
       case Reference::kNumber:
         if (b == 'x' || b == 'X') {
@@ -277,8 +284,8 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedReference(Iterator p, Iterato
           return p;
         }
         // Any number of digits: the value stops growing once it is beyond every character.
-        number_ = std::min<std::uint32_t>(number_ * (hex ? 16u : 10u) + static_cast<std::uint32_t>(digit),
-                                          text::kBeyondUnicode);
+        number_ = std::min<std::uint32_t>(
+            number_ * (hex ? 16u : 10u) + static_cast<std::uint32_t>(digit), text::kBeyondUnicode);
         ++p;
         continue;
       }

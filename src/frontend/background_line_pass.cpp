@@ -6,9 +6,9 @@
 namespace velmorin::frontend {
 
 BackgroundLinePass::BackgroundLinePass(engine::LineStepSink& pass)
-    : pass_(pass),
-      worker_(kThreadName, kPiecesInFlight,
-              [this](std::string& steps) { steps = pass_.Take(std::move(steps)); }) {}
+    : pass_(pass), worker_(kThreadName, kPiecesInFlight, [this](std::string& steps) {
+        steps = pass_.Take(std::move(steps));
+      }) {}
 
 std::string BackgroundLinePass::Take(std::string steps) {
   RethrowFailure();

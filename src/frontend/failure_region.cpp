@@ -23,9 +23,13 @@ FailureRegionScope::~FailureRegionScope() {
   current_region = previous_;
 }
 
-FailureRegion FailureRegionScope::Current() { return current_region; }
+FailureRegion FailureRegionScope::Current() {
+  return current_region;
+}
 
-FailureRegion FailureRegionScope::OfFailure() { return failed_region.value_or(current_region); }
+FailureRegion FailureRegionScope::OfFailure() {
+  return failed_region.value_or(current_region);
+}
 
 void FailureRegionScope::Forget() {
   failed_region.reset();

@@ -6,7 +6,9 @@
 namespace velmorin::frontend {
 namespace {
 
-bool IsSeparator(char b) { return b == ' ' || b == '/'; }
+bool IsSeparator(char b) {
+  return b == ' ' || b == '/';
+}
 
 }  // namespace
 

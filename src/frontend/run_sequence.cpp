@@ -9,9 +9,8 @@
 #include "engine/conversion_loop.h"
 #include "engine/line_pass.h"
 #include "engine/page_encoding_probe.h"
-#include "engine/unicode_converter.h"
-#include "engine/line_pass.h"
 #include "engine/translation_table.h"
+#include "engine/unicode_converter.h"
 #include "frontend/FILEEXT.h"
 #include "frontend/background_line_pass.h"
 #include "frontend/banner.h"
@@ -188,19 +187,17 @@ text::ByteOrderMark ProbeEncoding(const RunSettings& settings) {
 
 void Convert(console::Console& console, const RunSettings& settings, RunFiles& files) {
   if (!settings.unicode) {
-    ConvertWith<engine::LinePass>(
-        settings, files, console, SlicesAllowed::kYes,
-        [](engine::LineStepSink& steps, std::size_t handover) {
-          return engine::Converter(steps, handover);
-        });
+    ConvertWith<engine::LinePass>(settings, files, console, SlicesAllowed::kYes,
+                                  [](engine::LineStepSink& steps, std::size_t handover) {
+                                    return engine::Converter(steps, handover);
+                                  });
     return;
   }
   const text::ByteOrderMark encoding = ProbeEncoding(settings);
-  ConvertWith<engine::UnicodeLinePass>(
-      settings, files, console, SlicesAllowed::kNo,
-      [&](engine::LineStepSink& steps, std::size_t handover) {
-        return engine::UnicodeConverter(encoding, steps, handover);
-      });
+  ConvertWith<engine::UnicodeLinePass>(settings, files, console, SlicesAllowed::kNo,
+                                       [&](engine::LineStepSink& steps, std::size_t handover) {
+                                         return engine::UnicodeConverter(encoding, steps, handover);
+                                       });
 }
 
 void Finish(console::Console& console, RunFiles& files) {

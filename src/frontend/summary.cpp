@@ -11,8 +11,8 @@ namespace velmorin::frontend {
 
 void ShowRunSummary(console::Console& console, const RunSettings& settings) {
   FailureRegionScope region(FailureRegion::kSettings);
-  console.Print("HTML File: " + text::LocaleToShowableCp437(AsciiUpper(settings.html_file_name)) + " (" +
-                    FormatFileSize(settings.html_file_size) + " bytes)",
+  console.Print("HTML File: " + text::LocaleToShowableCp437(AsciiUpper(settings.html_file_name)) +
+                    " (" + FormatFileSize(settings.html_file_size) + " bytes)",
                 true);
   console.Print("Text File: " + text::LocaleToShowableCp437(AsciiUpper(settings.text_file_name)),
                 true);

@@ -4,6 +4,8 @@
 
 namespace velmorin::platform {
 
-void IgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }
+void IgnoreBrokenPipe() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 }  // namespace velmorin::platform

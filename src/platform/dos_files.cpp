@@ -76,8 +76,7 @@ std::uint64_t FileLength(std::string_view name) {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
-InputFile::InputFile(std::string_view name)
-    : path_(SystemPath(name)) {
+InputFile::InputFile(std::string_view name) : path_(SystemPath(name)) {
   fd_ = OpenRegularForReading(path_);
 }
 
@@ -96,8 +95,8 @@ std::size_t InputFile::Read(std::span<char> buffer) {
 std::size_t InputFile::ReadAt(std::uint64_t offset, std::span<char> buffer) {
   std::size_t done = 0;
   while (done < buffer.size()) {
-    const ssize_t count = ::pread(fd_, buffer.data() + done, buffer.size() - done,
-                                  static_cast<off_t>(offset + done));
+    const ssize_t count =
+        ::pread(fd_, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
     if (count == 0) break;
     if (count > 0) {
       done += static_cast<std::size_t>(count);
@@ -108,14 +107,15 @@ std::size_t InputFile::ReadAt(std::uint64_t offset, std::span<char> buffer) {
   return done;
 }
 
-FileIdentity InputFile::Identity() const { return IdentityFrom(StatOf(fd_, path_)); }
+FileIdentity InputFile::Identity() const {
+  return IdentityFrom(StatOf(fd_, path_));
+}
 
 void InputFile::Close() {
   if (fd_ >= 0) CloseOrThrow(std::exchange(fd_, -1), path_);
 }
 
-TextFileProbe::TextFileProbe(std::string_view name)
-    : path_(SystemPath(name)) {
+TextFileProbe::TextFileProbe(std::string_view name) : path_(SystemPath(name)) {
   fd_ = CheckedDescriptor(OpenWithoutTruncating(path_), path_, &RefuseDirectory);
 }
 
@@ -127,7 +127,9 @@ std::uint64_t TextFileProbe::Length() const {
   return static_cast<std::uint64_t>(StatOf(fd_, path_).st_size);
 }
 
-FileIdentity TextFileProbe::Identity() const { return IdentityFrom(StatOf(fd_, path_)); }
+FileIdentity TextFileProbe::Identity() const {
+  return IdentityFrom(StatOf(fd_, path_));
+}
 
 void TextFileProbe::Close() {
   if (fd_ >= 0) CloseOrThrow(std::exchange(fd_, -1), path_);

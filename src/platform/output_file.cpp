@@ -14,8 +14,7 @@
 
 namespace velmorin::platform {
 
-OutputFile::OutputFile(std::string_view name)
-    : path_(SystemPath(name)) {
+OutputFile::OutputFile(std::string_view name) : path_(SystemPath(name)) {
   fd_ = OpenOrThrow(path_, O_WRONLY | O_TRUNC | O_CREAT);
   Start();
 }
@@ -83,7 +82,8 @@ void OutputFile::Write(std::string_view bytes) {
 void OutputFile::Drain() {
   if (writer_) {
     // A failure in the background is told at the next hand-over, or by Close.
-    if (const int error = writer_->Error(); error != 0) ThrowFileError("cannot write", path_, error);
+    if (const int error = writer_->Error(); error != 0)
+      ThrowFileError("cannot write", path_, error);
     buffer_ = writer_->HandOver(std::move(buffer_));
     buffer_.reserve(kBufferSize);
     return;

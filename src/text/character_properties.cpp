@@ -44,7 +44,8 @@ struct Table {
   Table() {
     for (char32_t c = 0; c < kSmallCharacters; ++c) {
       properties[c] = Look(c);
-      plain[c] = utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->boundclass == UTF8PROC_BOUNDCLASS_OTHER;
+      plain[c] = utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->boundclass ==
+                 UTF8PROC_BOUNDCLASS_OTHER;
     }
   }
 };
@@ -56,9 +57,13 @@ const Table& SmallTable() {
 
 }  // namespace
 
-const CharacterProperties* SmallCharacterProperties() { return SmallTable().properties; }
+const CharacterProperties* SmallCharacterProperties() {
+  return SmallTable().properties;
+}
 
-const bool* SmallPlainCharacters() { return SmallTable().plain; }
+const bool* SmallPlainCharacters() {
+  return SmallTable().plain;
+}
 
 CharacterProperties PropertiesOf(char32_t c) {
   return c < kSmallCharacters ? SmallCharacterProperties()[c] : Look(c);

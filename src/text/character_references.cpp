@@ -14,7 +14,9 @@ constexpr NamedReference kNamedReferences[] = {
 
 }  // namespace
 
-std::span<const NamedReference> NamedReferences() { return kNamedReferences; }
+std::span<const NamedReference> NamedReferences() {
+  return kNamedReferences;
+}
 
 void NamedReferenceMatcher::Reset() {
   first_ = 0;
@@ -52,7 +54,9 @@ bool NamedReferenceMatcher::Take(unsigned char b) {
   // the others by their next byte.
   const std::size_t depth = taken_;
   const auto next_byte = [depth](const NamedReference& reference) {
-    return reference.name.size() > depth ? static_cast<int>(static_cast<unsigned char>(reference.name[depth])) : -1;
+    return reference.name.size() > depth
+               ? static_cast<int>(static_cast<unsigned char>(reference.name[depth]))
+               : -1;
   };
   const NamedReference* const begin = kNamedReferences + first_;
   const NamedReference* const end = kNamedReferences + last_;
@@ -69,7 +73,8 @@ bool NamedReferenceMatcher::Take(unsigned char b) {
 }
 
 char32_t NumericReferenceCharacter(std::uint32_t value) {
-  if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return kReplacementCharacter;
+  if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return kReplacementCharacter;
   if (value >= 0x80 && value < 0xA0) return Windows1252High(static_cast<unsigned char>(value));
   return value;
 }

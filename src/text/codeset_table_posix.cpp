@@ -71,14 +71,16 @@ CodesetTable::CodesetTable(const std::string& codeset) {
     } else {
       // Control glyphs are not ASCII, so they never come out as the control byte itself.
       const std::optional<std::string> shown =
-          to_codeset.Usable() ? to_codeset.Convert(Cp437ToUtf8(std::string(1, static_cast<char>(b))))
-                              : std::nullopt;
+          to_codeset.Usable()
+              ? to_codeset.Convert(Cp437ToUtf8(std::string(1, static_cast<char>(b))))
+              : std::nullopt;
       shown_[i] = shown && !shown->empty() ? *shown : std::string(1, kStandIn);
     }
     if (b < kFirstNonAscii) {
       cp437_of_[i] = b;
     } else if (from_codeset.Usable()) {
-      const std::optional<std::string> utf8 = from_codeset.Convert(std::string(1, static_cast<char>(b)));
+      const std::optional<std::string> utf8 =
+          from_codeset.Convert(std::string(1, static_cast<char>(b)));
       if (utf8) cp437_of_[i] = SingleCp437Byte(*utf8);
     }
   }

@@ -90,7 +90,8 @@ class ConverterDecoder : public TextDecoder {
 std::unique_ptr<TextDecoder> MakeConverterDecoder(const std::string& name) {
   const iconv_t converter = iconv_open("UTF-8", name.c_str());
   // iconv_open tells of its failure with the value (iconv_t)-1.
-  if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;  // NOLINT(performance-no-int-to-ptr)
+  if (converter == reinterpret_cast<iconv_t>(-1))
+    return nullptr;  // NOLINT(performance-no-int-to-ptr)
   return std::make_unique<ConverterDecoder>(converter);
 }
 

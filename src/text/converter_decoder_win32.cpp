@@ -22,16 +22,36 @@ struct CodePageOf {
 // Big5 is code page 950, without the Hong Kong characters; EUC-JP is 20932, whose characters
 // are two bytes long (the three-byte ones of JIS X 0212 become U+FFFD).
 constexpr CodePageOf kCodePages[] = {
-    {"IBM866", 866},       {"ISO-8859-2", 28592},   {"ISO-8859-3", 28593},  {"ISO-8859-4", 28594},
-    {"ISO-8859-5", 28595}, {"ISO-8859-6", 28596},   {"ISO-8859-7", 28597},  {"ISO-8859-8", 28598},
-    {"ISO-8859-13", 28603}, {"ISO-8859-15", 28605}, {"KOI8-R", 20866},      {"KOI8-U", 21866},
-    {"MACINTOSH", 10000},  {"WINDOWS-874", 874},    {"CP1250", 1250},       {"CP1251", 1251},
-    {"CP1253", 1253},      {"CP1254", 1254},        {"CP1255", 1255},       {"CP1256", 1256},
-    {"CP1257", 1257},      {"CP1258", 1258},
+    {"IBM866", 866},
+    {"ISO-8859-2", 28592},
+    {"ISO-8859-3", 28593},
+    {"ISO-8859-4", 28594},
+    {"ISO-8859-5", 28595},
+    {"ISO-8859-6", 28596},
+    {"ISO-8859-7", 28597},
+    {"ISO-8859-8", 28598},
+    {"ISO-8859-13", 28603},
+    {"ISO-8859-15", 28605},
+    {"KOI8-R", 20866},
+    {"KOI8-U", 21866},
+    {"MACINTOSH", 10000},
+    {"WINDOWS-874", 874},
+    {"CP1250", 1250},
+    {"CP1251", 1251},
+    {"CP1253", 1253},
+    {"CP1254", 1254},
+    {"CP1255", 1255},
+    {"CP1256", 1256},
+    {"CP1257", 1257},
+    {"CP1258", 1258},
     // The C library's MAC-CYRILLIC is the Ukrainian form (Ґ and ґ at 0xA2 and 0xB6).
     {"MAC-CYRILLIC", 10017},
-    {"GBK", 936},          {"GB18030", 54936},      {"BIG5-HKSCS", 950},    {"EUC-JP", 20932},
-    {"WINDOWS-31J", 932},  {"CP949", 949},
+    {"GBK", 936},
+    {"GB18030", 54936},
+    {"BIG5-HKSCS", 950},
+    {"EUC-JP", 20932},
+    {"WINDOWS-31J", 932},
+    {"CP949", 949},
 };
 
 constexpr UINT kGb18030 = 54936;
@@ -138,14 +158,16 @@ class CodePageDecoder : public TextDecoder {
   bool AppendConverted(std::string_view run) {
     // A byte gives at most one UTF-16 unit (a four-byte GB18030 character two).
     wide_.resize(run.size());
-    const int units = MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, run.data(), static_cast<int>(run.size()),
-                                          wide_.data(), static_cast<int>(wide_.size()));
+    const int units = MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, run.data(),
+                                          static_cast<int>(run.size()), wide_.data(),
+                                          static_cast<int>(wide_.size()));
     if (units <= 0) return false;
     // A UTF-16 unit gives at most three bytes of UTF-8 (a surrogate pair four).
     const std::size_t before = decoded_.size();
     decoded_.resize(before + 3 * static_cast<std::size_t>(units));
-    const int written = WideCharToMultiByte(CP_UTF8, 0, wide_.data(), units, decoded_.data() + before,
-                                            static_cast<int>(decoded_.size() - before), nullptr, nullptr);
+    const int written =
+        WideCharToMultiByte(CP_UTF8, 0, wide_.data(), units, decoded_.data() + before,
+                            static_cast<int>(decoded_.size() - before), nullptr, nullptr);
     decoded_.resize(before + static_cast<std::size_t>(written > 0 ? written : 0));
     return written > 0;
   }

@@ -1,13 +1,13 @@
 #include "text/cp437.h"
 
-#include "text/codeset_table.h"
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
+
+#include "text/codeset_table.h"
 
 namespace velmorin::text {
 namespace {

@@ -8,14 +8,21 @@
 namespace velmorin::text {
 namespace {
 
-bool IsSpace(unsigned char b) { return b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || b == 0x20; }
-bool IsLetter(unsigned char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
-unsigned char Lower(unsigned char b) { return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + 32) : b; }
+bool IsSpace(unsigned char b) {
+  return b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || b == 0x20;
+}
+bool IsLetter(unsigned char b) {
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+}
+unsigned char Lower(unsigned char b) {
+  return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + 32) : b;
+}
 
 bool StartsWithLower(std::string_view text, std::size_t at, std::string_view word) {
   if (text.size() - at < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    if (Lower(static_cast<unsigned char>(text[at + i])) != static_cast<unsigned char>(word[i])) return false;
+    if (Lower(static_cast<unsigned char>(text[at + i])) != static_cast<unsigned char>(word[i]))
+      return false;
   }
   return true;
 }
@@ -103,7 +110,9 @@ std::optional<std::string> CharsetOfContent(std::string_view content) {
       return std::string(content.substr(at + 1, close - at - 1));
     }
     std::size_t end = at;
-    while (end < content.size() && !IsSpace(static_cast<unsigned char>(content[end])) && content[end] != ';') ++end;
+    while (end < content.size() && !IsSpace(static_cast<unsigned char>(content[end])) &&
+           content[end] != ';')
+      ++end;
     return std::string(content.substr(at, end - at));
   }
 }
@@ -134,7 +143,8 @@ std::optional<PageEncoding> MetaEncoding(AttributeReader& reader) {
   }
   if (!need_pragma || (*need_pragma && !got_pragma) || !charset) return std::nullopt;
   using Kind = PageEncoding::Kind;
-  if (charset->kind == Kind::kUtf16Le || charset->kind == Kind::kUtf16Be) return PageEncoding{Kind::kUtf8, {}};
+  if (charset->kind == Kind::kUtf16Le || charset->kind == Kind::kUtf16Be)
+    return PageEncoding{Kind::kUtf8, {}};
   if (charset->kind == Kind::kConverter && charset->converter_name == "X-USER-DEFINED") {
     return PageEncoding{Kind::kWindows1252, {}};
   }
@@ -170,7 +180,9 @@ std::optional<PageEncoding> PrescanForEncoding(std::string_view start) {
                                          (bytes[at + 1] == '/' && at + 2 < bytes.size() &&
                                           IsLetter(static_cast<unsigned char>(bytes[at + 2]))))) {
       // Another tag: its attributes are read, so that a ">" inside a quoted value is passed.
-      while (at < bytes.size() && !IsSpace(static_cast<unsigned char>(bytes[at])) && bytes[at] != '>') ++at;
+      while (at < bytes.size() && !IsSpace(static_cast<unsigned char>(bytes[at])) &&
+             bytes[at] != '>')
+        ++at;
       AttributeReader reader(bytes, at);
       while (reader.Next()) {
       }
@@ -185,7 +197,8 @@ std::optional<PageEncoding> PrescanForEncoding(std::string_view start) {
   return std::nullopt;
 }
 
-ByteOrderMark DecideEncoding(std::string_view start, const std::function<bool()>& whole_page_is_utf8) {
+ByteOrderMark DecideEncoding(std::string_view start,
+                             const std::function<bool()>& whole_page_is_utf8) {
   if (std::optional<ByteOrderMark> mark = FindByteOrderMark(start)) return *mark;
   if (std::optional<PageEncoding> declared = PrescanForEncoding(start)) {
     if (declared->kind != PageEncoding::Kind::kConverter || MakeDecoder(*declared) != nullptr) {

@@ -30,6 +30,7 @@ std::optional<PageEncoding> PrescanForEncoding(std::string_view start);
 // The encoding of the page as browsers decide it: its byte-order mark; else what it declares,
 // if that can be decoded here; else UTF-8 when the whole page is valid UTF-8 (asked of
 // `whole_page_is_utf8` only then); else Windows-1252.
-ByteOrderMark DecideEncoding(std::string_view start, const std::function<bool()>& whole_page_is_utf8);
+ByteOrderMark DecideEncoding(std::string_view start,
+                             const std::function<bool()>& whole_page_is_utf8);
 
 }  // namespace velmorin::text

@@ -34,12 +34,14 @@ void Utf16Decoder::Decode(std::string_view bytes, DecodedTextSink& out) {
     return static_cast<char16_t>(big_endian_ ? first << 8 | second : second << 8 | first);
   };
   if (odd_byte_ >= 0 && !bytes.empty()) {
-    Unit(pair(static_cast<unsigned char>(odd_byte_), static_cast<unsigned char>(bytes[0])), decoded_);
+    Unit(pair(static_cast<unsigned char>(odd_byte_), static_cast<unsigned char>(bytes[0])),
+         decoded_);
     odd_byte_ = -1;
     i = 1;
   }
   for (; i + 1 < bytes.size(); i += 2) {
-    Unit(pair(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1])), decoded_);
+    Unit(pair(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1])),
+         decoded_);
   }
   if (i < bytes.size()) odd_byte_ = static_cast<unsigned char>(bytes[i]);
   if (!decoded_.empty()) out.Append(decoded_);

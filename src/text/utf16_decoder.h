@@ -16,8 +16,8 @@ class Utf16Decoder : public TextDecoder {
   void Unit(char16_t unit, std::string& out);
 
   bool big_endian_;
-  int odd_byte_ = -1;      // the first byte of a unit cut by the end of a piece
-  char16_t high_ = 0;      // a high surrogate waiting for its low one, or 0
+  int odd_byte_ = -1;  // the first byte of a unit cut by the end of a piece
+  char16_t high_ = 0;  // a high surrogate waiting for its low one, or 0
   std::string decoded_;
 };
 

@@ -73,7 +73,8 @@ void Utf8Decoder::Decode(std::string_view bytes, DecodedTextSink& out) {
   p = FinishCarried(p, end, out);
   const unsigned char* valid = p;  // the start of the valid bytes not yet handed on
   const auto hand_on = [&](const unsigned char* to) {
-    if (to != valid) out.Append({reinterpret_cast<const char*>(valid), static_cast<std::size_t>(to - valid)});
+    if (to != valid)
+      out.Append({reinterpret_cast<const char*>(valid), static_cast<std::size_t>(to - valid)});
   };
   while (p < end) {
     if (end - p >= 64 && Ascii64(p)) {
@@ -95,7 +96,8 @@ void Utf8Decoder::Decode(std::string_view bytes, DecodedTextSink& out) {
         p += 2;
         continue;
       }
-      if (((p[0] >= 0xE1 && p[0] <= 0xEC) || p[0] == 0xEE || p[0] == 0xEF) && (p[2] & 0xC0) == 0x80) {
+      if (((p[0] >= 0xE1 && p[0] <= 0xEC) || p[0] == 0xEE || p[0] == 0xEF) &&
+          (p[2] & 0xC0) == 0x80) {
         p += 3;
         continue;
       }

@@ -22,7 +22,7 @@ class Utf8Decoder : public TextDecoder {
   // A sequence begun at the end of the last piece.
   unsigned char carried_[4] = {};
   std::size_t carried_size_ = 0;
-  std::size_t needed_ = 0;  // continuation bytes still to come
+  std::size_t needed_ = 0;                     // continuation bytes still to come
   unsigned char lower_ = 0x80, upper_ = 0xBF;  // the range of the next continuation byte
 };
 

@@ -126,7 +126,8 @@ TEST(KeyDecoderTest, SingleBytes) {
        text::TextEncoding::kCp437},
       // The tests run in the C locale or C.UTF-8: no single byte beyond ASCII is a character there.
       {"another codeset drops the bytes it has no character for",
-       "a\xf6\x94" "b",
+       "a\xf6\x94"
+       "b",
        {"a", "b"},
        text::TextEncoding::kCodeset},
   };

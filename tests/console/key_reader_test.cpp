@@ -60,7 +60,8 @@ TEST(KeyReaderTest, PollsInOrder) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     int reads = 0;
-    KeyReader reader(std::make_unique<ScriptedSource>(row.chunks, &reads), text::TextEncoding::kUtf8);
+    KeyReader reader(std::make_unique<ScriptedSource>(row.chunks, &reads),
+                     text::TextEncoding::kUtf8);
     std::vector<std::string> polls;
     for (std::size_t i = 0; i < row.polls.size(); ++i) polls.push_back(reader.PollKey());
     EXPECT_EQ(polls, row.polls);

@@ -35,7 +35,8 @@ class IdleKeys : public KeySource {
 
 class PlainConsoleTest : public ::testing::Test {
  protected:
-  std::unique_ptr<PlainConsole> MakeConsole(text::TextEncoding encoding = text::TextEncoding::kUtf8) {
+  std::unique_ptr<PlainConsole> MakeConsole(
+      text::TextEncoding encoding = text::TextEncoding::kUtf8) {
     return std::make_unique<PlainConsole>(std::make_unique<MemoryWriter>(&writes_),
                                           std::make_unique<IdleKeys>(), encoding);
   }
@@ -70,7 +71,6 @@ TEST_F(PlainConsoleTest, ShowsTheRowWhileAKeyIsAwaitedWhenAskedTo) {
   console.Print("Done", true);
   EXPECT_EQ(Output(), "\rName: [abc]\rSize? [abc]\rW?         \rW?\nDone\n");
 }
-
 
 TEST_F(PlainConsoleTest, TranscriptShowsWhatEachRowFinallyShows) {
   struct Row {
@@ -222,7 +222,8 @@ TEST_F(PlainConsoleTest, TonesAndTunesGoToTheSpeakerAndTheBellWritesNothing) {
   velmorin::testing::FakeClock clock;
   velmorin::testing::RecordingSpeaker speaker(clock);
   PlainConsole::Sound sound{std::make_unique<velmorin::testing::ForwardingSpeaker>(&speaker),
-                            std::make_unique<velmorin::testing::ForwardingClock>(&clock), {}};
+                            std::make_unique<velmorin::testing::ForwardingClock>(&clock),
+                            {}};
   PlainConsole console(std::make_unique<MemoryWriter>(&writes_), std::make_unique<IdleKeys>(),
                        text::TextEncoding::kUtf8, nullptr, false, std::move(sound));
   console.Tone(440, Ticks(1));
@@ -230,7 +231,8 @@ TEST_F(PlainConsoleTest, TonesAndTunesGoToTheSpeakerAndTheBellWritesNothing) {
   EXPECT_EQ(clock.Elapsed(), std::chrono::nanoseconds(54945055));
   console.Tune("MLO2C8");
   EXPECT_EQ(speaker.Events().back(),
-            velmorin::testing::SoundAt(std::chrono::nanoseconds(54945055), 262, std::chrono::milliseconds(250)));
+            velmorin::testing::SoundAt(std::chrono::nanoseconds(54945055), 262,
+                                       std::chrono::milliseconds(250)));
   EXPECT_EQ(clock.Elapsed(), std::chrono::nanoseconds(54945055) + std::chrono::milliseconds(250));
   EXPECT_TRUE(writes_.empty());
 }

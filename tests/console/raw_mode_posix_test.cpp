@@ -134,7 +134,8 @@ bool WaitForRaw(const PseudoTerminal& terminal) {
 
 // A crash, Ctrl+\ (SIGQUIT), a file too large for its limit, a stray user signal.
 TEST(RawModeGuardTest, ACrashRestoresTheTerminalAndStillEndsTheProgram) {
-  for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGXFSZ, SIGUSR1}) {
+  for (const int signal_number :
+       {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGXFSZ, SIGUSR1}) {
     SCOPED_TRACE(strsignal(signal_number));
     PseudoTerminal terminal;
     const pid_t pid = fork();

@@ -73,10 +73,9 @@ class ScreenSvg {
     const ScreenShot& first = frames.front().shot;
     const int width = first.columns * kCellWidth + 2 * kMargin;
     const int height = first.rows * kCellHeight + 2 * kMargin;
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                      "\" viewBox=\"0 0 " + std::to_string(width) + " " +
-                      std::to_string(height) +
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+                      "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+                      std::to_string(width) + " " + std::to_string(height) +
                       "\" font-family=\"'DejaVu Sans Mono', 'Liberation Mono', Consolas, "
                       "Menlo, monospace\" font-size=\"16\">\n";
     svg += "<rect width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
@@ -124,8 +123,8 @@ class ScreenSvg {
       times = "0;" + Fraction(start, total) + ";" + Fraction(start + shown, total);
     }
     return "<animate attributeName=\"visibility\" calcMode=\"discrete\" dur=\"" +
-           std::to_string(total.count()) + "ms\" repeatCount=\"indefinite\" values=\"" +
-           values + "\" keyTimes=\"" + times + "\"/>\n";
+           std::to_string(total.count()) + "ms\" repeatCount=\"indefinite\" values=\"" + values +
+           "\" keyTimes=\"" + times + "\"/>\n";
   }
 
   static std::string Cells(const ScreenShot& shot) {
@@ -187,8 +186,7 @@ class ScreenSvg {
     const ScreenShot::Cell& cell = shot.At(shot.cursor.row, shot.cursor.column);
     return "<rect x=\"" + std::to_string(X(shot.cursor.column)) + "\" y=\"" +
            std::to_string(Y(shot.cursor.row) + kCellHeight - 3) + "\" width=\"" +
-           std::to_string(kCellWidth) + "\" height=\"2\" fill=\"" + Hex(cell.foreground) +
-           "\"/>\n";
+           std::to_string(kCellWidth) + "\" height=\"2\" fill=\"" + Hex(cell.foreground) + "\"/>\n";
   }
 
   static int X(int column) { return kMargin + (column - 1) * kCellWidth; }

@@ -24,8 +24,8 @@ std::string Text(int row, int column, int cells, const std::string& fill, const 
                  const std::string& extra = "") {
   return "<text x=\"" + std::to_string(12 + (column - 1) * 10) + "\" y=\"" +
          std::to_string(12 + (row - 1) * 20 + 15) + "\" textLength=\"" +
-         std::to_string(cells * 10) + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" + fill +
-         "\"" + extra + ">" + text + "</text>";
+         std::to_string(cells * 10) + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" + fill + "\"" +
+         extra + ">" + text + "</text>";
 }
 
 TEST(ScreenSvgTest, DrawsWhatTheScreenShows) {
@@ -44,22 +44,20 @@ TEST(ScreenSvgTest, DrawsWhatTheScreenShows) {
       {"letters beyond ASCII", "\u00e5\u2591", Text(1, 1, 2, "#AAAAAA", "\u00e5\u2591"), ""},
       {"a colour the program sets", "\x1b[31mR", Text(1, 1, 1, "#E00000", "R"), ""},
       {"bold", "\x1b[1mB", Text(1, 1, 1, "#AAAAAA", "B", " font-weight=\"bold\""), ""},
-      {"reverse video: the colours swap",
-       kCursorHidden + "\x1b[2;3H\x1b[7mX",
+      {"reverse video: the colours swap", kCursorHidden + "\x1b[2;3H\x1b[7mX",
        "<rect x=\"32\" y=\"32\" width=\"10\" height=\"20\" fill=\"#AAAAAA\"/>\n" +
            Text(2, 3, 1, "#000000", "X"),
        ""},
       {"the cursor under its cell", "\x1b[2;3H",
        "<rect x=\"32\" y=\"49\" width=\"10\" height=\"2\" fill=\"#AAAAAA\"/>", ""},
-      {"a hidden cursor is not drawn", kCursorHidden + "\x1b[2;3H", "",
-       "<rect x=\"32\" y=\"49\""},
+      {"a hidden cursor is not drawn", kCursorHidden + "\x1b[2;3H", "", "<rect x=\"32\" y=\"49\""},
       {"one screen is still", "x", "<g visibility=\"visible\">", "<animate"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string svg = Picture(row.output);
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"824\" height=\"524\"", 0),
-              0u);
+    EXPECT_EQ(
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"824\" height=\"524\"", 0), 0u);
     if (!row.present.empty()) {
       EXPECT_NE(svg.find(row.present), std::string::npos) << svg;
     }

@@ -102,7 +102,8 @@ TEST(SoundCardSpeakerTest, TonesKeepTheirLengthsAndSpacingALeadAfterTheCall) {
   EXPECT_NEAR(static_cast<double>(first), static_cast<double>(format.lead) + 20 * 48, 5 * 48);
   // The first tone: 50 ms to the sample (its last sample is the edge's 0).
   long end_of_first = first;
-  while (end_of_first < static_cast<long>(samples.size()) && samples[static_cast<std::size_t>(end_of_first)] != 0) {
+  while (end_of_first < static_cast<long>(samples.size()) &&
+         samples[static_cast<std::size_t>(end_of_first)] != 0) {
     // A square wave is zero only where its edges are.
     ++end_of_first;
   }
@@ -110,7 +111,9 @@ TEST(SoundCardSpeakerTest, TonesKeepTheirLengthsAndSpacingALeadAfterTheCall) {
   // The second was asked for about 60 ms after the first and starts so, whatever the thread's
   // timing: placed by the time of the call (a few milliseconds of scheduling allowed).
   long second = end_of_first;
-  while (second < static_cast<long>(samples.size()) && samples[static_cast<std::size_t>(second)] == 0) ++second;
+  while (second < static_cast<long>(samples.size()) &&
+         samples[static_cast<std::size_t>(second)] == 0)
+    ++second;
   EXPECT_NEAR(static_cast<double>(second - first), 60 * 48, 5 * 48);
   EXPECT_EQ(last - second + 2, 20 * 48);
 }

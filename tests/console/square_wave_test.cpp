@@ -43,7 +43,8 @@ TEST(SquareWaveTest, ToneSoundsForItsSamplesAtItsPitchAndLevel) {
     SCOPED_TRACE(row.frequency_hz);
     SquareWave wave(kRate);
     wave.Sound(row.frequency_hz, row.samples);
-    const std::vector<std::int16_t> samples = Render(wave, static_cast<std::size_t>(row.samples) + 500);
+    const std::vector<std::int16_t> samples =
+        Render(wave, static_cast<std::size_t>(row.samples) + 500);
     EXPECT_TRUE(wave.Quiet());
     std::size_t last_sound = 0;
     int loudest = 0;
@@ -51,7 +52,8 @@ TEST(SquareWaveTest, ToneSoundsForItsSamplesAtItsPitchAndLevel) {
       if (samples[i] != 0) last_sound = i;
       loudest = std::max(loudest, std::abs(int{samples[i]}));
     }
-    EXPECT_EQ(last_sound + 2, static_cast<std::size_t>(row.samples)) << "the last sample is the edge's 0";
+    EXPECT_EQ(last_sound + 2, static_cast<std::size_t>(row.samples))
+        << "the last sample is the edge's 0";
     EXPECT_EQ(loudest, kPeak);
     EXPECT_NEAR(Frequency(samples, 0, static_cast<std::size_t>(row.samples)), row.frequency_hz,
                 row.frequency_hz * 0.005);
@@ -71,9 +73,9 @@ TEST(SquareWaveTest, NoJumpsAtStartEndSilenceOrChange) {
   append(1000);
   wave.Sound(880, 4800);  // taking over mid-tone
   append(1000);
-  wave.Silence();         // cut short
+  wave.Silence();  // cut short
   append(500);
-  wave.Sound(300, 30);    // shorter than two edges
+  wave.Sound(300, 30);  // shorter than two edges
   append(100);
   const int largest_step = kPeak / kEdge + 2;
   for (std::size_t i = 1; i < samples.size(); ++i) {

@@ -73,7 +73,8 @@ class TerminalConsoleTest : public ::testing::Test {
     parts.keys = std::make_unique<QueuedKeys>(&keys_);
     parts.speaker = std::make_unique<ForwardingSpeaker>(&speaker_);
     parts.clock = std::make_unique<ForwardingClock>(&clock_);
-    return std::make_unique<TerminalConsole>(std::move(parts), text::TextEncoding::kUtf8, height, start);
+    return std::make_unique<TerminalConsole>(std::move(parts), text::TextEncoding::kUtf8, height,
+                                             start);
   }
   // The writes made by `act`, which must be one at most.
   std::string WrittenBy(const std::function<void()>& act) {

@@ -146,8 +146,8 @@ TEST(ToneQueueStopTest, StopSilencesTheSoundingToneAndSkipsTheRest) {
   queue.Step(262, milliseconds(250));
   queue.Step(294, milliseconds(125));
   queue.WaitUntilQuiet();
-  EXPECT_EQ(speaker.Events(), (Events{SoundAt({}, 262, milliseconds(250)),
-                                      SilenceAt(milliseconds(100))}));
+  EXPECT_EQ(speaker.Events(),
+            (Events{SoundAt({}, 262, milliseconds(250)), SilenceAt(milliseconds(100))}));
   queue.Step(330, milliseconds(125));
   EXPECT_EQ(speaker.Events().size(), 2u) << "nothing sounds once the program must stop";
   EXPECT_EQ(clock.Elapsed(), milliseconds(100));

@@ -44,10 +44,12 @@ TEST_F(FileNamesTest, CommandLineNamesKeepTheirBytes) {
   const Row rows[] = {
       {"UTF-8 outside code page 437", "p€.htm", "P.HTM", "p€.htm", "日本.txt", "日本.TXT",
        "Text File: ??.TXT"},
-      {"Latin-1 bytes, invalid UTF-8", "\xe9t\xe9.htm", "T.HTM", "\xe9t\xe9.htm", "r\xe9sum\xe9.txt",
-       "R\xe9SUM\xe9.TXT", "Text File: R?SUM?.TXT"},
-      {"a tab", "a\tb.htm", "a\xe2\x97\x8b" "b.htm", "a\tb.htm", "o\tt.txt", "O\tT.TXT",
-       "Text File: O?T.TXT"},
+      {"Latin-1 bytes, invalid UTF-8", "\xe9t\xe9.htm", "T.HTM", "\xe9t\xe9.htm",
+       "r\xe9sum\xe9.txt", "R\xe9SUM\xe9.TXT", "Text File: R?SUM?.TXT"},
+      {"a tab", "a\tb.htm",
+       "a\xe2\x97\x8b"
+       "b.htm",
+       "a\tb.htm", "o\tt.txt", "O\tT.TXT", "Text File: O?T.TXT"},
       {"letters code page 437 has", "ö.htm", "O.HTM", "ö.htm", "ä.txt", "ä.TXT",
        "Text File: \xc3\xa4.TXT"},
   };

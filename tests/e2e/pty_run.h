@@ -217,7 +217,8 @@ class PtyRun {
       if (b < 0x80) {
         bytes += utf8[i];
       } else if ((b == 0xC2 || b == 0xC3) && i + 1 < utf8.size()) {
-        bytes += static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        bytes +=
+            static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
       } else {
         bytes += '?';
         while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) ++i;

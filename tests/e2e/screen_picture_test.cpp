@@ -69,15 +69,16 @@ class ScreenPictureTest : public ::testing::Test {
     };
     EXPECT_TRUE(run.WaitForText(3, "Enter name of HTML file: ["));
     run.Type("sample");
-    EXPECT_TRUE(run.WaitForRow(3, "Enter name of HTML file: [" + field("sample", 52) + "]", {3, 33}));
+    EXPECT_TRUE(
+        run.WaitForRow(3, "Enter name of HTML file: [" + field("sample", 52) + "]", {3, 33}));
     Record(run, milliseconds(2000));
     run.Type("\r");
     EXPECT_TRUE(run.WaitForRow(
         3, "Enter name of text file to be created: [" + field("SAMPLE.TXT", 38) + "]", {3, 51}));
     Record(run, milliseconds(2000));
     run.Type("\r");
-    EXPECT_TRUE(run.WaitForRow(
-        3, "Maximal number of characters for each line (Use arrow keys)? 70", {3, 65}));
+    EXPECT_TRUE(run.WaitForRow(3, "Maximal number of characters for each line (Use arrow keys)? 70",
+                               {3, 65}));
     Record(run, milliseconds(2000));
     run.Type("\r");
     EXPECT_TRUE(run.WaitForRow(3, "Enable centred text (Y/N)?", {3, 28}));

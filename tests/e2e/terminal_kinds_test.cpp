@@ -86,8 +86,8 @@ TEST_F(TerminalKindsTest, ADumbTerminalGetsNoEscapeSequences) {
 TEST_F(TerminalKindsTest, ALatin1TerminalGetsItsOwnCodeset) {
   const std::string locales = std::filesystem::current_path() / "locales";
   std::filesystem::create_directory(locales);
-  const std::string make = "localedef -i en_US -f ISO-8859-1 " + locales +
-                           "/en_US.ISO-8859-1 >/dev/null 2>&1";
+  const std::string make =
+      "localedef -i en_US -f ISO-8859-1 " + locales + "/en_US.ISO-8859-1 >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make a Latin-1 locale";
   WriteFile("\xf6.htm", "<html><p>one</p>");
   testing::PtyOptions options;

@@ -54,10 +54,10 @@ TEST(BlockMarksTest, MarksBlocksInOrder) {
   for (std::size_t block = 0; block < kBlocks; ++block) {
     unsigned char* const at = bytes.data() + block * BlockMarks::kSize;
     at[block * 7] = '<';
-    at[17] = '&';     // text only
-    at[31] = '\n';    // both
-    at[32] = 0xE9;    // text only
-    at[63] = '>';     // the last bit
+    at[17] = '&';   // text only
+    at[31] = '\n';  // both
+    at[32] = 0xE9;  // text only
+    at[63] = '>';   // the last bit
   }
   for (const BlockMarker& marker : Markers()) {
     SCOPED_TRACE(std::string(marker.name));

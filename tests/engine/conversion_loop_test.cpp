@@ -39,8 +39,9 @@ std::string SmallPage() {
 }
 
 TEST(ConversionLoopTest, SmallPageWithAndWithoutCentring) {
-  const Lines common = {"My Page", "", "Heading", "", "First paragraph continues here",
-                        "and goes on for a while", "longer.", "", "Second.", ""};
+  const Lines common = {
+      "My Page", "", "Heading", "", "First paragraph continues here", "and goes on for a while",
+      "longer.", "", "Second.", ""};
   Lines centred = common;
   centred.push_back(std::string(8, ' ') + "Centred words");
   Lines flush_left = common;
@@ -62,12 +63,16 @@ TEST(ConversionLoopTest, TheOrderOfTestsForEachByte) {
       {"two spaces stay two spaces", "one  two", {"one  two"}},
       {"a line feed trims only the spaces before it", "one  \n  two", {"one   two"}},
       {"line feed inside a tag adds a space", "one<b\n>two", {"one two"}},
-      {"line feed inside an entity adds a space and is not collected", "one&ou\nml;two", {"one \x94two"}},
+      {"line feed inside an entity adds a space and is not collected",
+       "one&ou\nml;two",
+       {"one \x94two"}},
       {"byte 0 is dropped", std::string("a\0b", 3), {"ab"}},
       {"unterminated tag at the end: text still written", "text<b", {"text"}},
       {"unterminated entity at the end", "text&ouml", {"text"}},
       {"UTF-8 letters vanish", "\xC3\xA5x\xC3\x84", {"x"}},
-      {"Latin-1 letters translated", "\xE5\xE4\xF6\xFC\xC5\xC4\xD6\xDC", {"\x86\x84\x94\x81\x8F\x8E\x99\x9A"}},
+      {"Latin-1 letters translated",
+       "\xE5\xE4\xF6\xFC\xC5\xC4\xD6\xDC",
+       {"\x86\x84\x94\x81\x8F\x8E\x99\x9A"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -82,8 +87,8 @@ TEST(ConversionLoopTest, EmptyOrClosedInputWritesNothing) {
 
 // The output must not depend on how the input is split into pieces.
 TEST(ConversionLoopTest, SplittingTheInputChangesNothing) {
-  const std::string page = SmallPage() + "<html>tail &auml; &ouml &Eacute; x>y<br\r\n>" +
-                           std::string(200, 'w') + " end";
+  const std::string page =
+      SmallPage() + "<html>tail &auml; &ouml &Eacute; x>y<br\r\n>" + std::string(200, 'w') + " end";
   for (bool centring : {false, true}) {
     const std::string whole = ConvertWithEngine(page, 30, centring);
     for (std::size_t piece = 1; piece <= 7; ++piece) {
@@ -105,11 +110,13 @@ TEST(ConversionLoopTest, AgreesWithThePlainModelOnRandomPages) {
     testing::ReferenceConverter reference(width, centring);
     reference.Feed(page);
     const std::string expected = reference.Finish();
-    const std::string got =
-        ConvertWithEngine(page, width, centring, pieces[static_cast<std::size_t>(round) % std::size(pieces)]);
+    const std::string got = ConvertWithEngine(
+        page, width, centring, pieces[static_cast<std::size_t>(round) % std::size(pieces)]);
     if (got != expected) {
       ADD_FAILURE() << "width " << width << " centring " << centring << "\npage: " << page
-                    << "\nexpected:\n" << expected << "\ngot:\n" << got;
+                    << "\nexpected:\n"
+                    << expected << "\ngot:\n"
+                    << got;
       return;
     }
   }

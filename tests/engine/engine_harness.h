@@ -62,9 +62,11 @@ inline std::vector<std::string> ConvertToLines(std::string_view html, float widt
 // Hands out a string, in pieces of `piece` bytes (0: all at once).
 class StringSource : public engine::ByteSource {
  public:
-  explicit StringSource(std::string_view bytes, std::size_t piece = 0) : rest_(bytes), piece_(piece) {}
+  explicit StringSource(std::string_view bytes, std::size_t piece = 0)
+      : rest_(bytes), piece_(piece) {}
   std::size_t Read(std::span<char> buffer) override {
-    const std::size_t n = std::min({piece_ == 0 ? rest_.size() : piece_, buffer.size(), rest_.size()});
+    const std::size_t n =
+        std::min({piece_ == 0 ? rest_.size() : piece_, buffer.size(), rest_.size()});
     rest_.copy(buffer.data(), n);
     rest_.remove_prefix(n);
     return n;

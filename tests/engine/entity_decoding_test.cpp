@@ -39,7 +39,9 @@ TEST(EntityDecodingTest, InText) {
       {"semicolon without entity is text", "a;b", "a;b"},
       {"second ampersand restarts", "a&b&auml;", "a\x84"},
       {"long name that begins like a known one", "x&eacutes;y", "xy"},
-      {"tag inside an entity is interpreted, the entity goes on", "a&ou<b>ml;b", "a\x94" "b"},
+      {"tag inside an entity is interpreted, the entity goes on", "a&ou<b>ml;b",
+       "a\x94"
+       "b"},
       {"amp leaves two spaces", "a &amp; b", "a  b"},
   };
   for (const Row& row : rows) {

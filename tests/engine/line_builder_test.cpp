@@ -36,10 +36,12 @@ TEST(LineBuilderTest, WrapsAtTheLastSpaceOfTheWindow) {
   };
   const std::string letters30 = "abcdefghijklmnopqrstuvwxyzABCD";
   const Row rows[] = {
-      {"three lines", "Every paragraph is written as soon as it ends, never earlier than that",
+      {"three lines",
+       "Every paragraph is written as soon as it ends, never earlier than that",
        {"Every paragraph is written as", "soon as it ends, never earlier", "than that"}},
       {"no space in window: hyphen although spaces come earlier",
-       "abc  defghijklmnopqrstuvwxyz0123 end", {"abc  defghijklmnopqrstuvwxy-", "z0123 end"}},
+       "abc  defghijklmnopqrstuvwxyz0123 end",
+       {"abc  defghijklmnopqrstuvwxy-", "z0123 end"}},
       {"exactly 30 fits", letters30, {letters30}},
       {"29 fits", letters30.substr(0, 29), {letters30.substr(0, 29)}},
       {"31-letter word", letters30 + "E", {letters30.substr(0, 27) + "-", "BCDE"}},
@@ -70,7 +72,8 @@ TEST(LineBuilderTest, CentresOnlyTheLastLineInsideACentreRegion) {
       {"29 characters get none", std::string(29, 'x'), true, {std::string(29, 'x')}},
       {"28 characters get one", std::string(28, 'x'), true, {" " + std::string(28, 'x')}},
       {"long paragraph: last line only",
-       "Every paragraph is written as soon as it ends, never earlier than that", true,
+       "Every paragraph is written as soon as it ends, never earlier than that",
+       true,
        {"Every paragraph is written as", "soon as it ends, never earlier",
         std::string(10, ' ') + "than that"}},
       {"centring disabled", "0123456789", false, {"0123456789"}},

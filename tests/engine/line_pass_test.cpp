@@ -13,7 +13,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Step(LineStep step) { return std::string(1, static_cast<char>(step)); }
+std::string Step(LineStep step) {
+  return std::string(1, static_cast<char>(step));
+}
 
 const std::string kLF = Step(LineStep::kLineFeed);
 const std::string kBR = Step(LineStep::kLineBreak);
@@ -22,7 +24,9 @@ const std::string kTitle = Step(LineStep::kEndTitle);
 const std::string kOpen = Step(LineStep::kOpenCentre);
 const std::string kClose = Step(LineStep::kCloseCentre);
 const std::string kEnd = Step(LineStep::kEnd);
-std::string Decoded(char letter) { return Step(LineStep::kDecoded) + letter; }
+std::string Decoded(char letter) {
+  return Step(LineStep::kDecoded) + letter;
+}
 
 // Carries out `steps`, cut into pieces after each of the given step counts.
 Lines Replayed(const std::vector<std::string>& pieces, float width = 30, bool centring = true) {
@@ -41,18 +45,22 @@ TEST(LinePassTest, CarriesOutEachStep) {
   };
   const std::string words = "Every paragraph is written as soon as it ends";
   const Row rows[] = {
-      {"breaks before output has begun do nothing", "a" + kBR + "b" + kPara + "c" + kEnd,
-       {"abc"}},
-      {"the title begins the output", "T" + kTitle + "a" + kBR + "b" + kPara + "c" + kEnd,
+      {"breaks before output has begun do nothing", "a" + kBR + "b" + kPara + "c" + kEnd, {"abc"}},
+      {"the title begins the output",
+       "T" + kTitle + "a" + kBR + "b" + kPara + "c" + kEnd,
        {"T", "", "a", "b", "", "c"}},
-      {"line feeds trim and leave one space", "T" + kTitle + "a   " + kLF + kLF + "b" + kEnd,
+      {"line feeds trim and leave one space",
+       "T" + kTitle + "a   " + kLF + kLF + "b" + kEnd,
        {"T", "", "a b"}},
-      {"a decoded letter sets no counter", "T" + kTitle + kBR + Decoded('\x94') + kBR + kBR,
+      {"a decoded letter sets no counter",
+       "T" + kTitle + kBR + Decoded('\x94') + kBR + kBR,
        {"T", "", "\x94", ""}},
-      {"a centre region centres the last line", kOpen + "centred" + kClose + "left" + kEnd,
+      {"a centre region centres the last line",
+       kOpen + "centred" + kClose + "left" + kEnd,
        {std::string(11, ' ') + "centred", "left"}},
       {"the end is never centred", kOpen + "x" + kEnd, {"x"}},
-      {"a long paragraph wraps", words + kEnd,
+      {"a long paragraph wraps",
+       words + kEnd,
        {"Every paragraph is written as", "soon as it ends"}},
   };
   for (const Row& row : rows) {
@@ -63,15 +71,14 @@ TEST(LinePassTest, CarriesOutEachStep) {
 
 // A piece of steps may end after any step: the lines are the same.
 TEST(LinePassTest, PiecesMayEndAfterAnyStep) {
-  const std::vector<std::string> steps = {"My ", "title", kTitle, "one two", kLF, "three",
-                                          Decoded('\x84'), kPara, kOpen, "mid", kClose, kBR,
-                                          kBR, "tail", kEnd};
+  const std::vector<std::string> steps = {
+      "My ", "title", kTitle, "one two", kLF,    "three", Decoded('\x84'), kPara, kOpen,
+      "mid", kClose,  kBR,    kBR,       "tail", kEnd};
   std::string whole;
   for (const std::string& step : steps) whole += step;
   EXPECT_EQ(Replayed(steps), Replayed({whole}));
-  EXPECT_EQ(Replayed({whole}),
-            (Lines{"My title", "", "one two three\x84", "", std::string(13, ' ') + "mid", "",
-                   "tail"}));
+  EXPECT_EQ(Replayed({whole}), (Lines{"My title", "", "one two three\x84", "",
+                                      std::string(13, ' ') + "mid", "", "tail"}));
 }
 
 // As a LineStepSink the pass carries out what it is handed at once and gives the buffer back.

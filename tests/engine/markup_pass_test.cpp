@@ -26,14 +26,18 @@ std::string StepsOf(std::string_view html, std::size_t piece = 0) {
   return writer.Take();
 }
 
-std::string Step(LineStep step) { return std::string(1, static_cast<char>(step)); }
+std::string Step(LineStep step) {
+  return std::string(1, static_cast<char>(step));
+}
 
 const std::string kLF = Step(LineStep::kLineFeed);
 const std::string kBR = Step(LineStep::kLineBreak);
 const std::string kPara = Step(LineStep::kParagraph);
 const std::string kEnd = Step(LineStep::kEnd);
 const std::string kOpen = Step(LineStep::kOpenCentre);
-std::string Decoded(char letter) { return Step(LineStep::kDecoded) + letter; }
+std::string Decoded(char letter) {
+  return Step(LineStep::kDecoded) + letter;
+}
 
 // What the pass promises: text as its translated bytes, everything else as steps, in the
 // order of the input; nothing for what has no effect on the lines.
@@ -49,8 +53,8 @@ TEST(MarkupPassTest, WritesTheStepsOfEachKindOfInput) {
       {"tags without a rule give nothing", "<html>a<b>b</b><a href=x>c</a>", "abc" + kEnd},
       {"paragraph tags", "<html>a<P>b</p>", "a" + kPara + "b" + kPara + kEnd},
       {"translated and dropped bytes", "<html>\xE5\t\x01x\xA0y", "\x86xy" + kEnd},
-      {"entities: known, unknown, long, restarted",
-       "<html>&ouml;&amp;&eacutex;&a&Auml;", Decoded('\x94') + Decoded('\x8E') + kEnd},
+      {"entities: known, unknown, long, restarted", "<html>&ouml;&amp;&eacutex;&a&Auml;",
+       Decoded('\x94') + Decoded('\x8E') + kEnd},
       {"an entity that spans a tag", "<html>&ou<b>ml;x", Decoded('\x94') + "x" + kEnd},
       {"a run of line feeds is one step", "<html>a\n\n\n\nb", "a" + kLF + "b" + kEnd},
       {"line feeds in a tag and with text off", "\n\n<b\n\n>", kLF + kEnd},
@@ -70,7 +74,8 @@ TEST(MarkupPassTest, WritesTheStepsOfEachKindOfInput) {
 // that only looks like one with a rule is not taken for it. A run of paragraph breaks is
 // written as the two that can have an effect.
 TEST(MarkupPassTest, RepeatedTagsKeepTheirMeaning) {
-  EXPECT_EQ(StepsOf("<html>a<br>b<BR>c<br>d<bR>"), "a" + kBR + "b" + kBR + "c" + kBR + "d" + kBR + kEnd);
+  EXPECT_EQ(StepsOf("<html>a<br>b<BR>c<br>d<bR>"),
+            "a" + kBR + "b" + kBR + "c" + kBR + "d" + kBR + kEnd);
   EXPECT_EQ(StepsOf("<html>a<br>b<brx>c<br>"), "a" + kBR + "b" + kBR + "c" + kBR + kEnd);
   EXPECT_EQ(StepsOf("<html>a<p>b<pre>c<p>"), "a" + kPara + "bc" + kPara + kEnd);
   EXPECT_EQ(StepsOf("<html><p></html>a<p>"), kPara + kEnd);
@@ -94,8 +99,7 @@ TEST(MarkupPassTest, ARunOfBreaksIsWrittenAsTwo) {
        "<html>a<br><br><br><br><br><br><br><br>b>c", "a" + kBR + kBR + "b" + kBR + "c" + kEnd},
       {"spelled otherwise in a run", "<html>a<br><br><bR><br ><brx><br><br>b",
        "a" + kBR + kBR + "b" + kEnd},
-      {"each centre tag of a run is carried out",
-       "<html>a<center><center><center><center>b>c",
+      {"each centre tag of a run is carried out", "<html>a<center><center><center><center>b>c",
        "a" + kOpen + kOpen + kOpen + kOpen + "b" + kOpen + "c" + kEnd},
   };
   for (const Row& row : rows) {

@@ -12,7 +12,6 @@
 namespace velmorin::engine {
 namespace {
 
-
 // Every search from every position of the piece finds what a plain search finds.
 void ExpectPlainResults(const PieceMarks& marks, const std::vector<unsigned char>& piece) {
   const unsigned char* const begin = piece.data();

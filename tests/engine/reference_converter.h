@@ -67,7 +67,9 @@ class ReferenceConverter {
     for (char& c : tag_) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     }
-    const auto starts = [&](std::string_view p) { return tag_.compare(0, p.size(), p) == 0 && tag_.size() >= p.size(); };
+    const auto starts = [&](std::string_view p) {
+      return tag_.compare(0, p.size(), p) == 0 && tag_.size() >= p.size();
+    };
     if (!text_on_) {
       if (tag_ == "html" || tag_ == "title" || starts("body")) text_on_ = true;
       return;
@@ -94,7 +96,8 @@ class ReferenceConverter {
   }
 
   void Entity() {
-    static const char* const names[] = {"aring", "Aring", "auml", "Auml", "ouml", "Ouml", "eacute", "Eacute"};
+    static const char* const names[] = {"aring", "Aring", "auml",   "Auml",
+                                        "ouml",  "Ouml",  "eacute", "Eacute"};
     static const char letters[] = "\x86\x8F\x84\x8E\x94\x99\x82\x90";
     for (int i = 0; i < 8; ++i) {
       if (entity_ == names[i]) pending_ += letters[i];

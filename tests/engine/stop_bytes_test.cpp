@@ -22,7 +22,8 @@ TEST(StopBytesTest, ARunHoldsOnlyBytesTheTranslationLeavesAsTheyAre) {
   }
   for (const char c : std::string_view("<>&`|\n\r\t\x7F\x9C\xE5"))
     EXPECT_TRUE(IsTextStop(static_cast<unsigned char>(c))) << int{c};
-  for (const char c : std::string_view("aZ0 ;\"'~\\_")) EXPECT_FALSE(IsTextStop(static_cast<unsigned char>(c))) << c;
+  for (const char c : std::string_view("aZ0 ;\"'~\\_"))
+    EXPECT_FALSE(IsTextStop(static_cast<unsigned char>(c))) << c;
 }
 
 TEST(StopBytesTest, TheListsForTheKernels) {

@@ -32,9 +32,11 @@ TEST(TagInterpretationTest, LineBreakTags) {
   ExpectRows({
       {"br in any case", kPage + "a<BR>b<Br>c<br>d", {"T", "", "a", "b", "c", "d"}},
       {"br prefixes count", kPage + "a<br/>b<br clear=all>c<brx>d", {"T", "", "a", "b", "c", "d"}},
-      {"second br after line feeds writes one blank line", kPage + "a<br>\n\n<br>\n<br>b",
+      {"second br after line feeds writes one blank line",
+       kPage + "a<br>\n\n<br>\n<br>b",
        {"T", "", "a", "", "b"}},
-      {"a space between breaks prevents the blank line", kPage + "a<br> <br>b",
+      {"a space between breaks prevents the blank line",
+       kPage + "a<br> <br>b",
        {"T", "", "a", "b"}},
       {"br split by CR LF still matches", kPage + "a<br\r\n>b", {"T", "", "a", "b"}},
   });
@@ -42,16 +44,21 @@ TEST(TagInterpretationTest, LineBreakTags) {
 
 TEST(TagInterpretationTest, ParagraphTags) {
   ExpectRows({
-      {"whole-word tags", kPage + "a<p>b</p>c<tr>d</tr>e<blockquote>f</blockquote>g",
+      {"whole-word tags",
+       kPage + "a<p>b</p>c<tr>d</tr>e<blockquote>f</blockquote>g",
        {"T", "", "a", "", "b", "", "c", "", "d", "", "e", "", "f", "", "g"}},
-      {"attributes stop whole-word matches", kPage + "a<p align=center>b<tr valign=top>c",
+      {"attributes stop whole-word matches",
+       kPage + "a<p align=center>b<tr valign=top>c",
        {"T", "", "abc"}},
-      {"h prefixes", kPage + "a<hr>b<head>c</head>d<h1>e</h6>f<header>g<html>h",
+      {"h prefixes",
+       kPage + "a<hr>b<head>c</head>d<h1>e</h6>f<header>g<html>h",
        {"T", "", "a", "", "b", "", "c", "", "d", "", "e", "", "f", "", "g", "", "h"}},
-      {"a run of paragraph tags leaves one blank line", kPage + "a<p><p></p><h2>b",
+      {"a run of paragraph tags leaves one blank line",
+       kPage + "a<p><p></p><h2>b",
        {"T", "", "a", "", "b"}},
       {"p split by CR LF is ignored", kPage + "a<p\r\n>b", {"T", "", "a b"}},
-      {"ignored tags", kPage + "a<b>b<i>c<a href=x>d<td>e<li>f<div>g<!-- note -->h<>i",
+      {"ignored tags",
+       kPage + "a<b>b<i>c<a href=x>d<td>e<li>f<div>g<!-- note -->h<>i",
        {"T", "", "abcdefghi"}},
       {"script text is ordinary text", kPage + "a<script>var x;</script>b", {"T", "", "avar x;b"}},
   });
@@ -63,7 +70,8 @@ TEST(TagInterpretationTest, DocumentTagsSwitchTextOnAndOff) {
       {"html with attributes does not open", "<html lang=en>x<title>y", {"y"}},
       {"body prefix opens", "<body bgcolor=white>x", {"x"}},
       {"br p center ignored while off", "<br><p><center>a<html>b", {"b"}},
-      {"/body closes without writing; later text dropped", kPage + "a</body>b<p>c<body>d",
+      {"/body closes without writing; later text dropped",
+       kPage + "a</body>b<p>c<body>d",
        {"T", "", "ad"}},
       {"/html closes before the /h rule sees it", kPage + "a</html>b", {"T", "", "a"}},
       {"title and body are ignored once text is on", kPage + "a<title>b<body>c", {"T", "", "abc"}},
@@ -74,13 +82,18 @@ TEST(TagInterpretationTest, DocumentTagsSwitchTextOnAndOff) {
 
 TEST(TagInterpretationTest, CentreRegions) {
   ExpectRows({
-      {"centred", kPage + "<center>Centred words</center>", {"T", "", std::string(8, ' ') + "Centred words"}},
-      {"text before center is written under the old setting", kPage + "<center>abc<center>def</center>",
+      {"centred",
+       kPage + "<center>Centred words</center>",
+       {"T", "", std::string(8, ' ') + "Centred words"}},
+      {"text before center is written under the old setting",
+       kPage + "<center>abc<center>def</center>",
        {"T", "", std::string(13, ' ') + "abc", std::string(13, ' ') + "def"}},
-      {"first /center ends the region", kPage + "<center><center>a</center>b</center>c",
+      {"first /center ends the region",
+       kPage + "<center><center>a</center>b</center>c",
        {"T", "", std::string(14, ' ') + "a", "b", "c"}},
       {"final flush is never centred", kPage + "<center>abc", {"T", "", "abc"}},
-      {"breaks do nothing until a centre tag writes", "<html><center>a<br>b</center>c<br>d",
+      {"breaks do nothing until a centre tag writes",
+       "<html><center>a<br>b</center>c<br>d",
        {std::string(14, ' ') + "ab", "c", "d"}},
   });
   ExpectRows({{"centring disabled", kPage + "<center>abc</center>", {"T", "", "abc"}}}, 30, false);
@@ -98,7 +111,8 @@ TEST(TagInterpretationTest, StrayGreaterThanRepeatsTheLastTag) {
 
 TEST(TagInterpretationTest, BreaksBeforeOutputDoNothing) {
   ExpectRows({
-      {"no title end, no centre: one paragraph", "<html><body><p>one<br>two<p>three",
+      {"no title end, no centre: one paragraph",
+       "<html><body><p>one<br>two<p>three",
        {"onetwothree"}},
   });
 }
@@ -108,17 +122,39 @@ TEST(TagInterpretationTest, BreaksBeforeOutputDoNothing) {
 // letters: each, as a tag and repeated by a stray ">", does what the plain model of the rules
 // does, with text on and with text off.
 TEST(TagInterpretationTest, TagTextsNearTheRulesAgreeWithThePlainModel) {
-  const std::vector<std::string> words = {
-      "/title", "/html", "/body", "br", "tr", "/tr", "p", "/p", "blockquote", "/blockquote",
-      "h", "/h", "center", "/center", "html", "title", "body", "b", "/", "", "/blockquotes",
-      "blockquot", "centers", std::string("p\0", 2), std::string("\0\0", 2), std::string(11, '\0')};
+  const std::vector<std::string> words = {"/title",
+                                          "/html",
+                                          "/body",
+                                          "br",
+                                          "tr",
+                                          "/tr",
+                                          "p",
+                                          "/p",
+                                          "blockquote",
+                                          "/blockquote",
+                                          "h",
+                                          "/h",
+                                          "center",
+                                          "/center",
+                                          "html",
+                                          "title",
+                                          "body",
+                                          "b",
+                                          "/",
+                                          "",
+                                          "/blockquotes",
+                                          "blockquot",
+                                          "centers",
+                                          std::string("p\0", 2),
+                                          std::string("\0\0", 2),
+                                          std::string(11, '\0')};
   std::vector<std::string> texts;
   for (const std::string& word : words) {
     std::string upper = word;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const std::string& text : {word, upper, word + "x", word + " a=b", word + std::string(1, '\0'),
-                                    word.empty() ? word : word.substr(0, word.size() - 1),
-                                    word + std::string(12, 'z')}) {
+    for (const std::string& text :
+         {word, upper, word + "x", word + " a=b", word + std::string(1, '\0'),
+          word.empty() ? word : word.substr(0, word.size() - 1), word + std::string(12, 'z')}) {
       texts.push_back(text);
     }
   }
@@ -134,7 +170,8 @@ TEST(TagInterpretationTest, TagTextsNearTheRulesAgreeWithThePlainModel) {
       const std::string page = opening + "a<" + text + ">b>c<p>d<" + text + ">e>f";
       testing::ReferenceConverter reference(30, true);
       reference.Feed(page);
-      ASSERT_EQ(testing::ConvertWithEngine(page, 30, true), reference.Finish()) << "tag text: " << text;
+      ASSERT_EQ(testing::ConvertWithEngine(page, 30, true), reference.Finish())
+          << "tag text: " << text;
     }
   }
 }

@@ -14,7 +14,8 @@ std::set<int> UnchangedBytes() {
   for (int b = 'a'; b <= 'z'; ++b) bytes.insert(b);
   for (int b = 'A'; b <= 'Z'; ++b) bytes.insert(b);
   for (int b = '0'; b <= '9'; ++b) bytes.insert(b);
-  for (char b : std::string("!#%&/()=+?'*@${[]}\\^~;:_,.-")) bytes.insert(static_cast<unsigned char>(b));
+  for (char b : std::string("!#%&/()=+?'*@${[]}\\^~;:_,.-"))
+    bytes.insert(static_cast<unsigned char>(b));
   return bytes;
 }
 
@@ -41,8 +42,9 @@ TEST(TranslationTableTest, EveryByteValue) {
 TEST(TranslationTableTest, NotableDrops) {
   // Tab, CR, "<", ">", "`", "|", no-break space, Latin-1 pound, e acute, and code page 437
   // letters that are already translated (a file in code page 437 loses them).
-  for (int b : std::initializer_list<int>{9, 13, 0, 127, '<', '>', '`', '|', 0xA0, 0xA3, 0xE9, 0xE8, 0xDF, 0xF1, 0xE7, 0x86,
-                0x84, 0x94, 0x81, 0x8F, 0x8E, 0x99, 0x9A, 0xC3}) {
+  for (int b : std::initializer_list<int>{9,    13,   0,    127,  '<',  '>',  '`',  '|',
+                                          0xA0, 0xA3, 0xE9, 0xE8, 0xDF, 0xF1, 0xE7, 0x86,
+                                          0x84, 0x94, 0x81, 0x8F, 0x8E, 0x99, 0x9A, 0xC3}) {
     SCOPED_TRACE(b);
     EXPECT_EQ(Translation()[static_cast<std::uint8_t>(b)], TranslationTable::kDropped);
   }
@@ -57,7 +59,8 @@ TEST(TranslationTableTest, AlphabetsAreTheirOwnDefinition) {
   EXPECT_EQ(source[83], '\\');
   EXPECT_EQ(std::set<char>(source.begin(), source.end()).size(), 100u) << "a byte occurs twice";
   for (std::size_t i = 0; i < source.size(); ++i) {
-    EXPECT_EQ(Translation()[static_cast<std::uint8_t>(source[i])], static_cast<std::uint8_t>(target[i]));
+    EXPECT_EQ(Translation()[static_cast<std::uint8_t>(source[i])],
+              static_cast<std::uint8_t>(target[i]));
   }
 }
 

@@ -28,12 +28,15 @@ TEST(UnicodeDifferentialTest, AgreesWithThePlainModelWholeAndInPieces) {
     const double width = widths[round % 5];
     const bool centring = round % 3 != 0;
     const std::string expected = Model(page, width, centring);
-    const std::string whole = testing::ConvertUnicodeWithEngine(page, static_cast<float>(width), centring);
+    const std::string whole =
+        testing::ConvertUnicodeWithEngine(page, static_cast<float>(width), centring);
     const std::size_t piece = 1 + static_cast<std::size_t>(round % 7);
-    const std::string pieces = testing::ConvertUnicodeWithEngine(page, static_cast<float>(width), centring, piece);
+    const std::string pieces =
+        testing::ConvertUnicodeWithEngine(page, static_cast<float>(width), centring, piece);
     if (whole != expected || pieces != expected) {
-      ADD_FAILURE() << "round " << round << (whole != expected ? " whole" : " in pieces of ") << piece
-                    << "\npage: " << page << "\nexpected:\n" << expected << "\ngot:\n"
+      ADD_FAILURE() << "round " << round << (whole != expected ? " whole" : " in pieces of ")
+                    << piece << "\npage: " << page << "\nexpected:\n"
+                    << expected << "\ngot:\n"
                     << (whole != expected ? whole : pieces);
       return;
     }
@@ -77,12 +80,47 @@ std::string ToCp437(std::string_view utf8) {
 // character to a browser) and 0x9C (the pound sign of code page 437; "œ" in Windows-1252).
 std::string DefaultRepertoirePage(std::mt19937& random) {
   static const std::string kUnchanged =
-      " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890!\"#%/()=+?'*@${[]}\\^~;:_,.-";
+      " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890!\"#%/"
+      "()=+?'*@${[]}\\^~;:_,.-";
   static const std::vector<std::string> kPieces = {
-      "\xE5", "\xE4", "\xF6", "\xFC", "\xC5", "\xC4", "\xD6", "\xDC", "&aring;", "&Aring;", "&auml;",
-      "&Auml;", "&ouml;", "&Ouml;", "&eacute;", "&Eacute;", "\n", "<br>", "<p>", "</p>", "<center>",
-      "</center>", "<title>", "</title>", "<html>", "</html>", "<body>", "</body>", "<h1>", "<tr>",
-      "<b>", "<a href=x>", "<", ">", "<BR>", "<Center>", std::string(35, 'L'), "   ",
+      "\xE5",
+      "\xE4",
+      "\xF6",
+      "\xFC",
+      "\xC5",
+      "\xC4",
+      "\xD6",
+      "\xDC",
+      "&aring;",
+      "&Aring;",
+      "&auml;",
+      "&Auml;",
+      "&ouml;",
+      "&Ouml;",
+      "&eacute;",
+      "&Eacute;",
+      "\n",
+      "<br>",
+      "<p>",
+      "</p>",
+      "<center>",
+      "</center>",
+      "<title>",
+      "</title>",
+      "<html>",
+      "</html>",
+      "<body>",
+      "</body>",
+      "<h1>",
+      "<tr>",
+      "<b>",
+      "<a href=x>",
+      "<",
+      ">",
+      "<BR>",
+      "<Center>",
+      std::string(35, 'L'),
+      "   ",
   };
   std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
   std::uniform_int_distribution<std::size_t> byte(0, kUnchanged.size() - 1);

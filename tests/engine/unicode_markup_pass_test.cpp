@@ -26,7 +26,9 @@ std::string StepsOf(std::string_view html, std::size_t piece = 0) {
   return writer.Take();
 }
 
-std::string Step(LineStep step) { return std::string(1, static_cast<char>(step)); }
+std::string Step(LineStep step) {
+  return std::string(1, static_cast<char>(step));
+}
 
 const std::string kLF = Step(LineStep::kLineFeed);
 const std::string kBR = Step(LineStep::kLineBreak);
@@ -48,7 +50,10 @@ TEST(UnicodeMarkupPassTest, WritesTheStepsOfEachKindOfInput) {
   } rows[] = {
       {"text, UTF-8 as it is", "café 中", "café 中"},
       {"a tag with a rule and a line feed", "a<br>\nb", "a" + kBR + kLF + "b"},
-      {"tab, CR and another control", "a\tb\r\x01" "c", "a bc"},
+      {"tab, CR and another control",
+       "a\tb\r\x01"
+       "c",
+       "a bc"},
       {"a named reference", "x&eacute;y", "x" + Decoded("é") + "y"},
       {"a legacy name, then text", "&notit;", Decoded("¬") + "it;"},
       {"not a reference", "AT&T &#; &", "AT&T &#; &"},

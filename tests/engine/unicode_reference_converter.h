@@ -26,8 +26,10 @@ class UnicodeReferenceConverter {
   void Feed(std::string_view bytes) { input_ += bytes; }
 
   std::string Finish() {
-    const text::ByteOrderMark encoding = text::DecideEncoding(input_, [&] { return ValidUtf8(input_); });
-    const std::u32string page = Decode(std::string_view(input_).substr(encoding.length), encoding.encoding);
+    const text::ByteOrderMark encoding =
+        text::DecideEncoding(input_, [&] { return ValidUtf8(input_); });
+    const std::u32string page =
+        Decode(std::string_view(input_).substr(encoding.length), encoding.encoding);
     for (std::size_t i = 0; i < page.size();) i = Character(page, i);
     centre_ = false;
     Flush();
@@ -55,7 +57,8 @@ class UnicodeReferenceConverter {
     decoder->Decode(bytes, utf8);
     decoder->Finish(utf8);
     std::u32string characters;
-    for (std::size_t i = 0; i < utf8.text.size(); i += text::Utf8CharacterLength(static_cast<unsigned char>(utf8.text[i]))) {
+    for (std::size_t i = 0; i < utf8.text.size();
+         i += text::Utf8CharacterLength(static_cast<unsigned char>(utf8.text[i]))) {
       characters += text::DecodeUtf8(reinterpret_cast<const unsigned char*>(utf8.text.data() + i));
     }
     return characters;
@@ -63,7 +66,9 @@ class UnicodeReferenceConverter {
 
   static std::size_t Round(double x) { return static_cast<std::size_t>(std::nearbyint(x)); }
   static bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-  static bool IsAlphanumeric(char32_t c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+  static bool IsAlphanumeric(char32_t c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  }
   static int Digit(char32_t c, bool hex) {
     if (IsDigit(c)) return static_cast<int>(c - '0');
     if (hex && c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
@@ -104,7 +109,8 @@ class UnicodeReferenceConverter {
         for (std::size_t k = 0; k < reference.name.size() && same; ++k) {
           same = page[at + k] == static_cast<unsigned char>(reference.name[k]);
         }
-        if (same && (longest == nullptr || reference.name.size() > longest->name.size())) longest = &reference;
+        if (same && (longest == nullptr || reference.name.size() > longest->name.size()))
+          longest = &reference;
       }
       if (longest == nullptr) {
         Text(U'&', true);
@@ -121,8 +127,9 @@ class UnicodeReferenceConverter {
       const std::size_t digits = k;
       std::uint32_t value = 0;
       for (; k < page.size() && Digit(page[k], hex) >= 0; ++k) {
-        value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + static_cast<std::uint32_t>(Digit(page[k], hex)),
-                                        text::kBeyondUnicode);
+        value = std::min<std::uint32_t>(
+            value * (hex ? 16 : 10) + static_cast<std::uint32_t>(Digit(page[k], hex)),
+            text::kBeyondUnicode);
       }
       if (k == digits) {
         Text(U'&', true);
@@ -147,14 +154,18 @@ class UnicodeReferenceConverter {
     }
     if (properties.columns == 0) {
       std::size_t run = 0;
-      for (std::size_t k = pending_.size(); k > 0 && pending_[k - 1] != ' ' && Columns(pending_[k - 1]) == 0; --k) ++run;
+      for (std::size_t k = pending_.size();
+           k > 0 && pending_[k - 1] != ' ' && Columns(pending_[k - 1]) == 0; --k)
+        ++run;
       if (run >= 32) return;
     }
     pending_ += c;
   }
 
   void Tag() {
-    const auto starts = [&](std::string_view p) { return tag_.compare(0, p.size(), p) == 0 && tag_.size() >= p.size(); };
+    const auto starts = [&](std::string_view p) {
+      return tag_.compare(0, p.size(), p) == 0 && tag_.size() >= p.size();
+    };
     if (!text_on_) {
       if (tag_ == "html" || tag_ == "title" || starts("body")) text_on_ = true;
       return;
@@ -167,8 +178,8 @@ class UnicodeReferenceConverter {
       text_on_ = false;
     } else if (starts("br")) {
       Break();
-    } else if (tag_ == "tr" || tag_ == "/tr" || tag_ == "p" || tag_ == "/p" || tag_ == "blockquote" ||
-               tag_ == "/blockquote" || starts("h") || starts("/h")) {
+    } else if (tag_ == "tr" || tag_ == "/tr" || tag_ == "p" || tag_ == "/p" ||
+               tag_ == "blockquote" || tag_ == "/blockquote" || starts("h") || starts("/h")) {
       Break();
       Break();
     } else if (tag_ == "center") {

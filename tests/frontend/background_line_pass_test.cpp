@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/conversion_loop.h"
-#include "engine/line_pass.h"
 #include "engine/engine_harness.h"
+#include "engine/line_pass.h"
 #include "engine/random_page.h"
 
 namespace velmorin::frontend {

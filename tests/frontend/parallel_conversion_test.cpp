@@ -166,7 +166,9 @@ TEST(ParallelConversionTest, GoingOnAsTheSingleConversion) {
     if (got != expected) {
       ADD_FAILURE() << "round " << round << " slice " << plan.slice_size << " from "
                     << plan.single_from << " background " << plan.lines_in_background
-                    << "\npage: " << page << "\nexpected:\n" << expected << "\ngot:\n" << got;
+                    << "\npage: " << page << "\nexpected:\n"
+                    << expected << "\ngot:\n"
+                    << got;
       return;
     }
   }

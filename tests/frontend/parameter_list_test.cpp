@@ -20,9 +20,10 @@ std::vector<std::string> OneByOne(const std::string& tail) {
 }
 
 TEST(ParameterListTest, IsWhatPARAMSTRGivesForEveryNumber) {
-  const std::string tails[] = {"",          "   ",    "PAGE.HTM OUT.TXT 60 /C", "A.HTM/NC",
-                               "/NC/C",     "A / B",  "A//B",                   "A/ B",
-                               "A  B",      "A/",     "  A  ",                  "/ /X//Y Z/",
+  const std::string tails[] = {"",           "   ",    "PAGE.HTM OUT.TXT 60 /C",
+                               "A.HTM/NC",   "/NC/C",  "A / B",
+                               "A//B",       "A/ B",   "A  B",
+                               "A/",         "  A  ",  "/ /X//Y Z/",
                                "//A / /B/ ", "? ?.HTM"};
   for (const std::string& tail : tails) {
     SCOPED_TRACE(tail);

@@ -58,8 +58,9 @@ class RunSequenceTest : public ::testing::Test {
 TEST_F(RunSequenceTest, CompleteCommandLineAsksNothing) {
   WriteFile("page.htm", kPage);
   EXPECT_EQ(Run("page.htm out.txt 30 /c"), ExitStatus::kSuccess);
-  EXPECT_EQ(ReadFile("OUT.TXT"),
-            "Sample\r\n\r\nVelmorin turns pages into text\r\nfiles.\r\n\r\n             K\x94ln\r\n");
+  EXPECT_EQ(
+      ReadFile("OUT.TXT"),
+      "Sample\r\n\r\nVelmorin turns pages into text\r\nfiles.\r\n\r\n             K\x94ln\r\n");
   const std::vector<std::string> lines = TranscriptLines(console_);
   ASSERT_GE(lines.size(), 7u);
   EXPECT_EQ(lines[1], "");
@@ -84,7 +85,8 @@ TEST_F(RunSequenceTest, EveryQuestionInOrderWithoutParameters) {
   const std::string transcript = console_.Transcript();
   const std::size_t html = transcript.find("Enter name of HTML file: [");
   const std::size_t text = transcript.find("Enter name of text file to be created: [");
-  const std::size_t width = transcript.find("Maximal number of characters for each line (Use arrow keys)?");
+  const std::size_t width =
+      transcript.find("Maximal number of characters for each line (Use arrow keys)?");
   const std::size_t centre = transcript.find("Enable centred text (Y/N)?");
   EXPECT_LT(html, text);
   EXPECT_LT(text, width);
@@ -130,7 +132,8 @@ TEST_F(RunSequenceTest, OverwriteOnlyAfterYes) {
   console_.AddKeys({"n", "\x1b"});
   EXPECT_EQ(Run("page.htm out.txt 30 /nc"), ExitStatus::kStoppedByUser);
   EXPECT_EQ(ReadFile("OUT.TXT"), "keep me");
-  EXPECT_NE(console_.Transcript().find("You've specified an already existing file. Do you want to overwrite (Y/N)?"),
+  EXPECT_NE(console_.Transcript().find(
+                "You've specified an already existing file. Do you want to overwrite (Y/N)?"),
             std::string::npos);
   EXPECT_NE(console_.Transcript().find("PAGE.TXT"), std::string::npos);
 
@@ -159,7 +162,8 @@ TEST_F(RunSequenceTest, FailureReportsByRegion) {
       {"HTML name is a directory", "folder out.txt 70 /c", "Couldn't load HTML file!", false},
       {"text file in a missing directory", "page.htm nowhere\\out.txt 70 /c",
        "Couldn't create text file!", false},
-      {"text file is the HTML file", "page.htm page.htm 70 /c", "Couldn't create text file!", false},
+      {"text file is the HTML file", "page.htm page.htm 70 /c", "Couldn't create text file!",
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -202,8 +206,8 @@ TEST_F(RunSequenceTest, UnusableWidthsAreAskedFor) {
     std::string width;
     std::string shown;
   };
-  const Row rows[] = {{"29", "70"}, {"1E39", "70"}, {"X", "70"}, {"30", "30"}, {"45.5", "45.5"},
-                      {"1000", "1000"}};
+  const Row rows[] = {{"29", "70"}, {"1E39", "70"},   {"X", "70"},
+                      {"30", "30"}, {"45.5", "45.5"}, {"1000", "1000"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.width);
     testing::TempWorkingDirectory directory;
@@ -211,7 +215,8 @@ TEST_F(RunSequenceTest, UnusableWidthsAreAskedFor) {
     ScriptedConsole console(3);
     console.AddKeys({"\r"});
     EXPECT_EQ(RunProgram("page.htm out.txt " + row.width + " /c", console), ExitStatus::kSuccess);
-    EXPECT_NE(console.Transcript().find("Maximal number of characters for each line: " + row.shown + "\n"),
+    EXPECT_NE(console.Transcript().find("Maximal number of characters for each line: " + row.shown +
+                                        "\n"),
               std::string::npos);
   }
 }

@@ -25,10 +25,14 @@ using text::PageEncoding;
 using Kind = PageEncoding::Kind;
 
 const PageEncoding kEncodings[] = {
-    {Kind::kUtf8, {}},          {Kind::kUtf16Le, {}},
-    {Kind::kUtf16Be, {}},       {Kind::kWindows1252, {}},
-    {Kind::kConverter, "KOI8-R"}, {Kind::kConverter, "WINDOWS-31J"},
-    {Kind::kConverter, "GB18030"}, {Kind::kConverter, "ISO-2022-JP"},
+    {Kind::kUtf8, {}},
+    {Kind::kUtf16Le, {}},
+    {Kind::kUtf16Be, {}},
+    {Kind::kWindows1252, {}},
+    {Kind::kConverter, "KOI8-R"},
+    {Kind::kConverter, "WINDOWS-31J"},
+    {Kind::kConverter, "GB18030"},
+    {Kind::kConverter, "ISO-2022-JP"},
 };
 
 // Collects the text and checks each piece on its own.
@@ -49,7 +53,8 @@ class CheckingSink : public text::DecodedTextSink {
   std::string text;
 };
 
-std::string Decode(const PageEncoding& encoding, std::string_view bytes, const std::array<std::size_t, 4>& pieces) {
+std::string Decode(const PageEncoding& encoding, std::string_view bytes,
+                   const std::array<std::size_t, 4>& pieces) {
   const auto decoder = text::MakeDecoder(encoding);
   Check(decoder != nullptr, "no decoder");
   CheckingSink sink;

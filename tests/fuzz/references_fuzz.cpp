@@ -23,18 +23,21 @@ namespace {
 
 void CheckMatcher(std::string_view bytes) {
   text::NamedReferenceMatcher matcher;
-  while (matcher.Taken() < bytes.size() && matcher.Take(static_cast<unsigned char>(bytes[matcher.Taken()]))) {
+  while (matcher.Taken() < bytes.size() &&
+         matcher.Take(static_cast<unsigned char>(bytes[matcher.Taken()]))) {
   }
   const text::NamedReference* longest = nullptr;
   bool some_name_goes_on = false;
   const std::string_view taken = bytes.substr(0, matcher.Taken());
   for (const text::NamedReference& reference : text::NamedReferences()) {
-    if (bytes.starts_with(reference.name) && (longest == nullptr || reference.name.size() > longest->name.size())) {
+    if (bytes.starts_with(reference.name) &&
+        (longest == nullptr || reference.name.size() > longest->name.size())) {
       longest = &reference;
     }
     if (reference.name.starts_with(taken)) some_name_goes_on = true;
   }
-  Check(matcher.Longest() == longest, "the matcher's longest name is not the longest the bytes begin with");
+  Check(matcher.Longest() == longest,
+        "the matcher's longest name is not the longest the bytes begin with");
   Check(some_name_goes_on, "the matcher took bytes no name begins with");
 }
 
@@ -53,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   velmorin::testing::UnicodeReferenceConverter model(width, centring);
   model.Feed(page);
   const std::string expected = model.Finish();
-  const std::string text = velmorin::testing::ConvertUnicodeWithEngine(page, width, centring, piece);
+  const std::string text =
+      velmorin::testing::ConvertUnicodeWithEngine(page, width, centring, piece);
   Check(text == expected, "the /Unicode conversion differs from the plain model");
   Check(text.empty() || text.ends_with("\r\n"), "a text file that does not end with CR LF");
   return 0;

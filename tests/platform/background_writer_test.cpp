@@ -1,14 +1,14 @@
 #include "platform/background_writer.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
-#include <cstdint>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,7 +40,8 @@ class Pipe {
   std::string ReadAll() {
     std::string all;
     char chunk[65536];
-    for (ssize_t n; (n = ::read(fds_[0], chunk, sizeof chunk)) > 0;) all.append(chunk, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fds_[0], chunk, sizeof chunk)) > 0;)
+      all.append(chunk, static_cast<std::size_t>(n));
     return all;
   }
 
@@ -76,7 +77,8 @@ TEST(BackgroundWriterTest, WaitsForRoomAndKeepsTheOrder) {
   pipe.CloseWriteEnd();
   reader.join();
   EXPECT_EQ(handed_over.load(), kBuffers);
-  EXPECT_TRUE(received == expected) << received.size() << " bytes received, " << expected.size() << " expected";
+  EXPECT_TRUE(received == expected)
+      << received.size() << " bytes received, " << expected.size() << " expected";
 }
 
 TEST(BackgroundWriterTest, TheDestructorWritesEverythingHandedOver) {

@@ -1,3 +1,5 @@
+#include "platform/dos_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <span>
 #include <string>
 
-#include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "temp_directory.h"
 

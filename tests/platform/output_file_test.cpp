@@ -21,7 +21,8 @@ constexpr std::size_t kBuffer = OutputFile::kBufferSize;
 // Distinct bytes, so that a piece written twice, lost or out of order shows.
 std::string Piece(std::size_t size, char first) {
   std::string piece(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) piece[i] = static_cast<char>(first + static_cast<char>(i % 23));
+  for (std::size_t i = 0; i < size; ++i)
+    piece[i] = static_cast<char>(first + static_cast<char>(i % 23));
   return piece;
 }
 

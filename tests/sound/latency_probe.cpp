@@ -46,7 +46,7 @@ class ProbeStream final : public SoundStream {
       if (!delay) break;
       const double seconds = double(*delay - (taken - i)) / shared_->sample_rate;
       shared_->heard_at = RealClock::now() + std::chrono::duration_cast<RealClock::duration>(
-                                             std::chrono::duration<double>(seconds));
+                                                 std::chrono::duration<double>(seconds));
       shared_->armed = false;
       break;
     }

@@ -99,7 +99,8 @@ class ScriptedConsole : public console::Console {
       ++row_;
       return;
     }
-    for (int r = 1; r < kRows; ++r) screen_[static_cast<std::size_t>(r - 1)] = screen_[static_cast<std::size_t>(r)];
+    for (int r = 1; r < kRows; ++r)
+      screen_[static_cast<std::size_t>(r - 1)] = screen_[static_cast<std::size_t>(r)];
     screen_[kRows - 1].fill(' ');
   }
 
@@ -114,6 +115,8 @@ class ScriptedConsole : public console::Console {
 };
 
 // A key of the two-byte extended form, from its scan code.
-inline std::string ExtendedKey(char scan_code) { return std::string{'\0', scan_code}; }
+inline std::string ExtendedKey(char scan_code) {
+  return std::string{'\0', scan_code};
+}
 
 }  // namespace velmorin::testing

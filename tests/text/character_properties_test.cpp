@@ -14,10 +14,10 @@ TEST(CharacterPropertiesTest, KindsAndColumns) {
     CharacterKind kind;
     unsigned columns;
   } rows[] = {
-      {U'a', CharacterKind::kShown, 1},    {0x4E2D, CharacterKind::kShown, 2},   // 中
-      {0x1F600, CharacterKind::kShown, 2}, {0x301, CharacterKind::kShown, 0},    // combining acute
-      {0xA0, CharacterKind::kShown, 1},    {0x202F, CharacterKind::kShown, 1},   // no-break spaces
-      {U'\t', CharacterKind::kSpace, 1},   {0x2003, CharacterKind::kSpace, 1},   // em space
+      {U'a', CharacterKind::kShown, 1},    {0x4E2D, CharacterKind::kShown, 2},  // 中
+      {0x1F600, CharacterKind::kShown, 2}, {0x301, CharacterKind::kShown, 0},   // combining acute
+      {0xA0, CharacterKind::kShown, 1},    {0x202F, CharacterKind::kShown, 1},  // no-break spaces
+      {U'\t', CharacterKind::kSpace, 1},   {0x2003, CharacterKind::kSpace, 1},  // em space
       {0x3000, CharacterKind::kSpace, 1},  {U'\r', CharacterKind::kDropped, 0},
       {0x1B, CharacterKind::kDropped, 0},  {0x7F, CharacterKind::kDropped, 0},
       {0x81, CharacterKind::kDropped, 0},  {0xFFFD, CharacterKind::kShown, 1},
@@ -38,7 +38,9 @@ TEST(CharacterPropertiesTest, ClusterBoundaries) {
   } rows[] = {
       {"letters", U"ab", {true, true}},
       {"a letter and its marks", U"e\u0301\u0308x", {true, false, false, true}},
-      {"a flag, then another", U"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", {true, false, true, false}},
+      {"a flag, then another",
+       U"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA",
+       {true, false, true, false}},
       {"an emoji sequence", U"\U0001F468\u200D\U0001F469", {true, false, false}},
       {"CR LF", U"\r\n", {true, false}},
   };

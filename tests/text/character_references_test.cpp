@@ -11,8 +11,9 @@ namespace {
 TEST(CharacterReferencesTest, TheTableOfTheStandard) {
   const auto table = NamedReferences();
   EXPECT_EQ(table.size(), 2231u);
-  EXPECT_TRUE(std::is_sorted(table.begin(), table.end(),
-                             [](const NamedReference& a, const NamedReference& b) { return a.name < b.name; }));
+  EXPECT_TRUE(std::is_sorted(
+      table.begin(), table.end(),
+      [](const NamedReference& a, const NamedReference& b) { return a.name < b.name; }));
   const auto legacy = std::count_if(table.begin(), table.end(),
                                     [](const NamedReference& r) { return r.name.back() != ';'; });
   EXPECT_EQ(legacy, 106);
@@ -57,10 +58,20 @@ TEST(CharacterReferencesTest, NumericValuesByHtmlsRules) {
     std::uint32_t value;
     char32_t expected;
   } rows[] = {
-      {0xE9, 0xE9},         {0, 0xFFFD},          {0xD800, 0xFFFD},     {0xDFFF, 0xFFFD},
-      {0x10FFFF, 0x10FFFF}, {0x110000, 0xFFFD},   {kBeyondUnicode, 0xFFFD}, {0x80, 0x20AC},
-      {0x96, 0x2013},       {0x9F, 0x178},        {0x81, 0x81},         {0x9D, 0x9D},
-      {0x0D, 0x0D},         {0xFFFE, 0xFFFE},
+      {0xE9, 0xE9},
+      {0, 0xFFFD},
+      {0xD800, 0xFFFD},
+      {0xDFFF, 0xFFFD},
+      {0x10FFFF, 0x10FFFF},
+      {0x110000, 0xFFFD},
+      {kBeyondUnicode, 0xFFFD},
+      {0x80, 0x20AC},
+      {0x96, 0x2013},
+      {0x9F, 0x178},
+      {0x81, 0x81},
+      {0x9D, 0x9D},
+      {0x0D, 0x0D},
+      {0xFFFE, 0xFFFE},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.value);

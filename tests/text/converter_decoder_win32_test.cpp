@@ -1,11 +1,8 @@
-#include "text/converter_decoder.h"
-
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include "decoder_harness.h"
-
+#include "text/converter_decoder.h"
 #include "text/encoding_labels.h"
 #include "text/encoding_sniffing.h"
 
@@ -21,7 +18,8 @@ TEST(ConverterDecoderWin32Test, AnEncodingWithoutACodePageFallsBackToTheGuess) {
     ASSERT_TRUE(encoding.has_value());
     EXPECT_EQ(MakeConverterDecoder(encoding->converter_name), nullptr);
     const std::string page = std::string("<meta charset=") + label + ">";
-    EXPECT_EQ(DecideEncoding(page, [] { return false; }).encoding.kind, PageEncoding::Kind::kWindows1252);
+    EXPECT_EQ(DecideEncoding(page, [] { return false; }).encoding.kind,
+              PageEncoding::Kind::kWindows1252);
   }
 }
 

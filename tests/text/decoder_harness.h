@@ -29,7 +29,8 @@ inline std::string DecodeSplit(const text::PageEncoding& encoding, std::string_v
 inline std::string DecodeAtEverySplit(const text::PageEncoding& encoding, std::string_view bytes) {
   const std::string whole = DecodeSplit(encoding, bytes, bytes.size());
   for (std::size_t split = 0; split < bytes.size(); ++split) {
-    if (DecodeSplit(encoding, bytes, split) != whole) return "differs when cut at " + std::to_string(split);
+    if (DecodeSplit(encoding, bytes, split) != whole)
+      return "differs when cut at " + std::to_string(split);
   }
   return whole;
 }
