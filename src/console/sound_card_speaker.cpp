@@ -6,9 +6,9 @@
 #include <thread>
 #include <utility>
 
-#include "console/signal_free_thread.h"
 #include "console/sound_playback.h"
 #include "console/sound_stream_writer.h"
+#include "platform/worker_thread.h"
 
 namespace velmorin::console {
 namespace {
@@ -40,8 +40,12 @@ void Play(const std::shared_ptr<SoundPlayback>& player, const SoundStreamOpener&
 
 SoundCardSpeaker::SoundCardSpeaker(SoundStreamOpener opener, SoundFormat format, Limits limits)
     : format_(format), limits_(limits), player_(std::make_shared<SoundPlayback>()) {
-  player_->thread = StartSignalFreeThread([player = player_, opener = std::move(opener), format,
-                                           limits] { Play(player, opener, format, limits); });
+  // The sound library's own threads inherit this one's blocked signals, so Ctrl+C, SIGTERM and
+  // SIGHUP still reach the thread that runs the program.
+  player_->thread =
+      platform::StartWorkerThread([player = player_, opener = std::move(opener), format, limits] {
+        Play(player, opener, format, limits);
+      });
 }
 
 SoundCardSpeaker::~SoundCardSpeaker() {
