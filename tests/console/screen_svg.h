@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/vterm_screen.h"
+#include "text/utf8.h"
 
 namespace velmorin::testing {
 
@@ -203,27 +204,10 @@ class ScreenSvg {
       case U'>':
         return "&gt;";
       default:
-        return Utf8(c);
+        std::string utf8;
+        text::AppendUtf8(utf8, c);
+        return utf8;
     }
-  }
-  static std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
   }
 };
 
