@@ -110,9 +110,16 @@ class OutputFile {
   void Close();
 
  private:
+  // For ThrowWriteError: a write to a file already closed.
+  static constexpr int kClosed = 0;
+
   bool TakeOver(TextFileProbe& probe);
   void Start();
   void Drain();
+  // Per system: whether the file is on a disk (a write there never blocks for long), and the
+  // failure report of a write that failed with the system's `error`.
+  bool IsDiskFile() const;
+  [[noreturn]] void ThrowWriteError(int error) const;
 
   int fd_ = -1;
   std::string path_;
