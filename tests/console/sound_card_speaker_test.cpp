@@ -26,6 +26,7 @@ struct Played {
   bool lose = false;   // the stream is lost from the next write on
   bool stall = false;  // the stream takes nothing more, as when the sound server has stopped
   bool closed = false;
+  RealClock::time_point opened_at{};  // when the speaker opened the stream: its sample 0
 };
 
 class FakeStream final : public SoundStream {
@@ -58,7 +59,13 @@ class FakeStream final : public SoundStream {
 };
 
 SoundStreamOpener OpenerOf(const std::shared_ptr<Played>& played) {
-  return [played](const SoundFormat&) { return std::make_unique<FakeStream>(played); };
+  return [played](const SoundFormat&) {
+    {
+      const std::lock_guard lock(played->mutex);
+      played->opened_at = RealClock::now();
+    }
+    return std::make_unique<FakeStream>(played);
+  };
 }
 
 // The first and last sample that is not zero, or {-1, -1}.
@@ -85,9 +92,11 @@ bool BecomesInaudibleWithin(const Speaker& speaker, milliseconds limit) {
 TEST(SoundCardSpeakerTest, TonesKeepTheirLengthsAndSpacingALeadAfterTheCall) {
   const auto played = std::make_shared<Played>();
   const SoundFormat format;
+  RealClock::time_point asked;
   {
     SoundCardSpeaker speaker(OpenerOf(played), format);
-    std::this_thread::sleep_for(milliseconds(20));  // opened
+    std::this_thread::sleep_for(milliseconds(20));  // opened, on a machine that is not loaded
+    asked = RealClock::now();
     speaker.Sound(1000, milliseconds(50));
     std::this_thread::sleep_for(milliseconds(60));
     speaker.Sound(500, milliseconds(20));
@@ -98,8 +107,15 @@ TEST(SoundCardSpeakerTest, TonesKeepTheirLengthsAndSpacingALeadAfterTheCall) {
   const std::vector<std::int16_t>& samples = played->samples;
   const auto [first, last] = SoundingSpan(samples);
   ASSERT_GE(first, 0);
-  // The stream started with silence when it opened; the tone comes a lead after it was asked for.
-  EXPECT_NEAR(static_cast<double>(first), static_cast<double>(format.lead) + 20 * 48, 5 * 48);
+  // The stream started with silence when it opened; the tone comes a lead after it was asked for
+  // (counted from the opening as it really happened: under load it may come late).
+  const double asked_after_opening =
+      static_cast<double>(
+          std::chrono::duration_cast<std::chrono::microseconds>(asked - played->opened_at)
+              .count()) *
+      48 / 1000;
+  EXPECT_NEAR(static_cast<double>(first), static_cast<double>(format.lead) + asked_after_opening,
+              5 * 48);
   // The first tone: 50 ms to the sample (its last sample is the edge's 0).
   long end_of_first = first;
   while (end_of_first < static_cast<long>(samples.size()) &&
