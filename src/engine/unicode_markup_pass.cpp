@@ -4,15 +4,10 @@
 #include <bit>
 #include <cstring>
 
-#include "engine/ascii_case.h"
-#include "engine/tag_filter.h"
-#include "engine/tag_interpretation.h"
 #include "text/utf8.h"
 
 namespace velmorin::engine {
 namespace {
-
-constexpr unsigned char kLineFeed = 10;
 
 bool IsDigit(unsigned char b) {
   return b >= '0' && b <= '9';
@@ -65,7 +60,7 @@ const unsigned char* FindTextStop(const unsigned char* p, const unsigned char* e
 }  // namespace
 
 void UnicodeMarkupPass::Feed(Iterator p, Iterator end) {
-  marks_.Mark(p, end);
+  Mark(p, end);
   while (p < end) {
     if (reference_ != Reference::kNone) {
       p = FeedReference(p, end);
@@ -84,57 +79,6 @@ void UnicodeMarkupPass::Finish() {
   steps_.Carry(LineStep::kEnd);
 }
 
-void UnicodeMarkupPass::OpenTag() {
-  state_.in_tag = true;
-  state_.tag_text.Clear();
-}
-
-void UnicodeMarkupPass::CloseTag() {
-  state_.in_tag = false;
-  if (const std::optional<LineStep> step = InterpretTag(state_)) steps_.Carry(*step);
-}
-
-UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedInTag(Iterator p, Iterator end) {
-  while (p < end) {
-    const Iterator stop = marks_.NextTagStop(p);
-    state_.tag_text.AppendRun(p, static_cast<std::size_t>(stop - p), LowerAscii);
-    if (stop == end) return end;
-    switch (*stop) {
-      case kLineFeed:
-        steps_.LineFeed();
-        break;
-      case '<':
-        state_.tag_text.Clear();
-        break;
-      default:  // ">"
-        CloseTag();
-        return stop + 1;
-    }
-    p = stop + 1;
-  }
-  return p;
-}
-
-UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextOff(Iterator p, Iterator end) {
-  while (p < end) {
-    const Iterator stop = marks_.NextTagStop(p);
-    if (stop == end) return end;
-    switch (*stop) {
-      case kLineFeed:
-        steps_.LineFeed();
-        break;
-      case '<':
-        OpenTag();
-        return stop + 1;
-      default:  // ">"
-        CloseTag();
-        return stop + 1;
-    }
-    p = stop + 1;
-  }
-  return p;
-}
-
 // The end of a run of text from p: the marks of the default conversion's text stops find it
 // at once in ASCII text; they stop at more bytes than end a run here ("`", "|" and every byte
 // from 0x80 up), and where such bytes come the search goes on without them.
@@ -148,66 +92,41 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::NextTextStop(Iterator p, Iterator
   }
 }
 
-// The last tag taken whole without a rule becomes the kept tag text only when something may
-// look at it, or before its bytes are gone.
-void UnicodeMarkupPass::KeepLastTag() {
-  if (last_tag_ == nullptr) return;
-  state_.tag_text.Clear();
-  state_.tag_text.AppendRun(last_tag_, last_tag_length_, LowerAscii);
-  last_tag_ = nullptr;
-}
-
 UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedText(Iterator p, Iterator end) {
   p = FeedTextRuns(p, end);
-  KeepLastTag();
+  KeepLastTag(end);
   return p;
 }
 
 UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator end) {
+  Recalled recalled = Remembered();
   while (p < end) {
-    Iterator stop = p;
     // Right after a tag there is often no run of text: the search is spared.
     if (*p != '<') {
-      stop = NextTextStop(p, end);
+      const Iterator stop = NextTextStop(p, end);
       if (stop != p) {
         steps_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
                                   static_cast<std::size_t>(stop - p),
                                   static_cast<std::size_t>(end - p));
       }
-      if (stop == end) return end;
+      p = stop;
+      if (p == end) return end;
     }
-    // Most runs end at a tag: taken before the general dispatch, whose jump is dearer. Most
-    // tags end before the piece does, and most have no rule: taken here, without going back
-    // to the dispatch, and matched only when they may have a rule.
-    if (*stop == '<') [[likely]] {
-      const Iterator close = marks_.NextTagStop(stop + 1);
-      if (close == end || *close != '>') {
-        last_tag_ = nullptr;
-        OpenTag();
-        return stop + 1;
+    switch (*p) {
+      case '<': {
+        const AfterTag after = TagInText(p, end, recalled);
+        if (after.text_left) return after.next;
+        p = after.next;
+        continue;
       }
-      last_tag_ = stop + 1;
-      last_tag_length_ = static_cast<std::size_t>(close - (stop + 1));
-      if (TagMayHaveRule(last_tag_, last_tag_length_)) {
-        KeepLastTag();
-        CloseTag();
-        if (!state_.text_on) return close + 1;
-      }
-      p = close + 1;
-      continue;
-    }
-    switch (*stop) {
-      case kLineFeed:
-        steps_.LineFeed();
-        break;
+      case kLineFeedByte:
+        p = TakeLineFeeds(p, end);
+        continue;
       case '>':
-        KeepLastTag();
-        CloseTag();
-        if (!state_.text_on) return stop + 1;
-        break;
+        return StrayTagClose(p, end);
       case '&':
         reference_ = Reference::kAmpersand;
-        return stop + 1;
+        return p + 1;
       case '\t':
       case '\v':
       case '\f':
@@ -216,7 +135,7 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator
       default:  // the other controls, the carriage return among them, and DEL
         break;
     }
-    p = stop + 1;
+    ++p;
   }
   return p;
 }

@@ -6,31 +6,29 @@
 
 #include "engine/conversion_state.h"
 #include "engine/line_steps.h"
-#include "engine/piece_marks.h"
+#include "engine/markup_tags.h"
 #include "text/character_references.h"
 
 namespace velmorin::engine {
 
 // The mark-up pass of the /Unicode conversion, over the page decoded to UTF-8: the same order
-// of tests for line feeds, tags and text on or off as MarkupPass, and the same tag rules; the
+// of tests for line feeds, tags and text on or off as MarkupPass, and the same tag handling; the
 // characters follow HTML. A character reference ("&eacute;", "&eacute", "&#233;", "&#xE9;") is
 // read as HTML reads it in text, and an "&" that begins none is an ordinary character. A tab
 // and the other ASCII white space but the carriage return become a space; the other ASCII
 // controls are dropped; every other character goes on to the line builder, which decides what
 // it is. Writes line steps: text as its UTF-8 bytes, and every byte of a character from a
 // reference after a kDecoded step.
-class UnicodeMarkupPass {
+class UnicodeMarkupPass : private MarkupTags {
  public:
-  using Iterator = const unsigned char*;
+  using Iterator = MarkupTags::Iterator;
 
   // The most bytes of steps that the end of a reference puts out: the "&" and the longest
   // name as text, or two characters of four bytes, each byte after a kDecoded step. Each
   // reference makes room for them itself.
   static constexpr std::size_t kReferenceSteps = 64;
 
-  explicit UnicodeMarkupPass(LineStepWriter& steps) : steps_(steps) {}
-  UnicodeMarkupPass(const UnicodeMarkupPass&) = delete;
-  UnicodeMarkupPass& operator=(const UnicodeMarkupPass&) = delete;
+  explicit UnicodeMarkupPass(LineStepWriter& steps) : MarkupTags(steps, {}) {}
 
   // Whole characters of UTF-8, at most PieceMarks::kMaxPiece bytes; `steps` has room for a
   // byte of steps per byte (references make room for what they put out beyond that).
@@ -38,7 +36,7 @@ class UnicodeMarkupPass {
   // After the last byte: a reference still open ends, and the last paragraph is written.
   void Finish();
 
-  const MarkupState& State() const { return state_; }
+  using MarkupTags::State;
 
  private:
   enum class Reference : unsigned char {
@@ -51,16 +49,11 @@ class UnicodeMarkupPass {
     kHexDigits,
   };
 
-  Iterator FeedInTag(Iterator p, Iterator end);
-  Iterator FeedTextOff(Iterator p, Iterator end);
   Iterator FeedText(Iterator p, Iterator end);
   Iterator FeedTextRuns(Iterator p, Iterator end);
-  void KeepLastTag();
   Iterator FeedReference(Iterator p, Iterator end);
   Iterator NextTextStop(Iterator p, Iterator end) const;
 
-  void OpenTag();
-  void CloseTag();
   // Each puts out what the reference stands for, after making room for it beside a byte of
   // steps for each of the `still_to_come` bytes of the piece.
   void EndNamedReference(std::size_t still_to_come);
@@ -69,12 +62,6 @@ class UnicodeMarkupPass {
   void Decoded(char32_t c);
   void Text(std::string_view text);
 
-  MarkupState state_;
-  LineStepWriter& steps_;
-  PieceMarks marks_;
-  // The last tag of the piece taken whole, not yet made the kept tag text (see KeepLastTag).
-  Iterator last_tag_ = nullptr;
-  std::size_t last_tag_length_ = 0;
   Reference reference_ = Reference::kNone;
   std::string reference_text_;  // the bytes after the "&" so far, up to the longest name
   text::NamedReferenceMatcher names_;
