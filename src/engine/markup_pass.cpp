@@ -144,7 +144,12 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
     }
     // Most runs end at a tag: taken before the general dispatch, whose jump is dearer.
     if (*p == '<') [[likely]] {
-      const AfterTag after = TagInText(p, end, recalled);
+      Iterator stop;
+      if (const Iterator next = QuickTag(p, end, recalled, stop)) {
+        p = next;
+        continue;
+      }
+      const AfterTag after = TakeTagInText(p, stop, end, recalled);
       if (after.text_left) return after.next;
       p = after.next;
       continue;
@@ -171,7 +176,7 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
         p = TakeLineFeeds(p, end);
         break;
       case TextByte::kTagOpen: {
-        const AfterTag after = TakeTagInText(p, end, recalled);
+        const AfterTag after = TakeTagInText(p, marks_.NextTagStop(p + 1), end, recalled);
         if (after.text_left) return after.next;
         p = after.next;
         break;

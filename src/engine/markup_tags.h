@@ -54,33 +54,35 @@ class MarkupTags {
   Iterator FeedInTag(Iterator p, Iterator end);
   Iterator FeedTextOff(Iterator p, Iterator end);
 
-  // At a "<" in text. Most tags end before the piece does, and most have no rule: taken here
-  // at once, and matched only when they may have one.
-  [[gnu::always_inline]] AfterTag TagInText(Iterator p, Iterator end, Recalled& recalled) {
-    const Iterator stop = marks_.NextTagStop(p + 1);
+  // At a "<" in text. Most tags end before the piece does, and most have no rule: such a tag,
+  // or the remembered one, is taken here at once, and the others are matched only when they
+  // may have a rule. Returns where to go on, or nullptr, with `stop` the first line feed, "<"
+  // or ">" after the "<" (or the end), for TakeTagInText.
+  [[gnu::always_inline]] Iterator QuickTag(Iterator p, Iterator end, Recalled recalled,
+                                           Iterator& stop) {
+    stop = marks_.NextTagStop(p + 1);
     const auto length = static_cast<std::size_t>(stop - (p + 1));
     if (stop != end && *stop == '>') [[likely]] {
       if (!TagMayHaveRule(p + 1, length)) [[likely]] {
         // Nothing to carry out: the text becomes the kept tag text only when it is needed.
         last_tag_ = p + 1;
         last_tag_length_ = length;
-        return {stop + 1, false};
+        return stop + 1;
       }
       if (IsRecalled(p, end, recalled)) {
         // And so is the same tag right after it ("<br><br>"), found without a search.
         do {
           p = Recall(p);
         } while (IsRecalled(p, end, recalled));
-        return {p, false};
+        return p;
       }
     }
-    p = TakeTag(p, stop, end);
-    recalled = Remembered();
-    return {p, state_.in_tag || !state_.text_on};
+    return nullptr;
   }
-  // The same without the shortcuts.
-  AfterTag TakeTagInText(Iterator p, Iterator end, Recalled& recalled) {
-    p = TakeTag(p, marks_.NextTagStop(p + 1), end);
+  // At a "<" in text, with `stop` as QuickTag gives it: the tag is carried out, or opened.
+  // `recalled` becomes the tag remembered now.
+  AfterTag TakeTagInText(Iterator p, Iterator stop, Iterator end, Recalled& recalled) {
+    p = TakeTag(p, stop, end);
     recalled = Remembered();
     return {p, state_.in_tag || !state_.text_on};
   }

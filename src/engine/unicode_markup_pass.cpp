@@ -114,7 +114,12 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator
     }
     switch (*p) {
       case '<': {
-        const AfterTag after = TagInText(p, end, recalled);
+        Iterator stop;
+        if (const Iterator next = QuickTag(p, end, recalled, stop)) {
+          p = next;
+          continue;
+        }
+        const AfterTag after = TakeTagInText(p, stop, end, recalled);
         if (after.text_left) return after.next;
         p = after.next;
         continue;
