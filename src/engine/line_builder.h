@@ -2,10 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
+#include "engine/basic_line_builder.h"
 #include "engine/conversion_state.h"
-#include "engine/line_block.h"
 #include "engine/line_sink.h"
 #include "engine/line_width.h"
 
@@ -18,7 +17,7 @@ namespace velmorin::engine {
 // longer fits on one line, its first line cannot change whatever follows. Writing them early
 // does not count as output having begun; the paragraph counts as written when it is flushed,
 // exactly as if it had been held whole until then.
-class LineBuilder {
+class LineBuilder : public BasicLineBuilder<LineBuilder> {
  public:
   LineBuilder(LineState& state, LineWidth width, bool centring_enabled, LineSink& sink);
 
@@ -45,31 +44,22 @@ class LineBuilder {
   // A letter from entity decoding (never a space): joins the pending text, counter unchanged.
   void AppendDecoded(char b) { AppendNonSpace(b); }
 
-  // A line feed of the input: trailing spaces become exactly one.
-  void LineFeed() {
-    PendingText& pending = state_.pending_text;
-    pending.SetTrailingSpaces(pending.Blank() ? 0 : 1);
-  }
-
   // A run of translated bytes that AppendUnchangedRun takes, then a paragraph break: when
   // nothing is pending and the run, beginning and ending in a non-space byte, fits on one
   // line, that line is written at once, as the break would write it. Returns false, having
   // done nothing, otherwise.
   bool RunThenBreak(const char* bytes, std::size_t n);
 
-  // Writes the whole pending text; only its last line may be centred.
-  void Flush();
-  // Ends a paragraph, or writes at most one blank line; nothing before output has begun.
-  void ParagraphBreak();
-  // The end of the title: output counts as begun even though nothing has been written, so the
-  // title becomes the first paragraph.
-  void BeginOutput() { state_.output_begun = true; }
-  // Whether the last line of a flush is centred (when centring is enabled).
-  void SetCentreRegion(bool on) { state_.centre_region = on; }
-  // Lines are gathered into blocks: this gives the sink those written so far.
-  void HandOverLines() { block_.HandOver(); }
-
  private:
+  friend class BasicLineBuilder<LineBuilder>;
+
+  // A byte is a column.
+  std::uint64_t Columns() const { return state_.pending_text.Size(); }
+  void DropFront(std::size_t bytes, std::uint64_t /*columns*/) {
+    state_.pending_text.DropFront(bytes);
+  }
+  void Cleared() {}
+
   void AppendNonSpace(char b) {
     PendingText& pending = state_.pending_text;
     if (pending.TrailingSpaces() != 0) SpellOutSpaces();
@@ -77,25 +67,15 @@ class LineBuilder {
     if (pending.Size() >= width_.FitLimit()) WriteDecidedLines();
   }
 
-  // The trailing spaces become part of the text, as a non-space byte follows them.
   void SpellOutSpaces() {
     PendingText& pending = state_.pending_text;
-    const std::uint64_t count = pending.TrailingSpaces();
-    if (count == 1) {
+    if (pending.TrailingSpaces() == 1) {  // the most common case, at less cost
       pending.SetTrailingSpaces(0);
       pending.Push(' ');
     } else {
-      SpellOutManySpaces();
+      SpellOutTrailingSpaces();
     }
   }
-  void SpellOutManySpaces();
-  void WriteDecidedLines();
-  void WriteFirstLine();
-
-  LineState& state_;
-  LineWidth width_;
-  bool centring_enabled_;
-  LineBlock block_;
 };
 
 }  // namespace velmorin::engine

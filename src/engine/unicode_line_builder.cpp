@@ -38,7 +38,7 @@ const char* FindNonAscii(const char* p, const char* end) {
 
 UnicodeLineBuilder::UnicodeLineBuilder(LineState& state, LineWidth width, bool centring_enabled,
                                        LineSink& sink)
-    : state_(state), width_(width), centring_enabled_(centring_enabled), sink_(sink) {}
+    : BasicLineBuilder(state, width, centring_enabled, sink) {}
 
 void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
   const char* p = bytes;
@@ -162,25 +162,9 @@ void UnicodeLineBuilder::AppendShown(const char* bytes, std::size_t n, unsigned 
   if (columns_ >= width_.FitLimit()) WriteDecidedLines();
 }
 
-// The trailing spaces become part of the text, as a character follows them. A run longer than
-// the break window reaches, in a text that will not fit anyway, is cut at the window's highest
-// position: the rest would begin the next line, where leading spaces are never written.
 void UnicodeLineBuilder::SpellOutSpaces() {
-  PendingText& pending = state_.pending_text;
-  std::uint64_t count = pending.TrailingSpaces();
-  pending.SetTrailingSpaces(0);
-  const std::uint64_t room_left = width_.FitLimit() - columns_;
-  if (width_.WindowBegin() != width_.WindowEnd() && count >= room_left - 1) {
-    count = std::min<std::uint64_t>(count, *width_.WindowBegin() + 1);
-  }
-  pending.AppendSpaces(static_cast<std::size_t>(count));
-  columns_ += count;
+  columns_ += SpellOutTrailingSpaces();
   zero_width_run_ = 0;
-}
-
-void UnicodeLineBuilder::WriteDecidedLines() {
-  while (columns_ >= width_.FitLimit()) WriteFirstLine();
-  state_.pending_text.Compact();
 }
 
 // The pending text does not fit (and ends in a character that is not a space): its first line
@@ -191,7 +175,7 @@ void UnicodeLineBuilder::WriteFirstLine() {
   // The columns the window's positions stand for: a space there starts at column q - 1.
   const std::uint64_t highest = *width_.WindowBegin() - 1;
   if (first_non_ascii_ == kAllAscii || first_non_ascii_ > highest) {
-    WriteFirstAsciiLine(text);
+    BasicLineBuilder::WriteFirstLine();  // a byte is a column and a cluster
     return;
   }
   // A space of the window starts at one of these columns; the characters are looked at one
@@ -224,7 +208,7 @@ void UnicodeLineBuilder::WriteFirstLine() {
     const std::uint64_t space_column = *q - 1;
     const std::size_t space = space_at[highest - space_column];
     if (space != std::string_view::npos) {
-      WriteLine(text.substr(0, space));
+      block_.WriteLine(0, text.substr(0, space));
       DropFront(space + 1, space_column + 1);
       return;
     }
@@ -265,28 +249,8 @@ void UnicodeLineBuilder::WriteHyphenatedLine(std::string_view text, std::size_t 
     cluster_cut = character_cut;
     cluster_cut_columns = character_cut_columns;
   }
-  sink_.Write(text.substr(0, cluster_cut));
-  sink_.Write("-");
-  sink_.EndLine();
+  block_.WriteLine(0, text.substr(0, cluster_cut), "-");
   DropFront(cluster_cut, cluster_cut_columns);
-}
-
-// The same for a line whose bytes, up to the window's highest position, are ASCII: a byte is a
-// column and a cluster.
-void UnicodeLineBuilder::WriteFirstAsciiLine(std::string_view text) {
-  for (const std::uint64_t* q = width_.WindowBegin(); q != width_.WindowEnd(); ++q) {
-    const auto space = static_cast<std::size_t>(*q - 1);
-    if (text[space] == ' ') {
-      WriteLine(text.substr(0, space));
-      DropFront(space + 1, space + 1);
-      return;
-    }
-  }
-  const auto cut = static_cast<std::size_t>(width_.HyphenCut());
-  sink_.Write(text.substr(0, cut));
-  sink_.Write("-");
-  sink_.EndLine();
-  DropFront(cut, cut);
 }
 
 // Drops the first `bytes` bytes (`columns` columns) of the pending text and the spaces after.
@@ -307,46 +271,6 @@ void UnicodeLineBuilder::DropFront(std::size_t bytes, std::uint64_t columns) {
   first_non_ascii_ = found == rest.data() + rest.size()
                          ? kAllAscii
                          : static_cast<std::size_t>(found - rest.data());
-}
-
-void UnicodeLineBuilder::Flush() {
-  PendingText& pending = state_.pending_text;
-  pending.SetTrailingSpaces(0);
-  if (pending.Blank()) return;
-  WriteDecidedLines();
-  if (state_.centre_region && centring_enabled_) WritePadding(width_.CentringPadding(columns_));
-  WriteLine(pending.Text());
-  pending.Clear();
-  columns_ = 0;
-  zero_width_run_ = 0;
-  first_non_ascii_ = kAllAscii;
-  state_.output_begun = true;
-  state_.line_ends_counter = 1;
-}
-
-void UnicodeLineBuilder::ParagraphBreak() {
-  if (!state_.output_begun) return;
-  if (!state_.pending_text.Blank()) {
-    Flush();
-  } else if (state_.line_ends_counter < 2) {
-    sink_.EndLine();
-    ++state_.line_ends_counter;
-  }
-}
-
-void UnicodeLineBuilder::WriteLine(std::string_view text) {
-  sink_.Write(text);
-  sink_.EndLine();
-}
-
-void UnicodeLineBuilder::WritePadding(std::uint64_t count) {
-  static const std::string kSpaces(4096, ' ');
-  while (count > 0) {
-    const std::size_t piece =
-        static_cast<std::size_t>(std::min<std::uint64_t>(count, kSpaces.size()));
-    sink_.Write(std::string_view(kSpaces).substr(0, piece));
-    count -= piece;
-  }
 }
 
 }  // namespace velmorin::engine

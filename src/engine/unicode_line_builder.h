@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/basic_line_builder.h"
 #include "engine/conversion_state.h"
 #include "engine/line_sink.h"
 #include "engine/line_width.h"
@@ -17,7 +18,7 @@ namespace velmorin::engine {
 // between grapheme clusters. Control characters are dropped, other white space becomes a
 // space. Takes the same calls as LineBuilder; text arrives as whole characters, and a
 // character from a reference one byte at a time.
-class UnicodeLineBuilder {
+class UnicodeLineBuilder : public BasicLineBuilder<UnicodeLineBuilder> {
  public:
   // Combining marks beyond this many in a row are dropped: no terminal shows them, and the
   // pending text, bounded by columns, must stay bounded in bytes too.
@@ -43,24 +44,21 @@ class UnicodeLineBuilder {
   // One byte of a character from a reference (its bytes come in order).
   void AppendDecoded(char b);
 
-  // A line feed of the input: trailing spaces become exactly one.
-  void LineFeed() {
-    PendingText& pending = state_.pending_text;
-    pending.SetTrailingSpaces(pending.Blank() ? 0 : 1);
-  }
-
-  void Flush();
-  void ParagraphBreak();
-  void BeginOutput() { state_.output_begun = true; }
-  void SetCentreRegion(bool on) { state_.centre_region = on; }
-
   // The byte-wise builder's shortcut for a short paragraph ended by a break does not hold for
   // characters of several bytes and columns: the run always goes the general way.
   bool RunThenBreak(const char* /*bytes*/, std::size_t /*n*/) { return false; }
-  // Lines go to the sink as they are decided, so there is nothing held back to hand over.
-  void HandOverLines() {}
 
  private:
+  friend class BasicLineBuilder<UnicodeLineBuilder>;
+
+  std::uint64_t Columns() const { return columns_; }
+  void DropFront(std::size_t bytes, std::uint64_t columns);
+  void Cleared() {
+    columns_ = 0;
+    zero_width_run_ = 0;
+    first_non_ascii_ = kAllAscii;
+  }
+
   void AppendCharacter(const char* bytes, std::size_t n, bool translated);
   void AppendSpace(bool translated);
   void AppendShown(const char* bytes, std::size_t n, unsigned columns);
@@ -69,19 +67,10 @@ class UnicodeLineBuilder {
     return c < text::kSmallCharacters ? small_characters_[c] : text::PropertiesOf(c);
   }
   void SpellOutSpaces();
-  void WriteDecidedLines();
   void WriteFirstLine();
-  void WriteFirstAsciiLine(std::string_view text);
   void WriteHyphenatedLine(std::string_view text, std::size_t ascii);
-  void DropFront(std::size_t bytes, std::uint64_t columns);
-  void WriteLine(std::string_view text);
-  void WritePadding(std::uint64_t count);
 
-  LineState& state_;
   const text::CharacterProperties* small_characters_ = text::SmallCharacterProperties();
-  LineWidth width_;
-  bool centring_enabled_;
-  LineSink& sink_;
   std::uint64_t columns_ = 0;  // of the pending text, without its trailing spaces
   // The offset in the pending text of its first byte from 0x80 up, or kAllAscii: lines of
   // ASCII text are cut without looking at their characters one by one.

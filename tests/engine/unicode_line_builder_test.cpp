@@ -22,6 +22,7 @@ TEST(UnicodeLineBuilderTest, ACharacterAcrossTheEndOfAPieceIsTakenWhole) {
   UnicodeLineBuilder lines(state, LineWidth(2000), false, sink);
   lines.AppendUnchangedRun(run.get(), text.size());
   lines.Flush();
+  lines.HandOverLines();
   EXPECT_EQ(sink.Raw(), text + "\r\n");
 }
 
@@ -38,6 +39,7 @@ TEST(UnicodeLineBuilderTest, ACharacterFromAReferenceComesAByteAtATime) {
   for (const char b : std::string("€")) lines.AppendDecoded(b);
   EXPECT_EQ(state.line_ends_counter, 1);  // a character of the text would have made it 2
   lines.ParagraphBreak();
+  lines.HandOverLines();
   EXPECT_EQ(sink.Raw(), "aé\r\n€\r\n");
 }
 
