@@ -112,18 +112,19 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator
       p = stop;
       if (p == end) return end;
     }
-    switch (*p) {
-      case '<': {
-        Iterator stop;
-        if (const Iterator next = QuickTag(p, end, recalled, stop)) {
-          p = next;
-          continue;
-        }
-        const AfterTag after = TakeTagInText(p, stop, end, recalled);
-        if (after.text_left) return after.next;
-        p = after.next;
+    // Most runs end at a tag: taken before the general dispatch, whose jump is dearer.
+    if (*p == '<') [[likely]] {
+      Iterator stop;
+      if (const Iterator next = QuickTag(p, end, recalled, stop)) {
+        p = next;
         continue;
       }
+      const AfterTag after = TakeTagInText(p, stop, end, recalled);
+      if (after.text_left) return after.next;
+      p = after.next;
+      continue;
+    }
+    switch (*p) {
       case kLineFeedByte:
         p = TakeLineFeeds(p, end);
         continue;
