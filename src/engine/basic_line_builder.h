@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/byte_search.h"
 #include "engine/conversion_state.h"
 #include "engine/line_block.h"
 #include "engine/line_sink.h"
@@ -66,6 +67,9 @@ class BasicLineBuilder {
   void HandOverLines() { block_.HandOver(); }
 
  protected:
+  // How much of a run of text joins the pending text at once; bounds the pending text.
+  static constexpr std::size_t kRunPiece = 1024;
+
   BasicLineBuilder(LineState& state, LineWidth width, bool centring_enabled, LineSink& sink)
       : state_(state), width_(width), centring_enabled_(centring_enabled), block_(sink) {}
 
@@ -90,6 +94,18 @@ class BasicLineBuilder {
     const auto cut = static_cast<std::size_t>(width_.HyphenCut());
     block_.WriteLine(0, text.substr(0, cut), "-");
     Self().DropFront(cut, cut);
+  }
+
+  // Skips the spaces from p on, which become trailing spaces of the pending text if it holds
+  // any. Runs of spaces may be long (a page of indentation): eight bytes at a time. Returns
+  // the first byte that is not a space, or end.
+  const char* TakeSpaces(const char* p, const char* end) {
+    const auto* const first = reinterpret_cast<const char*>(FindFirstNot<' '>(
+        reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end)));
+    if (first != p && !state_.pending_text.Blank()) {
+      state_.pending_text.AddTrailingSpaces(static_cast<std::uint64_t>(first - p));
+    }
+    return first;
   }
 
   // The trailing spaces become part of the text, as a non-space character follows them.

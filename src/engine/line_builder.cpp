@@ -4,16 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/byte_search.h"
-
 namespace velmorin::engine {
-namespace {
-
-// How much of a run of text joins the pending text at once; bounds the pending text.
-constexpr std::size_t kRunPiece = 1024;
-
-}  // namespace
-
 LineBuilder::LineBuilder(LineState& state, LineWidth width, bool centring_enabled, LineSink& sink)
     : BasicLineBuilder(state, width, centring_enabled, sink) {
   // Room for a text that just stopped fitting, a piece of a run and spelled-out spaces.
@@ -28,13 +19,7 @@ void LineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
   PendingText& pending = state_.pending_text;
   const char* const end = bytes + n;
   while (bytes < end) {
-    // Runs of spaces may be long (a page of indentation): eight bytes at a time.
-    const char* first = reinterpret_cast<const char*>(
-        FindFirstNot<' '>(reinterpret_cast<const unsigned char*>(bytes),
-                          reinterpret_cast<const unsigned char*>(end)));
-    if (first != bytes && !pending.Blank()) {
-      pending.AddTrailingSpaces(static_cast<std::uint64_t>(first - bytes));
-    }
+    const char* const first = TakeSpaces(bytes, end);
     if (first == end) return;
     // A piece of bounded length, without its trailing spaces, which stay a count until a
     // non-space byte follows them.

@@ -12,9 +12,6 @@ namespace {
 
 using text::CharacterKind;
 
-// How much of a run of ASCII text joins the pending text at once; bounds the pending text.
-constexpr std::size_t kRunPiece = 1024;
-
 bool Ascii8(const char* p) {
   std::uint64_t word;
   std::memcpy(&word, p, 8);
@@ -45,13 +42,8 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
   const char* const end = bytes + n;
   while (p < end) {
     if (*p == ' ') {
-      const char* first = p + 1;
-      while (first < end && *first == ' ') ++first;
       state_.line_ends_counter = 2;
-      if (!state_.pending_text.Blank()) {
-        state_.pending_text.AddTrailingSpaces(static_cast<std::uint64_t>(first - p));
-      }
-      p = first;
+      p = TakeSpaces(p, end);
       continue;
     }
     // A piece of bounded length that goes in at once: ASCII, a column a byte, and characters
