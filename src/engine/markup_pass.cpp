@@ -170,17 +170,10 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
           ++p;
         } while (p < end && tables.text_class[*p] == TextByte::kDropped);
         break;
-      // Taken by the tests above; handled here too, as the dispatch must not make going on to
-      // the next byte wait for the class of this one.
+      // Taken by the tests above, which the loop goes back to.
       case TextByte::kLineFeed:
-        p = TakeLineFeeds(p, end);
-        break;
-      case TextByte::kTagOpen: {
-        const AfterTag after = TakeTagInText(p, marks_.NextTagStop(p + 1), end, recalled);
-        if (after.text_left) return after.next;
-        p = after.next;
-        break;
-      }
+      case TextByte::kTagOpen:
+        continue;
       case TextByte::kTagClose:
         return StrayTagClose(p, end);
       case TextByte::kEntityOpen:
