@@ -44,6 +44,13 @@ class LineBuilder {
 
   // A letter from entity decoding (never a space): joins the pending text, counter unchanged.
   void AppendDecoded(char b) { AppendNonSpace(b); }
+  // `n` such letters, as AppendDecoded for each; `n` is small (a piece of a run).
+  void AppendDecodedRun(const char* letters, std::size_t n) {
+    PendingText& pending = state_.pending_text;
+    if (pending.TrailingSpaces() != 0) SpellOutSpaces();
+    pending.Append(letters, n);
+    if (pending.Size() >= width_.FitLimit()) WriteDecidedLines();
+  }
 
   // A line feed of the input: trailing spaces become exactly one.
   void LineFeed() {

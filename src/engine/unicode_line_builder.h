@@ -42,6 +42,9 @@ class UnicodeLineBuilder {
   void AppendUnchangedRun(const char* bytes, std::size_t n);
   // One byte of a character from a reference (its bytes come in order).
   void AppendDecoded(char b);
+  void AppendDecodedRun(const char* letters, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) AppendDecoded(letters[i]);
+  }
 
   // A line feed of the input: trailing spaces become exactly one.
   void LineFeed() {
