@@ -43,6 +43,13 @@ class LineBuilder : public BasicLineBuilder<LineBuilder> {
 
   // A letter from entity decoding (never a space): joins the pending text, counter unchanged.
   void AppendDecoded(char b) { AppendNonSpace(b); }
+  // `n` such letters, as AppendDecoded for each; `n` is small (a piece of a run).
+  void AppendDecodedRun(const char* letters, std::size_t n) {
+    PendingText& pending = state_.pending_text;
+    if (pending.TrailingSpaces() != 0) SpellOutSpaces();
+    pending.Append(letters, n);
+    if (pending.Size() >= width_.FitLimit()) WriteDecidedLines();
+  }
 
   // A run of translated bytes that AppendUnchangedRun takes, then a paragraph break: when
   // nothing is pending and the run, beginning and ending in a non-space byte, fits on one

@@ -31,7 +31,7 @@ void BasicLinePass<Builder>::Replay(std::string_view steps) {
     CarryText(text, n);
     if (run_end == end) break;
     const char* next = reinterpret_cast<const char*>(run_end + 1);
-    Carry(*run_end, next);
+    Carry(*run_end, next, reinterpret_cast<const char*>(end));
     p = reinterpret_cast<const unsigned char*>(next);
   }
   lines_.HandOverLines();
@@ -47,10 +47,10 @@ void BasicLinePass<Builder>::CarryText(const char* bytes, std::size_t n) {
 }
 
 template <typename Builder>
-void BasicLinePass<Builder>::Carry(unsigned char step, const char*& next) {
+void BasicLinePass<Builder>::Carry(unsigned char step, const char*& next, const char* end) {
   switch (static_cast<LineStep>(step)) {
     case LineStep::kDecoded:
-      lines_.AppendDecoded(*next++);
+      CarryDecodedRun(next, end);
       return;
     case LineStep::kLineFeed:
       lines_.LineFeed();
@@ -79,6 +79,26 @@ void BasicLinePass<Builder>::Carry(unsigned char step, const char*& next) {
       lines_.SetCentreRegion(false);
       lines_.Flush();
       return;
+  }
+}
+
+// A page of entities ("&ouml;&ouml;...") is a run of decoded letters, each a step of its own:
+// they join the pending text together, as a run of text does.
+template <typename Builder>
+void BasicLinePass<Builder>::CarryDecodedRun(const char*& next, const char* end) {
+  constexpr auto kDecoded = static_cast<char>(LineStep::kDecoded);
+  constexpr std::size_t kPiece = 256;  // bounds the pending text
+  char letters[kPiece];
+  std::size_t n = 0;
+  letters[n++] = *next++;
+  while (end - next >= 2 && next[0] == kDecoded && n < kPiece) {
+    letters[n++] = next[1];
+    next += 2;
+  }
+  if (n == 1) {
+    lines_.AppendDecoded(letters[0]);
+  } else {
+    lines_.AppendDecodedRun(letters, n);
   }
 }
 

@@ -46,7 +46,8 @@ class alignas(64) BasicLinePass : public LineStepSink {
 
  private:
   void CarryText(const char* bytes, std::size_t n);
-  void Carry(unsigned char step, const char*& next);
+  void Carry(unsigned char step, const char*& next, const char* end);
+  void CarryDecodedRun(const char*& next, const char* end);
 
   LineState state_;
   Builder lines_;

@@ -171,6 +171,14 @@ class SliceScanner {
     }
   }
 
+  // The marks of a block of 64 bytes from `block`.
+  void AtBlock(const unsigned char* block, MarkupMarks marks) {
+    if (marks.tags == 0) return AtLastEntityMark(block, marks.entities);
+    for (std::uint64_t all = marks.tags | marks.entities; all != 0; all &= all - 1) {
+      At(block + std::countr_zero(all));
+    }
+  }
+
   void Finish(const unsigned char* end) {
     if (head_) {
       AppendWithoutLineFeeds(slice_.head_tag, begin_, end, LowerAscii);
@@ -186,6 +194,13 @@ class SliceScanner {
   }
 
  private:
+  // With no "<" or ">" among them, only the last "&" or ";" of a block can matter (a page of
+  // entities is little else): outside a tag, each opens or closes an entity afresh, undoing
+  // what those before it did; inside a tag none of them does anything.
+  void AtLastEntityMark(const unsigned char* block, std::uint64_t marks) {
+    if (marks != 0) At(block + 63 - std::countl_zero(marks));
+  }
+
   // The bytes before the first "<" or ">": they join an open tag, or are text.
   void EndHead(const unsigned char* p, SliceSummary::FirstStop stop) {
     AppendWithoutLineFeeds(slice_.head_tag, begin_, p, LowerAscii);
@@ -228,19 +243,16 @@ SliceSummary ScanSlice(const unsigned char* begin, const unsigned char* end) {
   SliceSummary slice;
   SliceScanner scanner(slice, begin);
   const unsigned char* p = begin;
-  for (; end - p >= 64; p += 64) {
-    for (std::uint64_t marks = MarkupBytes(p); marks != 0; marks &= marks - 1) {
-      scanner.At(p + std::countr_zero(marks));
-    }
-  }
+  for (; end - p >= 64; p += 64) scanner.AtBlock(p, MarkupBytes(p));
   // The last bytes, too few for a block, from a copy; the rest of it is no mark-up.
   unsigned char tail[64] = {};
   const auto rest = static_cast<std::size_t>(end - p);
   if (rest != 0) std::memcpy(tail, p, rest);
-  for (std::uint64_t marks = MarkupBytes(tail) & ~(~std::uint64_t{0} << rest); marks != 0;
-       marks &= marks - 1) {
-    scanner.At(p + std::countr_zero(marks));
-  }
+  MarkupMarks marks = MarkupBytes(tail);
+  const std::uint64_t in_rest = ~(~std::uint64_t{0} << rest);
+  marks.tags &= in_rest;
+  marks.entities &= in_rest;
+  scanner.AtBlock(p, marks);
   scanner.Finish(end);
   return slice;
 }

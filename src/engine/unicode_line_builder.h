@@ -43,6 +43,9 @@ class UnicodeLineBuilder : public BasicLineBuilder<UnicodeLineBuilder> {
   void AppendUnchangedRun(const char* bytes, std::size_t n);
   // One byte of a character from a reference (its bytes come in order).
   void AppendDecoded(char b);
+  void AppendDecodedRun(const char* letters, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) AppendDecoded(letters[i]);
+  }
 
   // The byte-wise builder's shortcut for a short paragraph ended by a break does not hold for
   // characters of several bytes and columns: the run always goes the general way.

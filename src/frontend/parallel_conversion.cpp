@@ -60,6 +60,7 @@ class HeldText : public engine::LineSink {
     text_.append(bytes);
   }
   void EndLine() override { Write("\r\n"); }
+  void WriteLines(std::string_view lines) override { Write(lines); }
   std::string Take() { return std::move(text_); }
 
  private:
@@ -67,11 +68,12 @@ class HeldText : public engine::LineSink {
   std::size_t limit_;
 };
 
-// One slice on its way from the input to the text file, in three tasks that any thread may
-// do: scan (read it and summarise it), mark up (once the chain of summaries gives its start
-// state), build the lines after its fresh start (once the chain of centre steps tells the
-// centre region there). Each flag, set under the lock, says that the members before it are
-// there.
+// One slice on its way from the input to the text file, in two tasks that any thread may do:
+// scan (read it and summarise it), then, once the chain of summaries gives its start state,
+// mark it up and build the lines after its fresh start. Those lines are built from the centre
+// region the chain of centre steps tells, or, where the slices before are not all marked up
+// yet, the last one it told: a guess, which the writer checks (see WriteSlice). Each flag, set
+// under the lock, says that the members before it are there.
 struct Slice {
   std::uint64_t offset = 0;
   std::size_t length = 0;
@@ -89,7 +91,7 @@ struct Slice {
   std::chrono::steady_clock::duration markup_time{};  // how long the mark-up pass took
   bool centre_before = false;                         // given by the chain of centre steps
   bool centre_known = false;
-  bool fresh_centre = false;  // the centre region at the fresh start
+  bool fresh_centre = false;  // the centre region the lines after the fresh start assume
   bool built = false;         // the lines after the fresh start are in `text`
   std::string text;
   engine::LineState lines_after;
@@ -107,15 +109,6 @@ struct Slice {
     steps = std::move(kept_steps);
     text = std::move(kept_text);
   }
-};
-
-// A task of a slice that can be done now.
-struct Task {
-  enum class Kind : std::uint8_t { kMarkup, kLines };
-  std::uint64_t slice;
-  Kind kind;
-  // The earliest slice first: the text is written in order.
-  bool operator>(const Task& other) const { return slice > other.slice; }
 };
 
 class SliceConversion {
@@ -172,9 +165,13 @@ class SliceConversion {
       // lines. Where they cost more than the mark-up, the single conversion, whose passes run
       // side by side, is bound by the same lines and does them with less memory traffic
       // (measured: 1 GB of one paragraph 1.14 s in slices against 0.66 s single); where the
-      // mark-up costs more (tiny tags, entities), the slices share it out.
-      const bool single_now = single_from_ != 0 ? k + 1 == single_from_
-                                                : k + 1 == probe_end && lines_time > markup_time;
+      // mark-up costs far more (tiny tags, entities: 3 to 10 times), the slices share it out.
+      // In between, reading and scanning every slice costs the slices more than they gain
+      // (measured: 100 MB of spaces, mark-up 1 to 1.7 times the lines, 0.050 s in slices
+      // against 0.029 s single).
+      const bool single_now = single_from_ != 0
+                                  ? k + 1 == single_from_
+                                  : k + 1 == probe_end && markup_time < 2 * lines_time;
       if (single_now && !lines.output_begun && !input_ended && k + 1 < slice_count_) {
         StopThreads();
         ConvertRest(next, (k + 1) * slice_size_, std::move(lines), sink, countdown, check_break);
@@ -220,15 +217,10 @@ class SliceConversion {
       for (;;) {
         if (stopping_) return;
         if (!ready_.empty()) {
-          const Task task = ready_.top();
+          Slice& slice = At(ready_.top());
           ready_.pop();
-          Slice& slice = At(task.slice);
           lock.unlock();
-          if (task.kind == Task::Kind::kMarkup) {
-            MarkUp(slice);
-          } else {
-            BuildLines(slice);
-          }
+          MarkUp(slice);
           lock.lock();
         } else if (claimed_ < slice_count_ && claimed_ < written_ + slots_.size()) {
           const std::uint64_t k = claimed_++;
@@ -264,7 +256,7 @@ class SliceConversion {
     const std::lock_guard lock(mutex_);
     slice.summary = summary;
     slice.scanned = true;
-    if (slice.started) Ready({Index(slice), Task::Kind::kMarkup});
+    if (slice.started) Ready(Index(slice));
     AdvanceChains();
   }
 
@@ -285,24 +277,28 @@ class SliceConversion {
         fresh && centre_steps
             ? engine::CentreSetBy(std::string_view(steps).substr(0, fresh->offset))
             : std::nullopt;
-    const std::lock_guard lock(mutex_);
-    slice.steps = std::move(steps);
-    slice.centre_set = centre_set;
-    slice.fresh = fresh;
-    slice.centre_set_before_fresh = centre_set_before_fresh;
-    slice.markup_time = markup_time;
-    slice.stepped = true;
-    // Until output has begun, a paragraph step does not end one: a page with no title end
-    // and no centre region is one paragraph, whose lines only the writing thread can build.
-    if (!fresh || (written_ > 0 && !output_begun_)) {
-      Done(slice);
-    } else if (slice.centre_known) {
-      ReadyLines(slice);
+    {
+      const std::lock_guard lock(mutex_);
+      slice.steps = std::move(steps);
+      slice.centre_set = centre_set;
+      slice.fresh = fresh;
+      slice.centre_set_before_fresh = centre_set_before_fresh;
+      slice.markup_time = markup_time;
+      slice.stepped = true;
+      AdvanceChains();
+      // Until output has begun, a paragraph step does not end one: a page with no title end
+      // and no centre region is one paragraph, whose lines only the writing thread can build.
+      if (!fresh || (written_ > 0 && !output_begun_)) {
+        Done(slice);
+        return;
+      }
+      slice.fresh_centre = centre_set_before_fresh.value_or(slice.centre_known ? slice.centre_before
+                                                                               : centre_state_);
     }
-    AdvanceChains();
+    BuildLines(slice);
   }
 
-  // Builds the slice's lines after its fresh start.
+  // Builds the slice's lines after its fresh start; the writer waits for them.
   void BuildLines(Slice& slice) {
     const std::string_view rest = std::string_view(slice.steps).substr(slice.fresh->offset);
     // Text is about as long as its input at most, but for centred lines.
@@ -325,14 +321,10 @@ class SliceConversion {
 
   std::uint64_t Index(const Slice& slice) const { return slice.offset / slice_size_; }
 
-  // Under the lock.
-  void Ready(const Task& task) {
-    ready_.push(task);
+  // The slice's mark-up can be done now. Under the lock.
+  void Ready(std::uint64_t k) {
+    ready_.push(k);
     work_wake_.notify_one();
-  }
-  void ReadyLines(Slice& slice) {
-    slice.fresh_centre = slice.centre_set_before_fresh.value_or(slice.centre_before);
-    Ready({Index(slice), Task::Kind::kLines});
   }
   void Done(Slice& slice) {
     slice.done = true;
@@ -340,15 +332,15 @@ class SliceConversion {
   }
 
   // Hands each slice taken its start states as soon as the slices before it tell them: the
-  // mark-up state from their summaries, the centre region from their steps; a task that
-  // waited for one can then be done. Under the lock.
+  // mark-up state from their summaries, whose mark-up can then be done; the centre region
+  // from their steps. Under the lock.
   void AdvanceChains() {
     while (markup_chain_ < claimed_) {
       Slice& slice = At(markup_chain_);
       if (!slice.started) {
         slice.start = markup_state_;
         slice.started = true;
-        if (slice.scanned) Ready({markup_chain_, Task::Kind::kMarkup});
+        if (slice.scanned) Ready(markup_chain_);
       }
       if (!slice.scanned) break;
       markup_state_ = engine::StateAfter(slice.summary, markup_state_);
@@ -359,8 +351,6 @@ class SliceConversion {
       if (!slice.centre_known) {
         slice.centre_before = centre_state_;
         slice.centre_known = true;
-        // A slice marked up and not done waits for this to build its lines.
-        if (slice.stepped && !slice.done) ReadyLines(slice);
       }
       if (!slice.stepped) break;
       centre_state_ = slice.centre_set.value_or(centre_state_);
@@ -382,7 +372,8 @@ class SliceConversion {
 
   // Writes the slice's lines, from the line state after the slice before; returns the state
   // after it. The lines after the fresh start, built beforehand, count only when the lines
-  // before it end in exactly the state they were built from.
+  // before it end in exactly the state they were built from (the centre region included,
+  // which they may have guessed).
   engine::LineState WriteSlice(Slice& slice, engine::LineState lines, engine::LineSink& sink) {
     const std::string_view steps = slice.steps;
     engine::LinePass pass(settings_, sink, std::move(lines));
@@ -487,7 +478,8 @@ class SliceConversion {
   // Slices taken and not yet written, at index k % size: at most as many as the threads and
   // two more, which bounds the memory held.
   std::vector<Slice> slots_;
-  std::priority_queue<Task, std::vector<Task>, std::greater<Task>> ready_;
+  // Slices whose mark-up can be done, the earliest first: the text is written in order.
+  std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> ready_;
   std::uint64_t claimed_ = 0;         // slices taken by a thread
   std::uint64_t written_ = 0;         // slices whose lines are written
   std::uint64_t markup_chain_ = 0;    // the first slice whose summary the chain awaits

@@ -81,6 +81,25 @@ TEST(LinePassTest, PiecesMayEndAfterAnyStep) {
                                       std::string(13, ' ') + "mid", "", "tail"}));
 }
 
+// A page of entities is runs of decoded letters, carried out a piece at a time: the lines are
+// those of each letter carried out alone, across pieces, spaces and line feeds, at widths that
+// wrap at a space or cut the run with a hyphen.
+TEST(LinePassTest, RunsOfDecodedLettersAreCarriedOutAsEachLetterAlone) {
+  std::vector<std::string> steps = {"T", kTitle, "one  "};
+  for (int i = 0; i < 700; ++i) steps.push_back(Decoded(static_cast<char>('a' + i % 26)));
+  steps.insert(steps.end(), {"  ", kLF, "two"});
+  for (int i = 0; i < 300; ++i) steps.push_back(Decoded('\x94'));
+  steps.insert(steps.end(), {kPara, Decoded('z'), kEnd});
+  std::string whole;
+  for (const std::string& step : steps) whole += step;
+  for (const float width : {30.0F, 7.0F, 2000.0F}) {
+    SCOPED_TRACE(width);
+    const Lines lines = Replayed({whole}, width);
+    EXPECT_EQ(lines, Replayed(steps, width));
+    EXPECT_GT(lines.size(), 4u);
+  }
+}
+
 // As a LineStepSink the pass carries out what it is handed at once and gives the buffer back.
 TEST(LinePassTest, AsASinkCarriesOutEachPieceAtOnce) {
   testing::RecordingSink sink;
