@@ -47,6 +47,14 @@ struct ByteTables {
 
 constexpr ByteTables kByteTables;
 
+// Whether the four bytes from p are all dropped.
+bool IsDroppedWord(const ByteTables& tables, const unsigned char* p) {
+  return tables.text_class[p[0]] == TextByte::kDropped &&
+         tables.text_class[p[1]] == TextByte::kDropped &&
+         tables.text_class[p[2]] == TextByte::kDropped &&
+         tables.text_class[p[3]] == TextByte::kDropped;
+}
+
 const unsigned char* FindEntityStop(const unsigned char* p, const unsigned char* end) {
   return FindFirstOf<kLineFeedByte, '<', '>', '&', ';'>(p, end);
 }
@@ -165,10 +173,11 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
         ++p;
         break;
       case TextByte::kDropped:
-        // Dropped bytes tend to come in runs (a page in another encoding): a loop of its own.
-        do {
-          ++p;
-        } while (p < end && tables.text_class[*p] == TextByte::kDropped);
+        // Dropped bytes tend to come in runs (a page in another encoding): a loop of its own,
+        // four bytes a turn.
+        ++p;
+        while (end - p >= 4 && IsDroppedWord(tables, p)) p += 4;
+        while (p < end && tables.text_class[*p] == TextByte::kDropped) ++p;
         break;
       // Taken by the tests above, which the loop goes back to.
       case TextByte::kLineFeed:
