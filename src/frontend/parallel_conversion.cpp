@@ -500,8 +500,13 @@ SlicePlan SlicePlan::For(std::uint64_t size) {
   const unsigned cores = platform::UsableCores();
   if (cores < kFewestCores) return plan;
   const std::uint64_t slices = (size + plan.slice_size - 1) / plan.slice_size;
-  plan.threads = static_cast<unsigned>(std::min<std::uint64_t>({cores, kMostThreads, slices}));
+  plan.threads =
+      static_cast<unsigned>(std::min<std::uint64_t>({ThreadsFor(cores), kMostThreads, slices}));
   return plan;
+}
+
+unsigned SlicePlan::ThreadsFor(unsigned cores) {
+  return cores - (cores + 3) / 8;
 }
 
 void ConvertInSlices(const engine::EngineSettings& settings, SliceSource& source,

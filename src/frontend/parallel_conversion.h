@@ -51,6 +51,14 @@ struct SlicePlan {
   // The plan for an input of `size` bytes on this machine; one thread means the single
   // conversion.
   static SlicePlan For(std::uint64_t size);
+
+  // How many threads convert slices where `cores` processors may be used (at least
+  // kFewestCores): about one in eight is left to the two threads that write the text, this
+  // one and the text file's, which many slice threads keep busy; taken from them, the whole
+  // conversion waits (measured, 100 MB of typical pages, minimum of 11 to 15 runs: 15 cores
+  // 43.0-44.7 ms with 15 threads, 32.5-36.6 ms with 13; 8 cores 52.6 ms with 8, 45.8 ms with
+  // 7; 4 cores 75.3 ms with 4, 87.2 ms with 3).
+  static unsigned ThreadsFor(unsigned cores);
 };
 
 // Converts the input of `size` bytes (as it was when opened; the bytes beyond, if any, are

@@ -302,5 +302,16 @@ TEST(ParallelConversionTest, PlanForTheInput) {
             SlicePlan::kSmallestInput / SlicePlan::kSliceSize);
 }
 
+// Of many cores, some are left to the threads that write the text (the counts measured best).
+TEST(ParallelConversionTest, ThreadsLeaveCoresToTheWriters) {
+  const struct {
+    unsigned cores;
+    unsigned threads;
+  } rows[] = {{4, 4}, {8, 7}, {15, 13}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(SlicePlan::ThreadsFor(row.cores), row.threads) << row.cores << " cores";
+  }
+}
+
 }  // namespace
 }  // namespace velmorin::frontend
