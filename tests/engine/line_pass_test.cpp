@@ -7,23 +7,21 @@
 
 #include "engine/line_steps.h"
 #include "engine_harness.h"
+#include "step_names.h"
 
 namespace velmorin::engine {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Step(LineStep step) {
-  return std::string(1, static_cast<char>(step));
-}
-
-const std::string kLF = Step(LineStep::kLineFeed);
-const std::string kBR = Step(LineStep::kLineBreak);
-const std::string kPara = Step(LineStep::kParagraph);
-const std::string kTitle = Step(LineStep::kEndTitle);
-const std::string kOpen = Step(LineStep::kOpenCentre);
-const std::string kClose = Step(LineStep::kCloseCentre);
-const std::string kEnd = Step(LineStep::kEnd);
+using testing::kBR;
+using testing::kClose;
+using testing::kEnd;
+using testing::kLF;
+using testing::kOpen;
+using testing::kPara;
+using testing::kTitle;
+using testing::Step;
 std::string Decoded(char letter) {
   return Step(LineStep::kDecoded) + letter;
 }

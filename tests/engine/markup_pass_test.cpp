@@ -6,35 +6,21 @@
 #include <string_view>
 
 #include "engine/line_steps.h"
+#include "step_names.h"
 
 namespace velmorin::engine {
 namespace {
 
-// The steps of `html` fed in pieces of `piece` bytes (0: whole), and the end.
+using testing::kBR;
+using testing::kEnd;
+using testing::kLF;
+using testing::kOpen;
+using testing::kPara;
+using testing::Step;
+
 std::string StepsOf(std::string_view html, std::size_t piece = 0) {
-  LineStepWriter writer;
-  MarkupPass pass(writer);
-  if (piece == 0) piece = html.size() + 1;
-  for (std::size_t at = 0; at < html.size(); at += piece) {
-    const std::string_view part = html.substr(at, piece);
-    writer.Reserve(part.size() + 1);
-    const auto* p = reinterpret_cast<const unsigned char*>(part.data());
-    pass.Feed(p, p + part.size());
-  }
-  writer.Reserve(1);
-  pass.Finish();
-  return writer.Take();
+  return testing::StepsOf<MarkupPass>(html, piece);
 }
-
-std::string Step(LineStep step) {
-  return std::string(1, static_cast<char>(step));
-}
-
-const std::string kLF = Step(LineStep::kLineFeed);
-const std::string kBR = Step(LineStep::kLineBreak);
-const std::string kPara = Step(LineStep::kParagraph);
-const std::string kEnd = Step(LineStep::kEnd);
-const std::string kOpen = Step(LineStep::kOpenCentre);
 std::string Decoded(char letter) {
   return Step(LineStep::kDecoded) + letter;
 }

@@ -8,37 +8,17 @@
 #include "engine/line_steps.h"
 #include "engine/markup_pass.h"
 #include "engine/unicode_markup_pass.h"
+#include "step_names.h"
 
 namespace velmorin::engine {
 namespace {
 
-// The steps of `html` through a mark-up pass of type Pass, fed in pieces of `piece` bytes
-// (0: whole), and the end.
-template <typename Pass>
-std::string StepsOf(std::string_view html, std::size_t piece = 0) {
-  LineStepWriter writer;
-  Pass pass(writer);
-  if (piece == 0) piece = html.size() + 1;
-  for (std::size_t at = 0; at < html.size(); at += piece) {
-    const std::string_view part = html.substr(at, piece);
-    writer.Reserve(part.size() + 1);
-    const auto* p = reinterpret_cast<const unsigned char*>(part.data());
-    pass.Feed(p, p + part.size());
-  }
-  writer.Reserve(UnicodeMarkupPass::kReferenceSteps);
-  pass.Finish();
-  return writer.Take();
-}
-
-std::string Step(LineStep step) {
-  return std::string(1, static_cast<char>(step));
-}
-
-const std::string kLF = Step(LineStep::kLineFeed);
-const std::string kBR = Step(LineStep::kLineBreak);
-const std::string kPara = Step(LineStep::kParagraph);
-const std::string kOpen = Step(LineStep::kOpenCentre);
-const std::string kEnd = Step(LineStep::kEnd);
+using testing::kBR;
+using testing::kEnd;
+using testing::kLF;
+using testing::kOpen;
+using testing::kPara;
+using testing::StepsOf;
 
 // Tags, text off and line feeds are handled once for both passes: the same ASCII page without
 // "&" gives the same steps through each, whole and in pieces of any size, including the cases

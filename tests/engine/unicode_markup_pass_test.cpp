@@ -6,33 +6,20 @@
 #include <string_view>
 
 #include "engine/line_steps.h"
+#include "step_names.h"
 
 namespace velmorin::engine {
 namespace {
 
+using testing::kBR;
+using testing::kEnd;
+using testing::kLF;
+using testing::Step;
+
 // The steps of the UTF-8 `html` fed in pieces of `piece` bytes (0: whole), and the end.
 std::string StepsOf(std::string_view html, std::size_t piece = 0) {
-  LineStepWriter writer;
-  UnicodeMarkupPass pass(writer);
-  if (piece == 0) piece = html.size() + 1;
-  for (std::size_t at = 0; at < html.size(); at += piece) {
-    const std::string_view part = html.substr(at, piece);
-    writer.Reserve(part.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(part.data());
-    pass.Feed(p, p + part.size());
-  }
-  writer.Reserve(UnicodeMarkupPass::kReferenceSteps);
-  pass.Finish();
-  return writer.Take();
+  return testing::StepsOf<UnicodeMarkupPass>(html, piece);
 }
-
-std::string Step(LineStep step) {
-  return std::string(1, static_cast<char>(step));
-}
-
-const std::string kLF = Step(LineStep::kLineFeed);
-const std::string kBR = Step(LineStep::kLineBreak);
-const std::string kEnd = Step(LineStep::kEnd);
 // A character from a reference: each of its bytes after a kDecoded step.
 std::string Decoded(std::string_view utf8) {
   std::string steps;
