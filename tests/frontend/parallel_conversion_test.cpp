@@ -202,20 +202,7 @@ TEST(ParallelConversionTest, ProgressIsToldAsByTheSingleConversion) {
       testing::RecordingSink sink;
       engine::LinePass lines({70, false}, sink);
       engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
-      class Source : public engine::ByteSource {
-       public:
-        explicit Source(const std::string& bytes) : bytes_(bytes) {}
-        std::size_t Read(std::span<char> buffer) override {
-          const std::size_t n = std::min(buffer.size(), bytes_.size() - at_);
-          std::memcpy(buffer.data(), bytes_.data() + at_, n);
-          at_ += n;
-          return n;
-        }
-
-       private:
-        const std::string& bytes_;
-        std::size_t at_ = 0;
-      } source(page);
+      testing::StringSource source(page);
       std::uint64_t remaining = page.size();
       engine::RunConversionLoop(converter, source, single, remaining);
     }
