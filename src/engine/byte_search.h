@@ -17,16 +17,20 @@ constexpr std::uint64_t StopsInWord(std::uint64_t word) {
   return ((((word ^ (kStops * kOnes)) - kOnes) & ~(word ^ (kStops * kOnes))) | ...) & kHighs;
 }
 
-// The first byte of [p, end) that equals one of `stops`, or end. Looks at eight bytes at a
-// time: tag and entity texts are long runs in which only a few byte values matter.
-template <unsigned char... kStops>
-[[gnu::always_inline]] inline const unsigned char* FindFirstOf(const unsigned char* p,
-                                                               const unsigned char* end) {
+// The first byte of [p, end) that is a stop, or end, looked for eight bytes at a time:
+// `word_stops(word)` marks the stops among the eight bytes of a word with a bit set in each
+// (the lowest marked byte exact, marks above it may be false), `is_stop(byte)` tells one byte;
+// it takes the bytes of the last word, fewer than eight, and all of them where the machine is
+// not little-endian.
+template <typename WordStops, typename IsStop>
+[[gnu::always_inline]] inline const unsigned char* FindFirstByWords(const unsigned char* p,
+                                                                    const unsigned char* end,
+                                                                    WordStops word_stops,
+                                                                    IsStop is_stop) {
   while (end - p >= 8) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);
-    const std::uint64_t found = StopsInWord<kStops...>(word);
-    if (found != 0) {
+    if (const std::uint64_t found = word_stops(word); found != 0) {
       if constexpr (std::endian::native == std::endian::little) {
         return p + std::countr_zero(found) / 8;
       } else {
@@ -35,56 +39,42 @@ template <unsigned char... kStops>
     }
     p += 8;
   }
-  while (p < end && ((*p != kStops) && ...)) ++p;
+  while (p < end && !is_stop(*p)) ++p;
   return p;
 }
 
-// The first byte of [p, end) that is not `kByte`, or end, eight bytes at a time: the end of a
-// run of one byte value.
+// The first byte of [p, end) that equals one of `stops`, or end: tag and entity texts are long
+// runs in which only a few byte values matter.
+template <unsigned char... kStops>
+[[gnu::always_inline]] inline const unsigned char* FindFirstOf(const unsigned char* p,
+                                                               const unsigned char* end) {
+  return FindFirstByWords(
+      p, end, [](std::uint64_t word) { return StopsInWord<kStops...>(word); },
+      [](unsigned char b) { return ((b == kStops) || ...); });
+}
+
+// The first byte of [p, end) that is not `kByte`, or end: the end of a run of one byte value.
 template <unsigned char kByte>
 [[gnu::always_inline]] inline const unsigned char* FindFirstNot(const unsigned char* p,
                                                                 const unsigned char* end) {
   constexpr std::uint64_t kRun = kByte * 0x0101010101010101ull;
-  while (end - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    const std::uint64_t differs = word ^ kRun;
-    if (differs != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        return p + std::countr_zero(differs) / 8;
-      } else {
-        break;
-      }
-    }
-    p += 8;
-  }
-  while (p < end && *p == kByte) ++p;
-  return p;
+  return FindFirstByWords(
+      p, end, [](std::uint64_t word) { return word ^ kRun; },
+      [](unsigned char b) { return b != kByte; });
 }
 
-// The first byte of [p, end) below `kLimit` (at most 0x80), or end, eight bytes at a time.
+// The first byte of [p, end) below `kLimit` (at most 0x80), or end.
 template <unsigned char kLimit>
 [[gnu::always_inline]] inline const unsigned char* FindFirstBelow(const unsigned char* p,
                                                                   const unsigned char* end) {
   static_assert(kLimit <= 0x80);
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-  while (end - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    // As above: bytes below the limit borrow into their high bit, which is clear in them.
-    const std::uint64_t found = (word - kLimit * kOnes) & ~word & kHighs;
-    if (found != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        return p + std::countr_zero(found) / 8;
-      } else {
-        break;
-      }
-    }
-    p += 8;
-  }
-  while (p < end && *p >= kLimit) ++p;
-  return p;
+  // As in StopsInWord: bytes below the limit borrow into their high bit, which is clear in
+  // them.
+  return FindFirstByWords(
+      p, end, [](std::uint64_t word) { return (word - kLimit * kOnes) & ~word & kHighs; },
+      [](unsigned char b) { return b < kLimit; });
 }
 
 }  // namespace velmorin::engine

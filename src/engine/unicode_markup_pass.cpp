@@ -1,9 +1,8 @@
 #include "engine/unicode_markup_pass.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
+#include "engine/byte_search.h"
 #include "text/utf8.h"
 
 namespace velmorin::engine {
@@ -33,28 +32,17 @@ const unsigned char* FindTextStop(const unsigned char* p, const unsigned char* e
   const auto equal = [](std::uint64_t low, unsigned char b) {
     return ~((low ^ (b * kOnes)) + 0x7F * kOnes);  // high bit set where the byte is b
   };
-  while (end - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
+  const auto word_stops = [equal](std::uint64_t word) {
     const std::uint64_t ascii = ~word & kHighs;
     const std::uint64_t low = word & ~kHighs;
     const std::uint64_t below_space = ~(low + (0x80 - 0x20) * kOnes);
-    const std::uint64_t found =
-        (below_space | equal(low, 0x7F) | equal(low, '<') | equal(low, '>') | equal(low, '&')) &
-        ascii;
-    if (found != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        return p + std::countr_zero(found) / 8;
-      } else {
-        break;
-      }
-    }
-    p += 8;
-  }
-  while (p < end &&
-         (*p >= 0x80 || (*p >= 0x20 && *p != 0x7F && *p != '<' && *p != '>' && *p != '&')))
-    ++p;
-  return p;
+    return (below_space | equal(low, 0x7F) | equal(low, '<') | equal(low, '>') | equal(low, '&')) &
+           ascii;
+  };
+  const auto is_stop = [](unsigned char b) {
+    return b < 0x20 || b == 0x7F || b == '<' || b == '>' || b == '&';
+  };
+  return FindFirstByWords(p, end, word_stops, is_stop);
 }
 
 }  // namespace
