@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "plain_tag_rules.h"
+
 namespace velmorin::testing {
 
 // A deliberately plain model of the conversion: it holds the whole pending text and the whole
@@ -23,6 +25,9 @@ class ReferenceConverter {
   }
 
  private:
+  template <typename Model>
+  friend void ApplyPlainTagRules(std::string_view tag, Model& model);
+
   static std::size_t Round(double x) { return static_cast<std::size_t>(std::nearbyint(x)); }
 
   static int Translate(unsigned char b) {
@@ -67,32 +72,7 @@ class ReferenceConverter {
     for (char& c : tag_) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     }
-    const auto starts = [&](std::string_view p) {
-      return tag_.compare(0, p.size(), p) == 0 && tag_.size() >= p.size();
-    };
-    if (!text_on_) {
-      if (tag_ == "html" || tag_ == "title" || starts("body")) text_on_ = true;
-      return;
-    }
-    if (tag_ == "/title") {
-      begun_ = true;
-      Break();
-      Break();
-    } else if (tag_ == "/html" || tag_ == "/body") {
-      text_on_ = false;
-    } else if (starts("br")) {
-      Break();
-    } else if (tag_ == "tr" || tag_ == "/tr" || tag_ == "p" || tag_ == "/p" ||
-               tag_ == "blockquote" || tag_ == "/blockquote" || starts("h") || starts("/h")) {
-      Break();
-      Break();
-    } else if (tag_ == "center") {
-      Flush();
-      centre_ = true;
-    } else if (tag_ == "/center") {
-      Flush();
-      centre_ = false;
-    }
+    ApplyPlainTagRules(tag_, *this);
   }
 
   void Entity() {

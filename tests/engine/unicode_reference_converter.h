@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plain_tag_rules.h"
 #include "text/character_properties.h"
 #include "text/character_references.h"
 #include "text/encoding_sniffing.h"
@@ -37,6 +38,9 @@ class UnicodeReferenceConverter {
   }
 
  private:
+  template <typename Model>
+  friend void ApplyPlainTagRules(std::string_view tag, Model& model);
+
   class Collect : public text::DecodedTextSink {
    public:
     void Append(std::string_view utf8) override { text += utf8; }
@@ -162,34 +166,7 @@ class UnicodeReferenceConverter {
     pending_ += c;
   }
 
-  void Tag() {
-    const auto starts = [&](std::string_view p) {
-      return tag_.compare(0, p.size(), p) == 0 && tag_.size() >= p.size();
-    };
-    if (!text_on_) {
-      if (tag_ == "html" || tag_ == "title" || starts("body")) text_on_ = true;
-      return;
-    }
-    if (tag_ == "/title") {
-      begun_ = true;
-      Break();
-      Break();
-    } else if (tag_ == "/html" || tag_ == "/body") {
-      text_on_ = false;
-    } else if (starts("br")) {
-      Break();
-    } else if (tag_ == "tr" || tag_ == "/tr" || tag_ == "p" || tag_ == "/p" ||
-               tag_ == "blockquote" || tag_ == "/blockquote" || starts("h") || starts("/h")) {
-      Break();
-      Break();
-    } else if (tag_ == "center") {
-      Flush();
-      centre_ = true;
-    } else if (tag_ == "/center") {
-      Flush();
-      centre_ = false;
-    }
-  }
+  void Tag() { ApplyPlainTagRules(tag_, *this); }
 
   static unsigned Columns(char32_t c) { return c == ' ' ? 1 : text::PropertiesOf(c).columns; }
 
