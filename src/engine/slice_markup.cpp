@@ -6,6 +6,21 @@
 #include "engine/piece_marks.h"
 
 namespace velmorin::engine {
+namespace {
+
+// Whether a text of length `length` can be told apart from one of length `other`, when both
+// keep N bytes: lengths above N + 1 match the same words as N + 1.
+template <std::size_t N>
+bool SameLength(std::size_t length, std::size_t other) {
+  return std::min(length, N + 1) == std::min(other, N + 1);
+}
+
+template <std::size_t N>
+bool SameText(const BoundedText<N>& a, const BoundedText<N>& b) {
+  return SameLength<N>(a.Length(), b.Length()) && a.Kept() == b.Kept();
+}
+
+}  // namespace
 
 SliceMarkup::SliceMarkup(const MarkupState& start, std::string room) : pass_(steps_, start) {
   steps_.Start(std::move(room));
@@ -26,6 +41,17 @@ void SliceMarkup::Feed(std::string_view bytes) {
 void SliceMarkup::Finish() {
   steps_.Reserve(1);
   pass_.Finish();
+}
+
+MarkupState SliceMarkup::StateAfter(const MarkupState& start, std::string_view bytes) {
+  SliceMarkup markup(start, std::string());
+  markup.Feed(bytes);
+  return markup.State();
+}
+
+bool SameMarkup(const MarkupState& a, const MarkupState& b) {
+  return a.in_tag == b.in_tag && SameText(a.tag_text, b.tag_text) && a.text_on == b.text_on &&
+         a.in_entity == b.in_entity && (!a.in_entity || SameText(a.entity_text, b.entity_text));
 }
 
 }  // namespace velmorin::engine

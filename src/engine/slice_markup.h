@@ -10,8 +10,8 @@
 
 namespace velmorin::engine {
 
-// The mark-up pass over a slice of the input, from the exact state it starts in (see
-// SliceSummary), writing the slice's line steps into a buffer of their own.
+// The mark-up pass over a slice of the input, from the state it starts in, writing the slice's
+// line steps into a buffer of their own.
 class SliceMarkup {
  public:
   // `room`: a buffer to write the steps into, whose contents do not matter.
@@ -32,9 +32,17 @@ class SliceMarkup {
   }
   const MarkupState& State() const { return pass_.State(); }
 
+  // The state after `bytes` from `start`, their steps left aside.
+  static MarkupState StateAfter(const MarkupState& start, std::string_view bytes);
+
  private:
   LineStepWriter steps_;
   MarkupPass pass_;
 };
+
+// Whether no input could tell the two states apart: the entity text counts only while an
+// entity is open, and a text's length only up to one more than the bytes it keeps (a longer
+// text matches no word all the same). A pass from either writes the same steps.
+bool SameMarkup(const MarkupState& a, const MarkupState& b);
 
 }  // namespace velmorin::engine

@@ -6,7 +6,6 @@
 #include <exception>
 #include <mutex>
 #include <optional>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,7 +18,6 @@
 #include "engine/progress_countdown.h"
 #include "engine/slice_lines.h"
 #include "engine/slice_markup.h"
-#include "engine/slice_summary.h"
 #include "frontend/background_line_pass.h"
 #include "platform/usable_cores.h"
 #include "platform/worker_thread.h"
@@ -35,10 +33,6 @@ constexpr std::chrono::milliseconds kBreakInterval{10};
 constexpr std::size_t kStepsSlack = (std::size_t{64} << 10) + 256;
 // How much of a slice's text is written to the sink at once.
 constexpr std::size_t kWritePiece = std::size_t{256} << 10;
-// Over how many slices the cost of their mark-up and of their lines is compared where output
-// has not begun (see Run), once those begun at once are written: the start of every thread
-// slows their mark-up down.
-constexpr std::uint64_t kProbeSlices = 8;
 // The bytes read after the expected end of the input at once.
 constexpr std::size_t kTailPiece = std::size_t{64} << 10;
 
@@ -68,34 +62,36 @@ class HeldText : public engine::LineSink {
   std::size_t limit_;
 };
 
-// One slice on its way from the input to the text file, in two tasks that any thread may do:
-// scan (read it and summarise it), then, once the chain of summaries gives its start state,
-// mark it up and build the lines after its fresh start. Those lines are built from the centre
-// region the chain of centre steps tells, or, where the slices before are not all marked up
-// yet, the last one it told: a guess, which the writer checks (see WriteSlice). Each flag, set
-// under the lock, says that the members before it are there.
+// One slice on its way from the input to the text file, in one task that any thread may do:
+// read it, mark it up from the state it most likely starts in, and build the lines after its
+// fresh start. That state is guessed from the bytes just before the slice (WorkerStart); the
+// writer checks it against the exact state (see Run). The lines after the
+// fresh start are built from the centre region the chain of centre steps tells, or, where the
+// slices before are not all marked up yet, the last one it told: a guess too, which the writer
+// checks (see WriteSlice). Each flag, set under the lock, says that the members before it are
+// there.
 struct Slice {
   std::uint64_t offset = 0;
   std::size_t length = 0;
-  std::string input;
-  std::size_t read = 0;  // may be less than `length` where the input ended early
-  engine::SliceSummary summary;
-  bool scanned = false;
-  engine::MarkupState start;  // given by the chain of summaries
-  bool started = false;
+  std::string input;       // the bytes just before the slice, then the slice
+  std::size_t behind = 0;  // how many of those come before the slice
+  std::size_t read = 0;    // may be less than `length` where the input ended early
+  engine::MarkupState start;
+  engine::MarkupState end;  // after the slice's mark-up, from `start`
   std::string steps;
   std::optional<bool> centre_set;
   std::optional<engine::FreshLineStart> fresh;
   std::optional<bool> centre_set_before_fresh;
   bool stepped = false;
-  std::chrono::steady_clock::duration markup_time{};  // how long the mark-up pass took
-  bool centre_before = false;                         // given by the chain of centre steps
+  bool centre_before = false;  // given by the chain of centre steps
   bool centre_known = false;
   bool fresh_centre = false;  // the centre region the lines after the fresh start assume
   bool built = false;         // the lines after the fresh start are in `text`
   std::string text;
   engine::LineState lines_after;
   bool done = false;
+
+  std::string_view Bytes() const { return std::string_view(input).substr(behind, read); }
 
   // Ready for another slice, keeping the room of its buffers.
   void Reset(std::uint64_t new_offset, std::size_t new_length) {
@@ -123,7 +119,9 @@ class SliceConversion {
         threads_wanted_(static_cast<unsigned>(
             std::clamp<std::uint64_t>(plan.threads, 1, std::max<std::uint64_t>(slice_count_, 1)))),
         lines_in_background_(plan.lines_in_background),
-        single_from_(plan.single_from),
+        probe_slices_(plan.probe_slices),
+        look_behind_(plan.look_behind),
+        not_begun_(plan.not_begun),
         slots_(threads_wanted_ + 2) {}
 
   ~SliceConversion() { StopThreads(); }
@@ -133,56 +131,97 @@ class SliceConversion {
 
   void Run(engine::LineSink& sink, engine::ProgressListener& progress,
            std::uint64_t& remaining_bytes, const std::function<void()>& check_break) {
-    StartThreads();
     engine::ProgressCountdown countdown(progress, remaining_bytes);
+    // The exact states at the start of the next slice to write.
+    engine::MarkupState markup;
     engine::LineState lines;
+    std::uint64_t k = 0;
+    const Probe probe = ConvertFirstSlices(markup, lines, k, sink, countdown, check_break);
+    if (k == slice_count_ || probe.input_ended) {
+      ConvertTail(markup, std::move(lines), probe.input_ended, sink, countdown, check_break);
+      return;
+    }
+    // A page whose output has not begun is one paragraph so far: in slices, this thread
+    // builds all its lines. Where they cost about as much as the mark-up or more, the single
+    // conversion, whose passes run side by side, is bound by the same lines and does them with
+    // less memory traffic and without reading every slice twice (measured: 1 GB of one
+    // paragraph 1.14 s in slices against 0.66 s single; 100 MB of spaces, mark-up 1 to 1.7
+    // times the lines, 0.050 s against 0.029 s); where the mark-up costs far more (tiny tags,
+    // entities: 3 to 10 times), the slices share it out.
+    if (!lines.output_begun && (not_begun_ == SlicePlan::NotBegun::kSingle ||
+                                (not_begun_ == SlicePlan::NotBegun::kAsMeasured &&
+                                 probe.markup_time < 2 * probe.lines_time))) {
+      ConvertRest(markup, k * slice_size_, std::move(lines), sink, countdown, check_break);
+      return;
+    }
+    claimed_ = written_ = centre_chain_ = k;
+    known_end_ = markup;
+    centre_state_ = lines.centre_region;
+    output_begun_ = lines.output_begun;
+    StartThreads();
     bool input_ended = false;
-    const std::uint64_t probe_begin = slots_.size();  // after the slices begun at once
-    const std::uint64_t probe_end = probe_begin + kProbeSlices;
-    // Over the slices probed: how long their mark-up passes took, and their lines here.
-    Clock::duration markup_time{};
-    Clock::duration lines_time{};
-    for (std::uint64_t k = 0; k < slice_count_; ++k) {
+    for (; k < slice_count_; ++k) {
       check_break();
       Slice& slice = WaitUntilDone(k, check_break);
-      const Clock::time_point before = Clock::now();
+      if (!engine::SameMarkup(slice.start, markup)) MarkUpAgain(slice, markup);
       lines = WriteSlice(slice, std::move(lines), sink);
-      if (k >= probe_begin) {
-        lines_time += Clock::now() - before;
-        markup_time += slice.markup_time;
-      }
+      markup = slice.end;
       countdown.HandledMany(slice.read);
       input_ended = input_ended || slice.read < slice.length;
-      // The state the next slice starts in, taken before the slot goes to another slice.
-      const engine::MarkupState next = engine::StateAfter(slice.summary, slice.start);
       {
         const std::lock_guard lock(mutex_);
         ++written_;
+        known_end_ = markup;
         if (lines.output_begun) output_begun_ = true;
       }
-      work_wake_.notify_one();  // a slice to scan
-      // A page whose output has not begun is one paragraph so far: this thread builds all its
-      // lines. Where they cost more than the mark-up, the single conversion, whose passes run
-      // side by side, is bound by the same lines and does them with less memory traffic
-      // (measured: 1 GB of one paragraph 1.14 s in slices against 0.66 s single); where the
-      // mark-up costs far more (tiny tags, entities: 3 to 10 times), the slices share it out.
-      // In between, reading and scanning every slice costs the slices more than they gain
-      // (measured: 100 MB of spaces, mark-up 1 to 1.7 times the lines, 0.050 s in slices
-      // against 0.029 s single).
-      const bool single_now = single_from_ != 0
-                                  ? k + 1 == single_from_
-                                  : k + 1 == probe_end && markup_time < 2 * lines_time;
-      if (single_now && !lines.output_begun && !input_ended && k + 1 < slice_count_) {
-        StopThreads();
-        ConvertRest(next, (k + 1) * slice_size_, std::move(lines), sink, countdown, check_break);
-        return;
-      }
+      work_wake_.notify_one();  // a slice to take
     }
-    ConvertTail(std::move(lines), input_ended, sink, countdown, check_break);
+    StopThreads();
+    ConvertTail(markup, std::move(lines), input_ended, sink, countdown, check_break);
   }
 
  private:
   using Clock = std::chrono::steady_clock;
+
+  struct Probe {
+    Clock::duration markup_time{};
+    Clock::duration lines_time{};
+    bool input_ended = false;
+  };
+
+  // Converts slices from `k` on here, one pass after the other, each timed, until output has
+  // begun or `probe_slices_` are done; `markup`, `lines` and `k` are left as after them.
+  Probe ConvertFirstSlices(engine::MarkupState& markup, engine::LineState& lines, std::uint64_t& k,
+                           engine::LineSink& sink, engine::ProgressCountdown& countdown,
+                           const std::function<void()>& check_break) {
+    Probe probe;
+    if (probe_slices_ == 0) return probe;
+    engine::SliceMarkup pass(markup, std::string());
+    engine::LinePass line_pass(settings_, sink, std::move(lines));
+    std::string input;
+    std::string room;  // of steps carried out, to write the next ones into
+    for (std::size_t n = 0; n < probe_slices_ && k < slice_count_ && !probe.input_ended &&
+                            !line_pass.State().output_begun;
+         ++n, ++k) {
+      check_break();
+      const std::uint64_t offset = k * slice_size_;
+      input.resize(static_cast<std::size_t>(std::min<std::uint64_t>(slice_size_, size_ - offset)));
+      const std::size_t read = source_.ReadAt(offset, input);
+      const Clock::time_point began = Clock::now();
+      pass.Feed(std::string_view(input.data(), read));
+      std::string steps = pass.TakeSteps(std::move(room));
+      const Clock::time_point marked_up = Clock::now();
+      line_pass.Replay(steps);
+      probe.markup_time += marked_up - began;
+      probe.lines_time += Clock::now() - marked_up;
+      room = std::move(steps);
+      countdown.HandledMany(read);
+      probe.input_ended = read < input.size();
+    }
+    markup = pass.State();
+    lines = line_pass.TakeState();
+    return probe;
+  }
 
   void StopThreads() {
     {
@@ -216,21 +255,15 @@ class SliceConversion {
       std::unique_lock lock(mutex_);
       for (;;) {
         if (stopping_) return;
-        if (!ready_.empty()) {
-          Slice& slice = At(ready_.top());
-          ready_.pop();
-          lock.unlock();
-          MarkUp(slice);
-          lock.lock();
-        } else if (claimed_ < slice_count_ && claimed_ < written_ + slots_.size()) {
+        if (claimed_ < slice_count_ && claimed_ < written_ + slots_.size()) {
           const std::uint64_t k = claimed_++;
           Slice& slice = At(k);
           const std::uint64_t offset = k * slice_size_;
           slice.Reset(offset, static_cast<std::size_t>(
                                   std::min<std::uint64_t>(slice_size_, size_ - offset)));
-          AdvanceChains();
+          AdvanceCentreChain();
           lock.unlock();
-          Scan(slice);
+          Convert(slice);
           lock.lock();
         } else {
           work_wake_.wait(lock);
@@ -247,45 +280,64 @@ class SliceConversion {
     }
   }
 
-  // Reads the slice and summarises it.
-  void Scan(Slice& slice) {
-    slice.input.resize(slice.length);
-    slice.read = source_.ReadAt(slice.offset, std::span<char>(slice.input.data(), slice.length));
-    const auto* begin = reinterpret_cast<const unsigned char*>(slice.input.data());
-    engine::SliceSummary summary = engine::ScanSlice(begin, begin + slice.read);
-    const std::lock_guard lock(mutex_);
-    slice.summary = summary;
-    slice.scanned = true;
-    if (slice.started) Ready(Index(slice));
-    AdvanceChains();
+  void Convert(Slice& slice) {
+    Read(slice);
+    slice.start = WorkerStart(slice);
+    MarkUp(slice);
   }
 
-  // Converts the slice's mark-up from its exact start state.
+  // Reads the slice and the bytes just before it.
+  void Read(Slice& slice) {
+    const std::size_t behind =
+        static_cast<std::size_t>(std::min<std::uint64_t>(look_behind_, slice.offset));
+    slice.input.resize(behind + slice.length);
+    const std::size_t n = source_.ReadAt(slice.offset - behind, slice.input);
+    slice.behind = std::min(n, behind);
+    slice.read = n - slice.behind;
+  }
+
+  // The state the slice most likely starts in: the exact state after the slices written, when
+  // it follows them; else what the bytes just before it make of that state. Text is rarely
+  // turned on or off, and the last "<" before the slice, from which on the bytes are read,
+  // tells whether a tag is open and its text. Only exact states are taken as the start, so a
+  // wrong guess does not lead to more.
+  engine::MarkupState WorkerStart(const Slice& slice) {
+    engine::MarkupState known;
+    {
+      const std::lock_guard lock(mutex_);
+      if (Index(slice) == written_) return known_end_;
+      known = known_end_;
+    }
+    std::string_view before = std::string_view(slice.input).substr(0, slice.behind);
+    // Bytes before the first "<" may be inside a tag, where an "&" opens no entity.
+    if (const std::size_t open = before.find('<'); open != std::string_view::npos) {
+      before.remove_prefix(open);
+    }
+    return engine::SliceMarkup::StateAfter(known, before);
+  }
+
+  // Converts the slice's mark-up from its start state.
   void MarkUp(Slice& slice) {
-    const Clock::time_point began = Clock::now();
     // The steps of a slice take at most a byte per byte and a little more: room for them at
     // once, for the same reason as the held text's.
     slice.steps.reserve(slice.read + kStepsSlack);
     engine::SliceMarkup markup(slice.start, std::move(slice.steps));
-    markup.Feed(std::string_view(slice.input.data(), slice.read));
+    markup.Feed(slice.Bytes());
     std::string steps = markup.TakeSteps();
-    const Clock::duration markup_time = Clock::now() - began;
-    const bool centre_steps = slice.summary.may_change_centre;
-    const std::optional<bool> centre_set = centre_steps ? engine::CentreSetBy(steps) : std::nullopt;
+    const std::optional<bool> centre_set = engine::CentreSetBy(steps);
     const std::optional<engine::FreshLineStart> fresh = engine::FindFreshLineStart(steps);
     const std::optional<bool> centre_set_before_fresh =
-        fresh && centre_steps
-            ? engine::CentreSetBy(std::string_view(steps).substr(0, fresh->offset))
-            : std::nullopt;
+        fresh && centre_set ? engine::CentreSetBy(std::string_view(steps).substr(0, fresh->offset))
+                            : std::nullopt;
     {
       const std::lock_guard lock(mutex_);
+      slice.end = markup.State();
       slice.steps = std::move(steps);
       slice.centre_set = centre_set;
       slice.fresh = fresh;
       slice.centre_set_before_fresh = centre_set_before_fresh;
-      slice.markup_time = markup_time;
       slice.stepped = true;
-      AdvanceChains();
+      AdvanceCentreChain();
       // Until output has begun, a paragraph step does not end one: a page with no title end
       // and no centre region is one paragraph, whose lines only the writing thread can build.
       if (!fresh || (written_ > 0 && !output_begun_)) {
@@ -296,6 +348,19 @@ class SliceConversion {
                                                                                : centre_state_);
     }
     BuildLines(slice);
+  }
+
+  // The slice began in another state than its guess: its mark-up again, here, from the exact
+  // one; its lines are then built as it is written.
+  void MarkUpAgain(Slice& slice, const engine::MarkupState& exact) {
+    engine::SliceMarkup markup(exact, std::move(slice.steps));
+    markup.Feed(slice.Bytes());
+    std::string steps = markup.TakeSteps();
+    const std::lock_guard lock(mutex_);
+    slice.steps = std::move(steps);
+    slice.end = markup.State();
+    slice.fresh.reset();
+    slice.built = false;
   }
 
   // Builds the slice's lines after its fresh start; the writer waits for them.
@@ -321,31 +386,15 @@ class SliceConversion {
 
   std::uint64_t Index(const Slice& slice) const { return slice.offset / slice_size_; }
 
-  // The slice's mark-up can be done now. Under the lock.
-  void Ready(std::uint64_t k) {
-    ready_.push(k);
-    work_wake_.notify_one();
-  }
+  // Under the lock.
   void Done(Slice& slice) {
     slice.done = true;
     if (Index(slice) == written_) writer_wake_.notify_one();
   }
 
-  // Hands each slice taken its start states as soon as the slices before it tell them: the
-  // mark-up state from their summaries, whose mark-up can then be done; the centre region
-  // from their steps. Under the lock.
-  void AdvanceChains() {
-    while (markup_chain_ < claimed_) {
-      Slice& slice = At(markup_chain_);
-      if (!slice.started) {
-        slice.start = markup_state_;
-        slice.started = true;
-        if (slice.scanned) Ready(markup_chain_);
-      }
-      if (!slice.scanned) break;
-      markup_state_ = engine::StateAfter(slice.summary, markup_state_);
-      ++markup_chain_;
-    }
+  // Hands each slice taken the centre region before it as soon as the steps of the slices
+  // before it tell it. Under the lock.
+  void AdvanceCentreChain() {
     while (centre_chain_ < claimed_) {
       Slice& slice = At(centre_chain_);
       if (!slice.centre_known) {
@@ -436,13 +485,9 @@ class SliceConversion {
   }
 
   // The bytes past the size the input had when it was opened, if it has grown, and the end.
-  void ConvertTail(engine::LineState lines, bool input_ended, engine::LineSink& sink,
-                   engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
-    engine::MarkupState markup;
-    {
-      const std::lock_guard lock(mutex_);
-      markup = markup_state_;
-    }
+  void ConvertTail(const engine::MarkupState& markup, engine::LineState lines, bool input_ended,
+                   engine::LineSink& sink, engine::ProgressCountdown& countdown,
+                   const std::function<void()>& check_break) {
     engine::SliceMarkup tail(markup, std::string());
     engine::LinePass pass(settings_, sink, std::move(lines));
     if (!input_ended) {
@@ -468,22 +513,21 @@ class SliceConversion {
   const std::uint64_t slice_count_;
   const unsigned threads_wanted_;
   const bool lines_in_background_;
-  const std::uint64_t single_from_;
+  const std::size_t probe_slices_;
+  const std::size_t look_behind_;
+  const SlicePlan::NotBegun not_begun_;
 
   std::mutex mutex_;
-  // Whether a thread has something to do: a task ready, a slice to scan, or the end.
+  // Whether a thread has something to do: a slice to take, or the end.
   std::condition_variable work_wake_;
   // Whether the slice to write next is done, or a thread failed.
   std::condition_variable writer_wake_;
   // Slices taken and not yet written, at index k % size: at most as many as the threads and
   // two more, which bounds the memory held.
   std::vector<Slice> slots_;
-  // Slices whose mark-up can be done, the earliest first: the text is written in order.
-  std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> ready_;
-  std::uint64_t claimed_ = 0;         // slices taken by a thread
-  std::uint64_t written_ = 0;         // slices whose lines are written
-  std::uint64_t markup_chain_ = 0;    // the first slice whose summary the chain awaits
-  engine::MarkupState markup_state_;  // the mark-up state at its start
+  std::uint64_t claimed_ = 0;      // slices taken by a thread
+  std::uint64_t written_ = 0;      // slices whose lines are written
+  engine::MarkupState known_end_;  // the exact mark-up state after them
   std::uint64_t centre_chain_ = 0;
   bool centre_state_ = false;
   bool output_begun_ = false;  // in the lines written so far

@@ -39,14 +39,28 @@ struct SlicePlan {
   // than this would take the memory past 32 MB.
   static constexpr unsigned kMostThreads = 16;
 
+  // How many slices at most this thread converts first, one pass after the other, while
+  // output has not begun: their mark-up and lines, timed, tell whether such a page gains from
+  // the slices (see ConvertInSlices). Timed on threads just started, every buffer's first touch
+  // makes the mark-up look far dearer than it is.
+  static constexpr std::size_t kProbeSlices = 2;
+  // How many bytes before a slice tell the state it most likely starts in: the last "<" is
+  // seldom further back (measured, typical pages: 2 to 4 slices in 100 guessed wrong with 512
+  // or 2048 bytes).
+  static constexpr std::size_t kLookBehind = 2048;
+
+  // What a page whose output has not begun after the first slices does: as their timing
+  // tells, or (for tests) always the one or the other.
+  enum class NotBegun : std::uint8_t { kAsMeasured, kSingle, kSlices };
+
   std::size_t slice_size = kSliceSize;
   unsigned threads = 1;
   // Whether lines may be built and written on a thread of their own once the conversion goes
   // on as the single one (see ConvertInSlices): not into a pipe or a device.
   bool lines_in_background = false;
-  // From which slice a page whose output has not begun goes on as the single conversion
-  // whatever the waits (for tests); 0: when this thread is found to be what the rest waits for.
-  std::uint64_t single_from = 0;
+  std::size_t probe_slices = kProbeSlices;
+  std::size_t look_behind = kLookBehind;
+  NotBegun not_begun = NotBegun::kAsMeasured;
 
   // The plan for an input of `size` bytes on this machine; one thread means the single
   // conversion.
@@ -62,16 +76,18 @@ struct SlicePlan {
 };
 
 // Converts the input of `size` bytes (as it was when opened; the bytes beyond, if any, are
-// converted too) in slices, on `plan.threads` threads besides this one. Each slice starts
-// from the exact state the conversion has there (its mark-up state from a scan of the slices
-// before it, its lines from its first paragraph end, or after those of the slice before),
-// so the text written is byte for byte that of the single conversion. It is written to `sink`
-// on this thread, in order; the progress listener is told on this thread as the text of each
-// slice has been written, of every byte it asks about, as by RunConversionLoop.
+// converted too) in slices, on `plan.threads` threads besides this one. Each slice is marked
+// up from the state it most likely starts in, told by the bytes just before it, and its lines
+// from its first paragraph end, or after those of the slice before; as the slices are written,
+// in order, on this thread, a slice whose state or lines were not exactly those of the single
+// conversion there is done again from the exact ones, so the text written is byte for byte
+// that of the single conversion. The progress listener is told on this thread as the text of
+// each slice has been written, of every byte it asks about, as by RunConversionLoop.
 //
-// A page whose output has not begun after the first slices (no title end, no centre region)
-// is one paragraph so far, whose lines only this thread can build; when that is what the
-// conversion waits for, it goes on as the single conversion does, from the exact state there.
+// This thread converts the first slices itself (see SlicePlan::kProbeSlices). A page whose
+// output has not begun after them (no title end, no centre region) is one paragraph so far,
+// whose lines only this thread can build: unless its mark-up costs at least twice its lines,
+// it goes on as the single conversion does, from the exact state there.
 //
 // `check_break` is called on this thread at least every few milliseconds and may throw to
 // end the conversion; so may the sink and the listener. What a thread throws is thrown here.

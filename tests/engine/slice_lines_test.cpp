@@ -9,7 +9,6 @@
 #include "engine/line_pass.h"
 #include "engine/line_steps.h"
 #include "engine/slice_markup.h"
-#include "engine/slice_summary.h"
 #include "engine_harness.h"
 #include "random_page.h"
 
@@ -20,22 +19,13 @@ namespace {
 std::vector<std::string> SliceSteps(const std::string& page, std::size_t slice) {
   std::vector<std::string> steps;
   MarkupState state;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(page.data());
   for (std::size_t at = 0; at < page.size(); at += slice) {
     const std::size_t n = std::min(slice, page.size() - at);
     SliceMarkup markup(state, std::string());
     markup.Feed(std::string_view(page).substr(at, n));
     if (at + n == page.size()) markup.Finish();
     steps.push_back(markup.TakeSteps());
-    const SliceSummary summary = ScanSlice(bytes + at, bytes + at + n);
-    // A slice the scan finds no centre tag in has no centre step (the end is not one here).
-    if (!summary.may_change_centre) {
-      EXPECT_EQ(CentreSetBy(std::string_view(steps.back())
-                                .substr(0, steps.back().size() - (at + n == page.size() ? 1 : 0))),
-                std::nullopt)
-          << page;
-    }
-    state = StateAfter(summary, state);
+    state = markup.State();
   }
   return steps;
 }

@@ -96,21 +96,31 @@ std::string RandomDocument(std::mt19937& random, int pages) {
   return page;
 }
 
+// Slices of every size, their start states guessed from no bytes before them to many; pages
+// without a title go on in slices or as the single conversion after the first slices.
 TEST(ParallelConversionTest, SlicesGiveTheTextOfTheSingleConversion) {
   std::mt19937 random(20261226);
   const std::size_t slice_sizes[] = {1, 2, 3, 7, 16, 64, 65, 100, 1000};
   const float widths[] = {30, 45.5f, 70};
+  const std::size_t look_behinds[] = {0, 1, 5, 40, SlicePlan::kLookBehind};
   for (int round = 0; round < 250; ++round) {
     const std::string page = round % 5 == 0
                                  ? testing::RandomPage(random) + testing::RandomPage(random)
                                  : RandomDocument(random, 4);
-    const float width = widths[static_cast<std::size_t>(round) % std::size(widths)];
+    const auto r = static_cast<std::size_t>(round);
+    const float width = widths[r % std::size(widths)];
     const bool centring = round % 3 != 0;
-    const std::size_t slice = slice_sizes[static_cast<std::size_t>(round) % std::size(slice_sizes)];
-    const unsigned threads = 1 + static_cast<unsigned>(round) % 4;
+    SlicePlan plan;
+    plan.slice_size = slice_sizes[r % std::size(slice_sizes)];
+    plan.threads = 1 + static_cast<unsigned>(round) % 4;
+    plan.look_behind = look_behinds[r / 3 % std::size(look_behinds)];
+    plan.probe_slices = r / 2 % 3;
+    plan.not_begun =
+        round / 7 % 2 == 0 ? SlicePlan::NotBegun::kSlices : SlicePlan::NotBegun::kSingle;
     const std::string expected = Reference(page, width, centring);
-    if (ConvertSliced(page, width, centring, slice, threads) != expected) {
-      ADD_FAILURE() << "slice " << slice << " threads " << threads << " width " << width
+    if (ConvertSliced(page, width, centring, plan) != expected) {
+      ADD_FAILURE() << "slice " << plan.slice_size << " threads " << plan.threads << " look behind "
+                    << plan.look_behind << " probe " << plan.probe_slices << " width " << width
                     << " centring " << centring << "\npage: " << page;
       return;
     }
@@ -134,24 +144,38 @@ TEST(ParallelConversionTest, SlicesBeginAtEveryKindOfPlace) {
       {"no title: one paragraph", "<html><body><p>" + words + "<br>" + words + "<p>end"},
       {"breaks after text", "<html><title>T</title>a<br>b<br><br>c \n<br> <br>d<br>"},
       {"blank lines between breaks", "<html><title></title><p><p><br>\n<br>x<p> <p>y"},
+      // Where the bytes just before a slice tell its state wrongly.
+      {"a tag longer than the bytes looked at",
+       "<html><title>T</title>a <a href=\"" + std::string(60, 'x') + "\">b</a> c<br>d"},
+      {"an entity open across a tag", "<html><title>T</title>a &ou<b>ml; b &am<i>p;<p>c"},
+      {"text off for long", "<html><title>T</title>a<p>b</html>" + words + "<p><html>c<p>d"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     for (const bool centring : {false, true}) {
       const std::string expected = Reference(row.page, 30, centring);
       for (std::size_t slice = 1; slice <= 24; ++slice) {
-        ASSERT_EQ(ConvertSliced(row.page, 30, centring, slice, 3), expected) << "slice " << slice;
+        for (const std::size_t look_behind :
+             {std::size_t{0}, std::size_t{3}, SlicePlan::kLookBehind}) {
+          SlicePlan plan;
+          plan.slice_size = slice;
+          plan.threads = 3;
+          plan.look_behind = look_behind;
+          plan.probe_slices = slice % 3;
+          ASSERT_EQ(ConvertSliced(row.page, 30, centring, plan), expected)
+              << "slice " << slice << " look behind " << look_behind;
+        }
       }
     }
   }
 }
 
-// A page whose output has not begun after some slices goes on as the single conversion, from
-// the states there, with its lines built here or on a thread of their own.
+// A page whose output has not begun after the first slices goes on as the single conversion,
+// from the states there, with its lines built here or on a thread of their own.
 TEST(ParallelConversionTest, GoingOnAsTheSingleConversion) {
   std::mt19937 random(20261232);
   for (int round = 0; round < 150; ++round) {
-    // No title end before the switch, mostly: output begins late or never.
+    // No title end within the first slices, mostly: output begins late or never.
     std::string page = "<html>";
     for (int i = 0; i < 3; ++i) page += testing::RandomPage(random);
     const float width = round % 2 == 0 ? 30.0f : 45.5f;
@@ -160,12 +184,13 @@ TEST(ParallelConversionTest, GoingOnAsTheSingleConversion) {
     plan.slice_size = 1 + static_cast<std::size_t>(round) % 40;
     plan.threads = 1 + static_cast<unsigned>(round) % 3;
     plan.lines_in_background = round % 2 == 1;
-    plan.single_from = 1 + static_cast<std::uint64_t>(round) % 5;
+    plan.probe_slices = static_cast<std::size_t>(round) % 5;
+    plan.not_begun = SlicePlan::NotBegun::kSingle;
     const std::string got = ConvertSliced(page, width, centring, plan);
     const std::string expected = Reference(page, width, centring);
     if (got != expected) {
-      ADD_FAILURE() << "round " << round << " slice " << plan.slice_size << " from "
-                    << plan.single_from << " background " << plan.lines_in_background
+      ADD_FAILURE() << "round " << round << " slice " << plan.slice_size << " probe "
+                    << plan.probe_slices << " background " << plan.lines_in_background
                     << "\npage: " << page << "\nexpected:\n"
                     << expected << "\ngot:\n"
                     << got;

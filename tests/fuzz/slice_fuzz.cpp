@@ -3,10 +3,12 @@
 // the plain reference model give, whatever the places the slices begin at.
 //
 // Input: byte 0 sets the width (30 + byte), byte 1 centring (bit 0), the number of threads
-// (bits 1-2, 1 to 4), a quarter fraction of the width (bits 3-4) and from which slice a page
-// whose output has not begun goes on as the single conversion (bits 5-7; 0: as measured),
-// byte 2 the slice size (1 + byte % 64) and whether those lines are built on a thread of their
-// own (bit 6), and the rest is the HTML file.
+// (bits 1-2, 1 to 4), a quarter fraction of the width (bits 3-4), how many slices are
+// converted first on the calling thread (bits 5-6) and whether a page whose output has not
+// begun after them goes on as the single conversion or in slices (bit 7), byte 2 the slice
+// size (1 + byte % 64), whether the single conversion's lines are built on a thread of their
+// own (bit 6) and whether slices guess their start states from no bytes before them (bit 7),
+// and the rest is the HTML file.
 
 #include <algorithm>
 #include <cstddef>
@@ -62,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   frontend::SlicePlan plan;
   plan.slice_size = slice;
   plan.threads = threads;
-  plan.single_from = data[1] >> 5;
+  plan.probe_slices = (data[1] >> 5) & 3;
+  plan.not_begun = (data[1] & 0x80) != 0 ? frontend::SlicePlan::NotBegun::kSingle
+                                         : frontend::SlicePlan::NotBegun::kSlices;
+  plan.look_behind = (data[2] & 0x80) != 0 ? 0 : frontend::SlicePlan::kLookBehind;
   plan.lines_in_background = (data[2] & 0x40) != 0;
   const std::string_view html(reinterpret_cast<const char*>(data + kHeaderSize),
                               size - kHeaderSize);
