@@ -33,6 +33,8 @@ constexpr std::chrono::milliseconds kBreakInterval{10};
 constexpr std::size_t kStepsSlack = (std::size_t{64} << 10) + 256;
 // How much of a slice's text is written to the sink at once.
 constexpr std::size_t kWritePiece = std::size_t{256} << 10;
+// How much of the input's start is converted at once before the slices, at most.
+constexpr std::size_t kProbePiece = std::size_t{16} << 10;
 // The bytes read after the expected end of the input at once.
 constexpr std::size_t kTailPiece = std::size_t{64} << 10;
 
@@ -115,9 +117,8 @@ class SliceConversion {
         source_(source),
         size_(size),
         slice_size_(std::max<std::size_t>(plan.slice_size, 1)),
-        slice_count_((size + slice_size_ - 1) / slice_size_),
-        threads_wanted_(static_cast<unsigned>(
-            std::clamp<std::uint64_t>(plan.threads, 1, std::max<std::uint64_t>(slice_count_, 1)))),
+        threads_wanted_(static_cast<unsigned>(std::clamp<std::uint64_t>(
+            plan.threads, 1, std::max<std::uint64_t>((size + slice_size_ - 1) / slice_size_, 1)))),
         lines_in_background_(plan.lines_in_background),
         probe_slices_(plan.probe_slices),
         look_behind_(plan.look_behind),
@@ -135,9 +136,9 @@ class SliceConversion {
     // The exact states at the start of the next slice to write.
     engine::MarkupState markup;
     engine::LineState lines;
-    std::uint64_t k = 0;
-    const Probe probe = ConvertFirstSlices(markup, lines, k, sink, countdown, check_break);
-    if (k == slice_count_ || probe.input_ended) {
+    const Probe probe = ConvertFirstBytes(markup, lines, sink, countdown, check_break);
+    slice_count_ = (size_ - begin_ + slice_size_ - 1) / slice_size_;
+    if (slice_count_ == 0 || probe.input_ended) {
       ConvertTail(markup, std::move(lines), probe.input_ended, sink, countdown, check_break);
       return;
     }
@@ -151,16 +152,15 @@ class SliceConversion {
     if (!lines.output_begun && (not_begun_ == SlicePlan::NotBegun::kSingle ||
                                 (not_begun_ == SlicePlan::NotBegun::kAsMeasured &&
                                  probe.markup_time < 2 * probe.lines_time))) {
-      ConvertRest(markup, k * slice_size_, std::move(lines), sink, countdown, check_break);
+      ConvertRest(markup, begin_, std::move(lines), sink, countdown, check_break);
       return;
     }
-    claimed_ = written_ = centre_chain_ = k;
     known_end_ = markup;
     centre_state_ = lines.centre_region;
     output_begun_ = lines.output_begun;
     StartThreads();
     bool input_ended = false;
-    for (; k < slice_count_; ++k) {
+    for (std::uint64_t k = 0; k < slice_count_; ++k) {
       check_break();
       Slice& slice = WaitUntilDone(k, check_break);
       if (!engine::SameMarkup(slice.start, markup)) MarkUpAgain(slice, markup);
@@ -189,24 +189,26 @@ class SliceConversion {
     bool input_ended = false;
   };
 
-  // Converts slices from `k` on here, one pass after the other, each timed, until output has
-  // begun or `probe_slices_` are done; `markup`, `lines` and `k` are left as after them.
-  Probe ConvertFirstSlices(engine::MarkupState& markup, engine::LineState& lines, std::uint64_t& k,
-                           engine::LineSink& sink, engine::ProgressCountdown& countdown,
-                           const std::function<void()>& check_break) {
+  // Converts the input from its start here, one pass after the other, each timed, a slice's
+  // worth at a time, until output has begun or `probe_slices_` slices' worth are done; the
+  // slices begin after them. `markup` and `lines` are left as after them.
+  Probe ConvertFirstBytes(engine::MarkupState& markup, engine::LineState& lines,
+                          engine::LineSink& sink, engine::ProgressCountdown& countdown,
+                          const std::function<void()>& check_break) {
     Probe probe;
-    if (probe_slices_ == 0) return probe;
+    const std::uint64_t limit =
+        std::min<std::uint64_t>(size_, std::uint64_t{probe_slices_} * slice_size_);
+    if (limit == 0) return probe;
     engine::SliceMarkup pass(markup, std::string());
     engine::LinePass line_pass(settings_, sink, std::move(lines));
-    std::string input;
+    // Typical pages begin their output within the first few KB: the slices begin right after.
+    std::string input(std::min(slice_size_, kProbePiece), '\0');
     std::string room;  // of steps carried out, to write the next ones into
-    for (std::size_t n = 0; n < probe_slices_ && k < slice_count_ && !probe.input_ended &&
-                            !line_pass.State().output_begun;
-         ++n, ++k) {
+    while (begin_ < limit && !probe.input_ended && !line_pass.State().output_begun) {
       check_break();
-      const std::uint64_t offset = k * slice_size_;
-      input.resize(static_cast<std::size_t>(std::min<std::uint64_t>(slice_size_, size_ - offset)));
-      const std::size_t read = source_.ReadAt(offset, input);
+      const std::size_t wanted =
+          static_cast<std::size_t>(std::min<std::uint64_t>(input.size(), limit - begin_));
+      const std::size_t read = source_.ReadAt(begin_, std::span<char>(input.data(), wanted));
       const Clock::time_point began = Clock::now();
       pass.Feed(std::string_view(input.data(), read));
       std::string steps = pass.TakeSteps(std::move(room));
@@ -216,7 +218,8 @@ class SliceConversion {
       probe.lines_time += Clock::now() - marked_up;
       room = std::move(steps);
       countdown.HandledMany(read);
-      probe.input_ended = read < input.size();
+      begin_ += read;
+      probe.input_ended = read < wanted;
     }
     markup = pass.State();
     lines = line_pass.TakeState();
@@ -258,7 +261,7 @@ class SliceConversion {
         if (claimed_ < slice_count_ && claimed_ < written_ + slots_.size()) {
           const std::uint64_t k = claimed_++;
           Slice& slice = At(k);
-          const std::uint64_t offset = k * slice_size_;
+          const std::uint64_t offset = begin_ + k * slice_size_;
           slice.Reset(offset, static_cast<std::size_t>(
                                   std::min<std::uint64_t>(slice_size_, size_ - offset)));
           AdvanceCentreChain();
@@ -384,7 +387,7 @@ class SliceConversion {
     Done(slice);
   }
 
-  std::uint64_t Index(const Slice& slice) const { return slice.offset / slice_size_; }
+  std::uint64_t Index(const Slice& slice) const { return (slice.offset - begin_) / slice_size_; }
 
   // Under the lock.
   void Done(Slice& slice) {
@@ -510,7 +513,8 @@ class SliceConversion {
   SliceSource& source_;
   const std::uint64_t size_;
   const std::size_t slice_size_;
-  const std::uint64_t slice_count_;
+  std::uint64_t begin_ = 0;  // where the slices begin, after the bytes converted first
+  std::uint64_t slice_count_ = 0;
   const unsigned threads_wanted_;
   const bool lines_in_background_;
   const std::size_t probe_slices_;

@@ -39,10 +39,10 @@ struct SlicePlan {
   // than this would take the memory past 32 MB.
   static constexpr unsigned kMostThreads = 16;
 
-  // How many slices at most this thread converts first, one pass after the other, while
-  // output has not begun: their mark-up and lines, timed, tell whether such a page gains from
-  // the slices (see ConvertInSlices). Timed on threads just started, every buffer's first touch
-  // makes the mark-up look far dearer than it is.
+  // How many slices' worth of the input's start this thread converts at most, one pass after
+  // the other, while output has not begun: their mark-up and lines, timed, tell whether such a
+  // page gains from the slices (see ConvertInSlices). Timed on threads just started, every
+  // buffer's first touch made the mark-up look far dearer than it is.
   static constexpr std::size_t kProbeSlices = 2;
   // How many bytes before a slice tell the state it most likely starts in: the last "<" is
   // seldom further back (measured, typical pages: 2 to 4 slices in 100 guessed wrong with 512
@@ -84,10 +84,11 @@ struct SlicePlan {
 // that of the single conversion. The progress listener is told on this thread as the text of
 // each slice has been written, of every byte it asks about, as by RunConversionLoop.
 //
-// This thread converts the first slices itself (see SlicePlan::kProbeSlices). A page whose
-// output has not begun after them (no title end, no centre region) is one paragraph so far,
-// whose lines only this thread can build: unless its mark-up costs at least twice its lines,
-// it goes on as the single conversion does, from the exact state there.
+// This thread converts the start of the input itself, until output has begun or for
+// SlicePlan::probe_slices slices' worth; the slices begin after it. A page whose output has not
+// begun then (no title end, no centre region) is one paragraph so far, whose lines only this
+// thread can build: unless its mark-up costs at least twice its lines, it goes on as the
+// single conversion does, from the exact state there.
 //
 // `check_break` is called on this thread at least every few milliseconds and may throw to
 // end the conversion; so may the sink and the listener. What a thread throws is thrown here.
