@@ -33,8 +33,8 @@ constexpr std::chrono::milliseconds kBreakInterval{10};
 constexpr std::size_t kStepsSlack = (std::size_t{64} << 10) + 256;
 // How much of a slice's text is written to the sink at once.
 constexpr std::size_t kWritePiece = std::size_t{256} << 10;
-// How much of the input's start is converted at once before the slices, at most.
-constexpr std::size_t kProbePiece = std::size_t{16} << 10;
+// How much of the input's start is converted first, before the slices or the next pieces.
+constexpr std::size_t kFirstPiece = std::size_t{16} << 10;
 // The bytes read after the expected end of the input at once.
 constexpr std::size_t kTailPiece = std::size_t{64} << 10;
 
@@ -67,10 +67,10 @@ class HeldText : public engine::LineSink {
 // One slice on its way from the input to the text file, in one task that any thread may do:
 // read it, mark it up from the state it most likely starts in, and build the lines after its
 // fresh start. That state is guessed from the bytes just before the slice (WorkerStart); the
-// writer checks it against the exact state (see Run). The lines after the
-// fresh start are built from the centre region the chain of centre steps tells, or, where the
-// slices before are not all marked up yet, the last one it told: a guess too, which the writer
-// checks (see WriteSlice). Each flag, set under the lock, says that the members before it are
+// writer checks it against the exact state (see Run). The lines after the fresh start are
+// built from the centre region the chain of centre steps tells, or, where the slices before
+// are not all marked up yet, the last one it told: a guess too, which the writer checks (see
+// WriteSlice). Each flag, set under the lock, says that the members before it are
 // there.
 struct Slice {
   std::uint64_t offset = 0;
@@ -189,37 +189,41 @@ class SliceConversion {
     bool input_ended = false;
   };
 
-  // Converts the input from its start here, one pass after the other, each timed, a slice's
-  // worth at a time, until output has begun or `probe_slices_` slices' worth are done; the
-  // slices begin after them. `markup` and `lines` are left as after them.
+  // Converts the input from its start here, one pass after the other, until output has begun
+  // or `probe_slices_` slices after a first small piece are done; the slices begin after them.
+  // The passes over those slices are timed: over pieces as large as the slices, as the
+  // slices' passes go (their costs per piece differ from shape to shape). `markup` and `lines`
+  // are left as after them.
   Probe ConvertFirstBytes(engine::MarkupState& markup, engine::LineState& lines,
                           engine::LineSink& sink, engine::ProgressCountdown& countdown,
                           const std::function<void()>& check_break) {
     Probe probe;
-    const std::uint64_t limit =
-        std::min<std::uint64_t>(size_, std::uint64_t{probe_slices_} * slice_size_);
-    if (limit == 0) return probe;
+    if (probe_slices_ == 0) return probe;
     engine::SliceMarkup pass(markup, std::string());
     engine::LinePass line_pass(settings_, sink, std::move(lines));
     // Typical pages begin their output within the first few KB: the slices begin right after.
-    std::string input(std::min(slice_size_, kProbePiece), '\0');
+    std::size_t piece = std::min(slice_size_, kFirstPiece);
+    std::string input;
     std::string room;  // of steps carried out, to write the next ones into
-    while (begin_ < limit && !probe.input_ended && !line_pass.State().output_begun) {
+    for (std::size_t n = 0; n <= probe_slices_ && begin_ < size_ && !probe.input_ended &&
+                            !line_pass.State().output_begun;
+         ++n, piece = slice_size_) {
       check_break();
-      const std::size_t wanted =
-          static_cast<std::size_t>(std::min<std::uint64_t>(input.size(), limit - begin_));
-      const std::size_t read = source_.ReadAt(begin_, std::span<char>(input.data(), wanted));
+      input.resize(static_cast<std::size_t>(std::min<std::uint64_t>(piece, size_ - begin_)));
+      const std::size_t read = source_.ReadAt(begin_, input);
       const Clock::time_point began = Clock::now();
       pass.Feed(std::string_view(input.data(), read));
       std::string steps = pass.TakeSteps(std::move(room));
       const Clock::time_point marked_up = Clock::now();
       line_pass.Replay(steps);
-      probe.markup_time += marked_up - began;
-      probe.lines_time += Clock::now() - marked_up;
+      if (n > 0) {
+        probe.markup_time += marked_up - began;
+        probe.lines_time += Clock::now() - marked_up;
+      }
       room = std::move(steps);
       countdown.HandledMany(read);
       begin_ += read;
-      probe.input_ended = read < wanted;
+      probe.input_ended = read < input.size();
     }
     markup = pass.State();
     lines = line_pass.TakeState();
@@ -343,7 +347,7 @@ class SliceConversion {
       AdvanceCentreChain();
       // Until output has begun, a paragraph step does not end one: a page with no title end
       // and no centre region is one paragraph, whose lines only the writing thread can build.
-      if (!fresh || (written_ > 0 && !output_begun_)) {
+      if (!fresh || !output_begun_) {
         Done(slice);
         return;
       }

@@ -39,10 +39,10 @@ struct SlicePlan {
   // than this would take the memory past 32 MB.
   static constexpr unsigned kMostThreads = 16;
 
-  // How many slices' worth of the input's start this thread converts at most, one pass after
-  // the other, while output has not begun: their mark-up and lines, timed, tell whether such a
-  // page gains from the slices (see ConvertInSlices). Timed on threads just started, every
-  // buffer's first touch made the mark-up look far dearer than it is.
+  // How many slices this thread converts at most after a first small piece of the input, one
+  // pass after the other, while output has not begun: their mark-up and lines, timed, tell
+  // whether such a page gains from the slices (see ConvertInSlices). Timed on threads just
+  // started, every buffer's first touch made the mark-up look far dearer than it is.
   static constexpr std::size_t kProbeSlices = 2;
   // How many bytes before a slice tell the state it most likely starts in: the last "<" is
   // seldom further back (measured, typical pages: 2 to 4 slices in 100 guessed wrong with 512
@@ -84,8 +84,8 @@ struct SlicePlan {
 // that of the single conversion. The progress listener is told on this thread as the text of
 // each slice has been written, of every byte it asks about, as by RunConversionLoop.
 //
-// This thread converts the start of the input itself, until output has begun or for
-// SlicePlan::probe_slices slices' worth; the slices begin after it. A page whose output has not
+// This thread converts the start of the input itself, until output has begun or for a small
+// piece and SlicePlan::probe_slices slices; the slices begin after it. A page whose output has not
 // begun then (no title end, no centre region) is one paragraph so far, whose lines only this
 // thread can build: unless its mark-up costs at least twice its lines, it goes on as the
 // single conversion does, from the exact state there.
