@@ -145,10 +145,9 @@ class SliceConversion {
     // A page whose output has not begun is one paragraph so far: in slices, this thread
     // builds all its lines. Where they cost about as much as the mark-up or more, the single
     // conversion, whose passes run side by side, is bound by the same lines and does them with
-    // less memory traffic and without reading every slice twice (measured: 1 GB of one
-    // paragraph 1.14 s in slices against 0.66 s single; 100 MB of spaces, mark-up 1 to 1.7
-    // times the lines, 0.050 s against 0.029 s); where the mark-up costs far more (tiny tags,
-    // entities: 3 to 10 times), the slices share it out.
+    // less memory traffic (measured: 1 GB of one paragraph 1.14 s in slices against 0.66 s
+    // single); where the mark-up costs far more (spaces, tiny tags, entities: 3.5 to 10 times),
+    // the slices share it out (100 MB of spaces 32 ms in slices against 43 ms single).
     if (!lines.output_begun && (not_begun_ == SlicePlan::NotBegun::kSingle ||
                                 (not_begun_ == SlicePlan::NotBegun::kAsMeasured &&
                                  probe.markup_time < 2 * probe.lines_time))) {
