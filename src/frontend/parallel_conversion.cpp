@@ -303,10 +303,10 @@ class SliceConversion {
   }
 
   // The state the slice most likely starts in: the exact state after the slices written, when
-  // it follows them; else what the bytes just before it make of that state. Text is rarely
-  // turned on or off, and the last "<" before the slice, from which on the bytes are read,
-  // tells whether a tag is open and its text. Only exact states are taken as the start, so a
-  // wrong guess does not lead to more.
+  // it follows them; else what the bytes just before it, from their first "<" on, make of that
+  // state. Text is rarely turned on or off, and the last "<" or ">" tells whether a tag is
+  // open, and its text. Only exact states are taken as the base, so one wrong guess does not
+  // lead to more.
   engine::MarkupState WorkerStart(const Slice& slice) {
     engine::MarkupState known;
     {
