@@ -357,13 +357,11 @@ class SliceConversion {
   }
 
   // The slice began in another state than its guess: its mark-up again, here, from the exact
-  // one; its lines are then built as it is written.
+  // one; its lines are then built as it is written. A slice done is this thread's alone.
   void MarkUpAgain(Slice& slice, const engine::MarkupState& exact) {
     engine::SliceMarkup markup(exact, std::move(slice.steps));
     markup.Feed(slice.Bytes());
-    std::string steps = markup.TakeSteps();
-    const std::lock_guard lock(mutex_);
-    slice.steps = std::move(steps);
+    slice.steps = markup.TakeSteps();
     slice.end = markup.State();
     slice.fresh.reset();
     slice.built = false;
