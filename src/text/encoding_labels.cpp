@@ -1,108 +1,58 @@
 #include "text/encoding_labels.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+
+#include "text/encoding_indexes.h"
 
 namespace velmorin::text {
 namespace {
 
-struct Family {
-  // The name for the converter, or one of the names of the encodings decoded here.
-  std::string_view encoding;
-  // The labels, separated by single spaces.
-  std::string_view labels;
+struct Label {
+  std::string_view label;  // lower case
+  std::string_view name;   // of the encoding, as the Standard writes it
 };
 
-constexpr std::string_view kUtf8 = "UTF-8";
-constexpr std::string_view kUtf16Le = "UTF-16LE";
-constexpr std::string_view kUtf16Be = "UTF-16BE";
-constexpr std::string_view kWindows1252 = "WINDOWS-1252";
-constexpr std::string_view kReplacement = "replacement";
+constexpr Label kLabels[] = {
+#include "text/encoding_label_table.inc"
+};
 
-// Every label of the Encoding Standard. The labels ISO-8859-1, Latin-1 and ASCII name
-// Windows-1252, as browsers read them.
-constexpr Family kFamilies[] = {
-    {kUtf8, "unicode-1-1-utf-8 unicode11utf8 unicode20utf8 utf-8 utf8 x-unicode20utf8"},
-    {"IBM866", "866 cp866 csibm866 ibm866"},
-    {"ISO-8859-2",
-     "csisolatin2 iso-8859-2 iso-ir-101 iso8859-2 iso88592 iso_8859-2 iso_8859-2:1987 l2 latin2"},
-    {"ISO-8859-3",
-     "csisolatin3 iso-8859-3 iso-ir-109 iso8859-3 iso88593 iso_8859-3 iso_8859-3:1988 l3 latin3"},
-    {"ISO-8859-4",
-     "csisolatin4 iso-8859-4 iso-ir-110 iso8859-4 iso88594 iso_8859-4 iso_8859-4:1988 l4 latin4"},
-    {"ISO-8859-5",
-     "csisolatincyrillic cyrillic iso-8859-5 iso-ir-144 iso8859-5 iso88595 iso_8859-5 "
-     "iso_8859-5:1988"},
-    {"ISO-8859-6",
-     "arabic asmo-708 csiso88596e csiso88596i csisolatinarabic ecma-114 iso-8859-6 iso-8859-6-e "
-     "iso-8859-6-i iso-ir-127 iso8859-6 iso88596 iso_8859-6 iso_8859-6:1987"},
-    {"ISO-8859-7",
-     "csisolatingreek ecma-118 elot_928 greek greek8 iso-8859-7 iso-ir-126 iso8859-7 iso88597 "
-     "iso_8859-7 iso_8859-7:1987 sun_eu_greek"},
-    {"ISO-8859-8",
-     "csiso88598e csisolatinhebrew hebrew iso-8859-8 iso-8859-8-e iso-ir-138 iso8859-8 iso88598 "
-     "iso_8859-8 iso_8859-8:1988 visual"},
-    {"ISO-8859-8", "csiso88598i iso-8859-8-i logical"},
-    {"ISO-8859-10", "csisolatin6 iso-8859-10 iso-ir-157 iso8859-10 iso885910 l6 latin6"},
-    {"ISO-8859-13", "iso-8859-13 iso8859-13 iso885913"},
-    {"ISO-8859-14", "iso-8859-14 iso8859-14 iso885914"},
-    {"ISO-8859-15", "csisolatin9 iso-8859-15 iso8859-15 iso885915 iso_8859-15 l9"},
-    {"ISO-8859-16", "iso-8859-16"},
-    {"KOI8-R", "cskoi8r koi koi8 koi8-r koi8_r"},
-    {"KOI8-U", "koi8-ru koi8-u"},
-    {"MACINTOSH", "csmacintosh mac macintosh x-mac-roman"},
-    {"WINDOWS-874", "dos-874 iso-8859-11 iso8859-11 iso885911 tis-620 windows-874"},
-    {"CP1250", "cp1250 windows-1250 x-cp1250"},
-    {"CP1251", "cp1251 windows-1251 x-cp1251"},
-    {kWindows1252,
-     "ansi_x3.4-1968 ascii cp1252 cp819 csisolatin1 ibm819 iso-8859-1 iso-ir-100 iso8859-1 "
-     "iso88591 iso_8859-1 iso_8859-1:1987 l1 latin1 us-ascii windows-1252 x-cp1252"},
-    {"CP1253", "cp1253 windows-1253 x-cp1253"},
-    {"CP1254",
-     "cp1254 csisolatin5 iso-8859-9 iso-ir-148 iso8859-9 iso88599 iso_8859-9 iso_8859-9:1989 l5 "
-     "latin5 windows-1254 x-cp1254"},
-    {"CP1255", "cp1255 windows-1255 x-cp1255"},
-    {"CP1256", "cp1256 windows-1256 x-cp1256"},
-    {"CP1257", "cp1257 windows-1257 x-cp1257"},
-    {"CP1258", "cp1258 windows-1258 x-cp1258"},
-    {"MAC-CYRILLIC", "x-mac-cyrillic x-mac-ukrainian"},
-    {"GBK", "chinese csgb2312 csiso58gb231280 gb2312 gb_2312 gb_2312-80 gbk iso-ir-58 x-gbk"},
-    {"GB18030", "gb18030"},
-    {"BIG5-HKSCS", "big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
-    {"EUC-JP", "cseucpkdfmtjapanese euc-jp x-euc-jp"},
-    {"ISO-2022-JP", "csiso2022jp iso-2022-jp"},
-    {"WINDOWS-31J", "csshiftjis ms932 ms_kanji shift-jis shift_jis sjis windows-31j x-sjis"},
-    {"CP949",
-     "cseuckr csksc56011987 euc-kr iso-ir-149 korean ks_c_5601-1987 ks_c_5601-1989 ksc5601 "
-     "ksc_5601 windows-949"},
-    {kReplacement, "csiso2022kr hz-gb-2312 iso-2022-cn iso-2022-cn-ext iso-2022-kr replacement"},
-    {kUtf16Be, "unicodefffe utf-16be"},
-    {kUtf16Le, "csunicode iso-10646-ucs-2 ucs-2 unicode unicodefeff utf-16 utf-16le"},
-    // Bytes from 0x80 up stand for private-use characters; the converter has no such encoding,
-    // and a declaration of it is read as Windows-1252 (see the sniffing).
-    {"X-USER-DEFINED", "x-user-defined"},
+struct Named {
+  std::string_view name;
+  PageEncoding::Kind kind;
+};
+
+// The encodings that are not single-byte ones. Browsers read GBK with the gb18030 decoder.
+constexpr Named kOthers[] = {
+    {"UTF-8", PageEncoding::Kind::kUtf8},
+    {"UTF-16LE", PageEncoding::Kind::kUtf16Le},
+    {"UTF-16BE", PageEncoding::Kind::kUtf16Be},
+    {"windows-1252", PageEncoding::Kind::kWindows1252},
+    {"GBK", PageEncoding::Kind::kGb18030},
+    {"gb18030", PageEncoding::Kind::kGb18030},
+    {"Big5", PageEncoding::Kind::kBig5},
+    {"EUC-JP", PageEncoding::Kind::kEucJp},
+    {"ISO-2022-JP", PageEncoding::Kind::kIso2022Jp},
+    {"Shift_JIS", PageEncoding::Kind::kShiftJis},
+    {"EUC-KR", PageEncoding::Kind::kEucKr},
+    {"x-user-defined", PageEncoding::Kind::kXUserDefined},
+    {"replacement", PageEncoding::Kind::kReplacement},
 };
 
 bool IsAsciiWhiteSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
-PageEncoding EncodingOf(std::string_view name) {
-  if (name == kUtf8) return {PageEncoding::Kind::kUtf8, {}};
-  if (name == kUtf16Le) return {PageEncoding::Kind::kUtf16Le, {}};
-  if (name == kUtf16Be) return {PageEncoding::Kind::kUtf16Be, {}};
-  if (name == kWindows1252) return {PageEncoding::Kind::kWindows1252, {}};
-  if (name == kReplacement) return {PageEncoding::Kind::kReplacement, {}};
-  return {PageEncoding::Kind::kConverter, std::string(name)};
-}
-
-bool ListHolds(std::string_view labels, std::string_view label) {
-  while (!labels.empty()) {
-    const std::size_t space = labels.find(' ');
-    if (labels.substr(0, space) == label) return true;
-    if (space == std::string_view::npos) return false;
-    labels.remove_prefix(space + 1);
+std::optional<PageEncoding> EncodingNamed(std::string_view name) {
+  for (const Named& other : kOthers) {
+    if (other.name == name) return PageEncoding{other.kind, nullptr};
   }
-  return false;
+  // ISO-8859-8-I is ISO-8859-8 (the order of the text is not the decoder's business).
+  if (name == "ISO-8859-8-I") name = "ISO-8859-8";
+  if (const SingleByteIndex* index = SingleByteIndexNamed(name))
+    return PageEncoding{PageEncoding::Kind::kSingleByte, index};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -115,10 +65,11 @@ std::optional<PageEncoding> EncodingForLabel(std::string_view label) {
   for (char& c : lower) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   }
-  for (const Family& family : kFamilies) {
-    if (ListHolds(family.labels, lower)) return EncodingOf(family.encoding);
-  }
-  return std::nullopt;
+  const Label* const found =
+      std::lower_bound(std::begin(kLabels), std::end(kLabels), std::string_view(lower),
+                       [](const Label& entry, std::string_view key) { return entry.label < key; });
+  if (found == std::end(kLabels) || found->label != lower) return std::nullopt;
+  return EncodingNamed(found->name);
 }
 
 }  // namespace velmorin::text

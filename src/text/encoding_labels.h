@@ -9,8 +9,7 @@ namespace velmorin::text {
 
 // The encoding a label of the WHATWG Encoding Standard names ("latin1", "UTF-8",
 // " shift_jis "): ASCII white space around it and ASCII case do not matter. Nothing for a
-// label the standard does not know. An encoding decoded by the C library's converter comes
-// with the name the converter knows it by; whether the converter has it is not checked here.
+// label the standard does not know.
 std::optional<PageEncoding> EncodingForLabel(std::string_view label);
 
 }  // namespace velmorin::text

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "text/encoding_labels.h"
-#include "text/text_decoder.h"
 
 namespace velmorin::text {
 namespace {
@@ -145,9 +144,7 @@ std::optional<PageEncoding> MetaEncoding(AttributeReader& reader) {
   using Kind = PageEncoding::Kind;
   if (charset->kind == Kind::kUtf16Le || charset->kind == Kind::kUtf16Be)
     return PageEncoding{Kind::kUtf8, {}};
-  if (charset->kind == Kind::kConverter && charset->converter_name == "X-USER-DEFINED") {
-    return PageEncoding{Kind::kWindows1252, {}};
-  }
+  if (charset->kind == Kind::kXUserDefined) return PageEncoding{Kind::kWindows1252, {}};
   return charset;
 }
 
@@ -200,11 +197,7 @@ std::optional<PageEncoding> PrescanForEncoding(std::string_view start) {
 ByteOrderMark DecideEncoding(std::string_view start,
                              const std::function<bool()>& whole_page_is_utf8) {
   if (std::optional<ByteOrderMark> mark = FindByteOrderMark(start)) return *mark;
-  if (std::optional<PageEncoding> declared = PrescanForEncoding(start)) {
-    if (declared->kind != PageEncoding::Kind::kConverter || MakeDecoder(*declared) != nullptr) {
-      return {*declared, 0};
-    }
-  }
+  if (std::optional<PageEncoding> declared = PrescanForEncoding(start)) return {*declared, 0};
   if (whole_page_is_utf8()) return {{PageEncoding::Kind::kUtf8, {}}, 0};
   return {{PageEncoding::Kind::kWindows1252, {}}, 0};
 }

@@ -27,9 +27,9 @@ std::optional<ByteOrderMark> FindByteOrderMark(std::string_view start);
 // readable as ASCII), x-user-defined means Windows-1252.
 std::optional<PageEncoding> PrescanForEncoding(std::string_view start);
 
-// The encoding of the page as browsers decide it: its byte-order mark; else what it declares,
-// if that can be decoded here; else UTF-8 when the whole page is valid UTF-8 (asked of
-// `whole_page_is_utf8` only then); else Windows-1252.
+// The encoding of the page as browsers decide it: its byte-order mark; else what it declares;
+// else UTF-8 when the whole page is valid UTF-8 (asked of `whole_page_is_utf8` only then);
+// else Windows-1252.
 ByteOrderMark DecideEncoding(std::string_view start,
                              const std::function<bool()>& whole_page_is_utf8);
 

@@ -1,9 +1,15 @@
 #include "text/text_decoder.h"
 
-#include "text/converter_decoder.h"
+#include "text/big5_decoder.h"
+#include "text/encoding_indexes.h"
+#include "text/euc_jp_decoder.h"
+#include "text/euc_kr_decoder.h"
+#include "text/gb18030_decoder.h"
+#include "text/iso_2022_jp_decoder.h"
+#include "text/shift_jis_decoder.h"
+#include "text/single_byte_decoder.h"
 #include "text/utf16_decoder.h"
 #include "text/utf8_decoder.h"
-#include "text/windows1252.h"
 
 namespace velmorin::text {
 namespace {
@@ -30,11 +36,26 @@ std::unique_ptr<TextDecoder> MakeDecoder(const PageEncoding& encoding) {
     case PageEncoding::Kind::kUtf16Be:
       return std::make_unique<Utf16Decoder>(true);
     case PageEncoding::Kind::kWindows1252:
-      return std::make_unique<Windows1252Decoder>();
+      return std::make_unique<SingleByteDecoder>(Windows1252Index());
+    case PageEncoding::Kind::kSingleByte:
+      if (encoding.single_byte == nullptr) return nullptr;
+      return std::make_unique<SingleByteDecoder>(*encoding.single_byte);
+    case PageEncoding::Kind::kGb18030:
+      return MakeGb18030Decoder();
+    case PageEncoding::Kind::kBig5:
+      return MakeBig5Decoder();
+    case PageEncoding::Kind::kEucJp:
+      return MakeEucJpDecoder();
+    case PageEncoding::Kind::kIso2022Jp:
+      return MakeIso2022JpDecoder();
+    case PageEncoding::Kind::kShiftJis:
+      return MakeShiftJisDecoder();
+    case PageEncoding::Kind::kEucKr:
+      return MakeEucKrDecoder();
+    case PageEncoding::Kind::kXUserDefined:
+      return std::make_unique<SingleByteDecoder>(XUserDefinedIndex());
     case PageEncoding::Kind::kReplacement:
       return std::make_unique<ReplacementDecoder>();
-    case PageEncoding::Kind::kConverter:
-      return MakeConverterDecoder(encoding.converter_name);
   }
   return nullptr;
 }

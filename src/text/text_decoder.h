@@ -31,7 +31,7 @@ class TextDecoder {
   bool replaced_ = false;
 };
 
-// The decoder of an encoding that MakeDecoder knows it can decode (see PageEncoding).
+// The decoder of an encoding (null only for kSingleByte without its index).
 std::unique_ptr<TextDecoder> MakeDecoder(const PageEncoding& encoding);
 
 }  // namespace velmorin::text

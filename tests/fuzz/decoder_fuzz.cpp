@@ -9,10 +9,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "text/encoding_labels.h"
 #include "text/encoding_sniffing.h"
 #include "text/text_decoder.h"
 #include "text/utf8.h"
@@ -24,16 +26,17 @@ namespace {
 using text::PageEncoding;
 using Kind = PageEncoding::Kind;
 
-const PageEncoding kEncodings[] = {
-    {Kind::kUtf8, {}},
-    {Kind::kUtf16Le, {}},
-    {Kind::kUtf16Be, {}},
-    {Kind::kWindows1252, {}},
-    {Kind::kConverter, "KOI8-R"},
-    {Kind::kConverter, "WINDOWS-31J"},
-    {Kind::kConverter, "GB18030"},
-    {Kind::kConverter, "ISO-2022-JP"},
+// One encoding of each decoder, and single-byte ones with and without unassigned bytes.
+constexpr const char* kLabels[] = {
+    "utf-8", "utf-16le", "utf-16be",    "windows-1252", "koi8-r", "windows-1253",   "gb18030",
+    "big5",  "euc-jp",   "iso-2022-jp", "shift_jis",    "euc-kr", "x-user-defined", "replacement",
 };
+
+PageEncoding Labelled(const char* label) {
+  const std::optional<PageEncoding> encoding = text::EncodingForLabel(label);
+  Check(encoding.has_value(), "a label of the fuzzed encodings is unknown");
+  return *encoding;
+}
 
 // Collects the text and checks each piece on its own.
 class CheckingSink : public text::DecodedTextSink {
@@ -74,7 +77,7 @@ std::string Decode(const PageEncoding& encoding, std::string_view bytes,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velmorin::fuzzing;
   if (size < 3) return 0;
-  const PageEncoding& encoding = kEncodings[data[0] % std::size(kEncodings)];
+  const PageEncoding encoding = Labelled(kLabels[data[0] % std::size(kLabels)]);
   const std::uint16_t bits = static_cast<std::uint16_t>(data[1] | data[2] << 8);
   std::array<std::size_t, 4> pieces{};
   for (std::size_t i = 0; i < 4; ++i) pieces[i] = ((bits >> (4 * i)) & 15) + 1;

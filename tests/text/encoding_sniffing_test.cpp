@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "text/encoding_indexes.h"
+
 namespace velmorin::text {
 namespace {
 
@@ -18,7 +20,7 @@ TEST(EncodingSniffingTest, ByteOrderMarks) {
 
 TEST(EncodingSniffingTest, DeclarationsFoundAsBrowsersFindThem) {
   const PageEncoding utf8{Kind::kUtf8, {}}, windows1252{Kind::kWindows1252, {}};
-  const PageEncoding koi8{Kind::kConverter, "KOI8-R"};
+  const PageEncoding koi8{Kind::kSingleByte, SingleByteIndexNamed("KOI8-R")};
   const struct {
     const char* name;
     std::string start;
@@ -65,7 +67,8 @@ TEST(EncodingSniffingTest, TheDecisionInItsOrder) {
     return false;
   };
   EXPECT_EQ(DecideEncoding("\xFF\xFE<meta charset=utf-8>", invalid).encoding.kind, Kind::kUtf16Le);
-  EXPECT_EQ(DecideEncoding("<meta charset=koi8-r>", invalid).encoding.converter_name, "KOI8-R");
+  EXPECT_EQ(DecideEncoding("<meta charset=koi8-r>", invalid).encoding.single_byte,
+            SingleByteIndexNamed("KOI8-R"));
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(DecideEncoding("<html>", valid).encoding.kind, Kind::kUtf8);
   EXPECT_EQ(DecideEncoding("<html>", invalid).encoding.kind, Kind::kWindows1252);

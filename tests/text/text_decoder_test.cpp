@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "decoder_harness.h"
+#include "text/encoding_labels.h"
 
 namespace velmorin::text {
 namespace {
@@ -86,61 +88,146 @@ TEST(TextDecoderTest, Windows1252) {
             });
 }
 
-TEST(TextDecoderTest, OtherEncodingsThroughTheConverter) {
-  const std::string r = kFffd;
-  CheckRows({Kind::kConverter, "KOI8-R"}, {{"Cyrillic", "\xF0\xD2\xC9\xD7\xC5\xD4", "Привет"}});
-  // Two-byte characters cut at every place; a byte that begins none becomes U+FFFD.
-  CheckRows({Kind::kConverter, "WINDOWS-31J"},
-            {
-                {"Japanese", "\x93\xFA\x96\x7B\x8C\xEA", "日本語"},
-                {"an invalid byte",
-                 "a\xFF"
-                 "b",
-                 "a" + r + "b"},
-                {"a character cut at the end", "a\x93", "a" + r},
-                {"a lead byte before one that cannot follow it", "\x81 b", r + " b"},
-            });
-  EXPECT_EQ(MakeDecoder({Kind::kConverter, "NO-SUCH-ENCODING"}), nullptr);
+PageEncoding Labelled(const char* label) {
+  const std::optional<PageEncoding> encoding = EncodingForLabel(label);
+  EXPECT_TRUE(encoding.has_value()) << label;
+  return encoding.value_or(PageEncoding{});
 }
 
-// One page of each kind of encoding the converter reads, by the name the labels give it:
-// the C library's converter on POSIX, the code pages on Windows read the same.
-TEST(TextDecoderTest, EachKindOfConvertedEncoding) {
-  struct EncodingRow {
-    const char* converter_name;
+TEST(TextDecoderTest, SingleByteEncodings) {
+  const std::string r = kFffd;
+  const struct {
+    const char* label;
     std::string bytes;
     std::string expected;
-  };
-  const EncodingRow rows[] = {
-      {"IBM866", "\x8F\xE0\xA8\xA2\xA5\xE2", "Привет"},
-      {"ISO-8859-2",
+  } rows[] = {
+      {"koi8-r", "\xF0\xD2\xC9\xD7\xC5\xD4", "Привет"},
+      {"windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
+      {"ibm866", "\x8F\xE0\xA8\xA2\xA5\xE2", "Привет"},
+      {"iso-8859-2",
        "\xA3\xF3"
        "d\xBC",
        "Łódź"},
-      {"ISO-8859-7", "\xC5\xEB\xEB\xDC\xE4\xE1", "Ελλάδα"},
-      {"ISO-8859-15", "\xA4", "€"},
-      {"KOI8-U", "\xAD", "ґ"},
-      {"MACINTOSH", "caf\x8E", "café"},
-      {"MAC-CYRILLIC", "\xA2\xB6", "Ґґ"},
-      {"WINDOWS-874", "\xA1", "ก"},
-      {"CP1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
-      {"CP1255", "\xF9\xEC\xE5\xED", "שלום"},
-      {"CP1256", "\xDA\xD1\xC8\xED", "عربي"},
-      {"GBK", "\xD6\xD0\xCE\xC4", "中文"},
-      {"GB18030", "\xD6\xD0\xCE\xC4", "中文"},
-      {"BIG5-HKSCS", "\xA4\xA4\xA4\xE5", "中文"},
-      {"EUC-JP", "\xC6\xFC\xCB\xDC", "日本"},
-      {"CP949", "\xC7\xD1\xB1\xB9", "한국"},
+      {"iso-8859-15", "\xA4", "€"},
+      {"iso-8859-16", "\xAA\xBA", "Șș"},
+      // Greek quotes and the euro sign, common on real pages.
+      {"iso-8859-7",
+       "\xA1\xEB\xDC\xE8\xEF\xF2\xA2 \xA4"
+       "5",
+       "‘λάθος’ €5"},
+      {"iso-8859-8", "\xFD\xFE", "\xE2\x80\x8E\xE2\x80\x8F"},  // the direction marks
+      {"iso-8859-8-i", "\xF9\xEC\xE5\xED", "שלום"},
+      {"koi8-u", "\xAE\xBE\xAD", "ўЎґ"},
+      {"x-mac-cyrillic", "\xFF\xA2\xB6", "€Ґґ"},
+      {"macintosh", "caf\x8E", "café"},
+      {"windows-874", "\xA1", "ก"},
+      // A combining mark stays one: nothing is composed.
+      {"windows-1258", "e\xEC", "e\xCC\x81"},
+      {"windows-1255", "\xCA", "\xD6\xBA"},
+      {"windows-1256", "\xDA\xD1\xC8\xED", "عربي"},
+      // Bytes the encoding leaves unassigned.
+      {"windows-1253",
+       "a\xAA"
+       "b",
+       "a" + r + "b"},
+      {"windows-874", "\xDB\xFC", r + r},
+      {"iso-8859-3", "\xA5", r},
+      {"x-user-defined", "a\x80\xFF", "a\xEF\x9E\x80\xEF\x9F\xBF"},
   };
-  for (const EncodingRow& row : rows) {
-    SCOPED_TRACE(row.converter_name);
-    ASSERT_NE(MakeDecoder({Kind::kConverter, row.converter_name}), nullptr);
-    EXPECT_EQ(DecodeAtEverySplit({Kind::kConverter, row.converter_name}, row.bytes), row.expected);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(DecodeAtEverySplit(Labelled(row.label), row.bytes), row.expected);
   }
 }
 
-// More than a converter takes in one go: an invalid byte far in, and cuts around it.
-TEST(TextDecoderTest, ALongPageThroughTheConverter) {
+TEST(TextDecoderTest, AnUnassignedByteTellsOfReplacement) {
+  for (const auto& [bytes, replaced] : {std::pair{"\xAA", true}, std::pair{"\xA9", false}}) {
+    const auto decoder = MakeDecoder(Labelled("windows-1253"));
+    testing::CollectingSink sink;
+    decoder->Decode(bytes, sink);
+    decoder->Finish(sink);
+    EXPECT_EQ(decoder->Replaced(), replaced) << bytes;
+  }
+}
+
+// Each multi-byte encoding: its forms, and its error rules (which bytes the U+FFFD takes, and
+// which it gives back to be read again). Every row is also cut at every place.
+TEST(TextDecoderTest, MultiByteEncodings) {
+  const std::string r = kFffd;
+  const struct {
+    const char* label;
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  } rows[] = {
+      {"gbk", "two bytes", "\xD6\xD0\xCE\xC4", "中文"},
+      {"gbk", "four bytes", "\x81\x30\x89\x38\x81\x30\x8A\x32", "ßå"},
+      {"gbk", "the euro sign", "\x80", "€"},
+      {"gb18030", "four bytes", "\x81\x30\x8A\x32\x81\x30\x84\x36", "å¥"},
+      {"gb18030", "beyond U+FFFF", "\x90\x30\x81\x30\xE3\x32\x9A\x35",
+       "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+      {"gb18030", "past U+10FFFF", "\xE3\x32\x9A\x36", r},
+      {"gb18030", "between the two ranges", "\x84\x31\xA5\x30", r},
+      {"gb18030", "the four-byte form kept for U+E7C7", "\x81\x35\xF4\x37", "\xEE\x9F\x87"},
+      {"gb18030", "0xFF",
+       "\xFF"
+       "a",
+       r + "a"},
+      {"gb18030", "an ASCII byte after a lead is read again", "\x81\x7F", r + "\x7F"},
+      {"gb18030", "a lead and a digit, then a space", "\x81\x30 ", r + "0 "},
+      {"gb18030", "three bytes, then a letter", "\x81\x30\x81z", r + "0亃"},
+      {"gb18030", "cut by the end", "a\x81\x30\x81", "a" + r},
+      {"big5", "two bytes", "\xA4\xA4\xA4\xE5", "中文"},
+      {"big5", "a Hong Kong character beyond U+FFFF", "\x87\x45", "\xF0\xA7\x89\xA7"},
+      {"big5", "letters with a combining mark", "\x88\x62\x88\x64\x88\xA3\x88\xA5",
+       "\xC3\x8A\xCC\x84\xC3\x8A\xCC\x8C\xC3\xAA\xCC\x84\xC3\xAA\xCC\x8C"},
+      {"big5", "an ASCII byte after a lead", "\xA4 ", r + " "},
+      {"big5", "a byte that begins nothing", "\x80\xFF", r + r},
+      {"big5", "cut by the end", "\xA4", r},
+      {"euc-jp", "JIS X 0208", "\xC6\xFC\xCB\xDC", "日本"},
+      {"euc-jp", "half-width katakana", "\x8E\xB1", "ｱ"},
+      {"euc-jp", "JIS X 0212", "\x8F\xB0\xA1", "丂"},
+      {"euc-jp", "0x8F and a lead, then ASCII: one U+FFFD",
+       "\x8F\xA2"
+       "A",
+       r + "A"},
+      {"euc-jp", "0x8E with a byte beyond the katakana",
+       "\x8E\xE0"
+       "a",
+       r + "a"},
+      {"euc-jp", "cut by the end", "\xA4", r},
+      {"iso-2022-jp", "JIS X 0208, then ASCII", "\x1B$B$\"\x1B(Bz", "あz"},
+      {"iso-2022-jp", "Roman", "\x1B(J\\~a", "¥‾a"},
+      {"iso-2022-jp", "katakana", "\x1B(I\x31", "ｱ"},
+      {"iso-2022-jp", "two switches in a row", "\x1B(B\x1B(Ba", r + "a"},
+      {"iso-2022-jp", "an escape that switches nothing", "\x1B(Zx", r + "(Zx"},
+      {"iso-2022-jp", "an escape at the end", "a\x1B(", "a" + r + "("},
+      {"iso-2022-jp", "a lone escape at the end", "a\x1B", "a" + r},
+      {"iso-2022-jp", "shift-out and bytes from 0x80", "\x0E\x80", r + r},
+      {"iso-2022-jp", "a pair cut by the end", "\x1B$B$", r},
+      {"iso-2022-jp", "a pair cut by an escape", "\x1B$B$\x1B(Bz", r + "z"},
+      {"shift_jis", "two bytes", "\x93\xFA\x96\x7B\x8C\xEA", "日本語"},
+      {"shift_jis", "0x80 and half-width katakana", "\x80\xB1", "\xC2\x80ｱ"},
+      {"shift_jis", "the user-defined area", "\xF0\x40", "\xEE\x80\x80"},
+      {"shift_jis", "an invalid byte",
+       "a\xFF"
+       "b",
+       "a" + r + "b"},
+      {"shift_jis", "a character cut at the end", "a\x93", "a" + r},
+      {"shift_jis", "an ASCII byte after a lead", "\x81 b", r + " b"},
+      {"euc-kr", "two bytes", "\xC7\xD1\xB1\xB9", "한국"},
+      {"euc-kr", "Windows' extension", "\x81\x41", "갂"},
+      {"euc-kr", "an ASCII byte after a lead", "\xB0 ", r + " "},
+      {"euc-kr", "bytes that begin nothing", "\x80\xFF", r + r},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.label) + ": " + row.name);
+    EXPECT_EQ(DecodeAtEverySplit(Labelled(row.label), row.bytes), row.expected);
+  }
+}
+
+// A page far longer than a piece: an invalid byte far in, and cuts around it.
+TEST(TextDecoderTest, ALongMultiBytePage) {
   std::string bytes = "a";
   std::string expected = "a";
   for (int i = 0; i < 40000; ++i) {
@@ -149,12 +236,11 @@ TEST(TextDecoderTest, ALongPageThroughTheConverter) {
   }
   bytes += "\xFF\x93\xFA";
   expected += std::string(kFffd) + "日";
-  const PageEncoding shift_jis{Kind::kConverter, "WINDOWS-31J"};
   for (const std::size_t split :
        {std::size_t{0}, std::size_t{2}, std::size_t{65536}, std::size_t{65537}, bytes.size() - 3,
         bytes.size() - 2, bytes.size()}) {
     SCOPED_TRACE(split);
-    EXPECT_EQ(testing::DecodeSplit(shift_jis, bytes, split), expected);
+    EXPECT_EQ(testing::DecodeSplit(Labelled("shift_jis"), bytes, split), expected);
   }
 }
 
