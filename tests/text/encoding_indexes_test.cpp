@@ -184,7 +184,9 @@ std::string EucPair(std::size_t pointer) {
 TEST(EncodingIndexesTest, Jis0208) {
   CheckEveryPointer(Labelled("euc-jp"), "jis0208", 94, 94 * 94, EucPair);
   CheckEveryPointer(Labelled("iso-2022-jp"), "jis0208", 94, 94 * 94, [](std::size_t p) {
-    return "\x1B$B" + Bytes({p / 94 + 0x21, p % 94 + 0x21});
+    std::string bytes = "\x1B$B";
+    bytes += Bytes({p / 94 + 0x21, p % 94 + 0x21});
+    return bytes;
   });
   const auto shift_jis = [](std::size_t pointer) {
     const std::size_t lead = pointer / 188, trail = pointer % 188;
@@ -201,8 +203,11 @@ TEST(EncodingIndexesTest, Jis0208) {
 }
 
 TEST(EncodingIndexesTest, Jis0212) {
-  CheckEveryPointer(Labelled("euc-jp"), "jis0212", 94, 7211,
-                    [](std::size_t pointer) { return "\x8F" + EucPair(pointer); });
+  CheckEveryPointer(Labelled("euc-jp"), "jis0212", 94, 7211, [](std::size_t pointer) {
+    std::string bytes = "\x8F";
+    bytes += EucPair(pointer);
+    return bytes;
+  });
 }
 
 TEST(EncodingIndexesTest, EucKr) {

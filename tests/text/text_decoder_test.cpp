@@ -217,6 +217,10 @@ TEST(TextDecoderTest, MultiByteEncodings) {
       {"shift_jis", "an ASCII byte after a lead", "\x81 b", r + " b"},
       {"euc-kr", "two bytes", "\xC7\xD1\xB1\xB9", "한국"},
       {"euc-kr", "Windows' extension", "\x81\x41", "갂"},
+      {"euc-kr", "a pair the index has no character for",
+       "\xA2\xE8"
+       "a",
+       r + "a"},
       {"euc-kr", "an ASCII byte after a lead", "\xB0 ", r + " "},
       {"euc-kr", "bytes that begin nothing", "\x80\xFF", r + r},
   };
