@@ -106,6 +106,13 @@ class PagePool {
   }
 
   ExitStatus Run() {
+    if (options_.directory) {
+      try {
+        platform::MakeDirectoryIfMissing(*options_.directory);
+      } catch (const platform::FileError& error) {
+        throw RunFailure{*options_.directory, error.what()};
+      }
+    }
     const unsigned wanted =
         static_cast<unsigned>(std::min<std::size_t>(platform::UsableCores(), pages_.size()));
     std::vector<std::thread> workers;

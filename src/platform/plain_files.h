@@ -63,6 +63,9 @@ enum class ExistingText : bool { kRefuse, kReplace };
 // exists is emptied with kReplace and refused with kRefuse (the message says so); a device or a
 // FIFO is written as it is.
 int OpenPlainOutput(std::string_view name, ExistingText existing);
+// Makes the directory `name` unless it is one already (its parent must exist).
+void MakeDirectoryIfMissing(std::string_view name);
+
 // A descriptor of its own for standard output, for an OutputFile to own and close.
 int DuplicateStandardOutput();
 

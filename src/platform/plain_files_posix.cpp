@@ -133,6 +133,16 @@ int OpenPlainOutput(std::string_view name, ExistingText existing) {
   return fd;
 }
 
+void MakeDirectoryIfMissing(std::string_view name) {
+  const std::string path = CName(name);
+  constexpr mode_t kMode = 0777;  // the umask decides the rest
+  if (::mkdir(path.c_str(), kMode) == 0) return;
+  const int error = errno;
+  struct stat status {};
+  if (error == EEXIST && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
+  ThrowReason("cannot make the directory", error);
+}
+
 int DuplicateStandardOutput() {
   const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   if (fd < 0) ThrowReason("cannot write", errno);

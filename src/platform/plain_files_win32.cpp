@@ -1,7 +1,8 @@
 // Plain names on Windows: UTF-8 from the wide command line, back to the system's UTF-16.
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, on which it builds.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <system_error>
@@ -164,6 +165,18 @@ int OpenPlainOutput(std::string_view name, ExistingText existing) {
     throw FileError("exists (-f overwrites it)");
   }
   return AdoptHandle(handle, name);
+}
+
+void MakeDirectoryIfMissing(std::string_view name) {
+  const std::wstring wide = Wide(name);
+  if (CreateDirectoryW(wide.c_str(), nullptr)) return;
+  const DWORD error = GetLastError();
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return;
+  }
+  ThrowReason("cannot make the directory", error);
 }
 
 int DuplicateStandardOutput() {
