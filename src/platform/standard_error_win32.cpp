@@ -48,9 +48,10 @@ bool StandardInputHasEnded() {
   if (IsConsole(handle)) return false;
   switch (GetFileType(handle)) {
     case FILE_TYPE_PIPE: {
+      // A pipe whose writer is gone cannot be peeked at (ERROR_BROKEN_PIPE, or under Wine
+      // another error); one that is still open holds bytes or may get them.
       DWORD waiting = 0;
-      if (PeekNamedPipe(handle, nullptr, 0, nullptr, &waiting, nullptr)) return false;
-      return GetLastError() == ERROR_BROKEN_PIPE;
+      return !PeekNamedPipe(handle, nullptr, 0, nullptr, &waiting, nullptr);
     }
     case FILE_TYPE_DISK: {
       LARGE_INTEGER size{};
