@@ -7,8 +7,6 @@
 #include <functional>
 #include <mutex>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unordered_set>
 #include <variant>
 
@@ -17,6 +15,7 @@
 #include "frontend/filter_page.h"
 #include "frontend/filter_text_names.h"
 #include "frontend/program_identity.h"
+#include "frontend/worker_pool.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "platform/keyboard_break.h"
@@ -92,8 +91,7 @@ PageIdentities IdentitiesOf(const std::vector<std::string>& pages) {
   return identities;
 }
 
-// Several pages: on as many threads as cores may be used (a thread that cannot be started
-// means one fewer, down to this one alone), each page converted as if alone.
+// Several pages: on as many threads as cores may be used, each page converted as if alone.
 class PagePool {
  public:
   PagePool(const FilterOptions& options, const std::vector<std::string>& pages,
@@ -115,16 +113,8 @@ class PagePool {
     }
     const unsigned wanted =
         static_cast<unsigned>(std::min<std::size_t>(platform::UsableCores(), pages_.size()));
-    std::vector<std::thread> workers;
-    for (unsigned i = 1; i < wanted; ++i) {
-      try {
-        workers.push_back(platform::StartWorkerThread([this] { Work(); }));
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-    Work();
-    for (std::thread& worker : workers) worker.join();
+    RunOnThreads(
+        wanted, [this] { Work(); }, &platform::StartWorkerThread);
     messages_.ClearProgress();
     if (platform::StopRequested()) return StopStatus();
     return failed_ ? ExitStatus::kFailure : ExitStatus::kSuccess;
