@@ -21,13 +21,30 @@ void FilterMessages::Failure(std::string_view name, std::string_view reason) {
   write_("velmorin: " + std::string(name) + ": " + std::string(reason) + "\n");
 }
 
+namespace {
+
+// A line longer than the terminal would wrap, and "\r" would no longer go back to its start:
+// a long name keeps its end, where the percentage is. The cut skips the rest of a UTF-8
+// character.
+std::string FittingLine(std::string_view text) {
+  constexpr std::size_t kLongest = 79 - std::string_view("velmorin: ...").size();
+  if (text.size() > kLongest) {
+    std::size_t cut = text.size() - kLongest;
+    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+    return "\rvelmorin: ..." + std::string(text.substr(cut));
+  }
+  return "\rvelmorin: " + std::string(text);
+}
+
+}  // namespace
+
 void FilterMessages::Progress(std::string_view text) {
   if (!show_progress_) return;
   const std::lock_guard lock(mutex_);
   const auto now = now_();
   if (now - start_ < kQuietStart || now - last_drawn_ < kRedraw) return;
   last_drawn_ = now;
-  std::string line = "\rvelmorin: " + std::string(text);
+  std::string line = FittingLine(text);
   const std::size_t columns = line.size() - 1;
   // Blanks over what a longer line before left.
   line.append(shown_ > columns ? shown_ - columns : 0, ' ');

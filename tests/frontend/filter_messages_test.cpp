@@ -38,6 +38,20 @@ TEST(FilterMessagesTest, ProgressOnlyAfterASecondAndClearedAtTheEnd) {
   EXPECT_EQ(screen.written, "\r" + std::string(19, ' ') + "\r");
 }
 
+TEST(FilterMessagesTest, ALongNameKeepsItsEndWithinALine) {
+  Screen screen;
+  FilterMessages messages = screen.Make(true);
+  screen.now += 2s;
+  // 66 bytes fit after "velmorin: ...": the cut falls on the second byte of the "é".
+  messages.Progress(std::string(10, 'a') + "\xC3\xA9" + std::string(56, 'b') + ".htm: 42%");
+  EXPECT_EQ(screen.written, "\rvelmorin: ..." + std::string(56, 'b') + ".htm: 42%");
+  messages.ClearProgress();
+  screen.now += 1s;
+  screen.written.clear();
+  messages.Progress(std::string(100, 'c') + ": 1%");
+  EXPECT_EQ(screen.written.size(), 80u);  // "\r" and 79 columns
+}
+
 TEST(FilterMessagesTest, AFailureClearsTheProgressLineFirst) {
   Screen screen;
   FilterMessages messages = screen.Make(true);
