@@ -40,12 +40,14 @@ void ConvertPage(const PageReading& reading, const PageInput& input, const TextO
                                            });
     return;
   }
-  if (SlicePlan plan = SlicePlan::For(input.size); input.slices != nullptr && plan.threads > 1) {
-    plan.lines_in_background = output.lines_in_background;
-    std::uint64_t remaining_bytes = input.size;
-    ConvertInSlices(reading.settings, *input.slices, input.size, output.sink, progress,
-                    remaining_bytes, check_break, plan);
-    return;
+  if (input.slices != nullptr) {
+    if (SlicePlan plan = SlicePlan::For(input.size); plan.threads > 1) {
+      plan.lines_in_background = output.lines_in_background;
+      std::uint64_t remaining_bytes = input.size;
+      ConvertInSlices(reading.settings, *input.slices, input.size, output.sink, progress,
+                      remaining_bytes, check_break, plan);
+      return;
+    }
   }
   ConvertSingle<engine::LinePass>(reading.settings, input, output, progress,
                                   [](engine::LineStepSink& steps, std::size_t handover) {
