@@ -11,6 +11,7 @@ enum class ExitStatus {
   kStoppedByUser = 3,  // after "Program stopped by user!"
   kHangUp = 129,       // SIGHUP (128 + the signal), nothing shown
   kBreak = 130,        // after "*Break*" (Ctrl+C)
+  kBrokenPipe = 141,   // the filter's output read no more (128 + SIGPIPE), nothing shown
   kTerminated = 143,   // SIGTERM (128 + the signal), nothing shown
 };
 

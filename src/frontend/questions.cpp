@@ -9,6 +9,7 @@
 #include "frontend/failure_region.h"
 #include "frontend/key_poll.h"
 #include "frontend/reports.h"
+#include "frontend/unanswered_question.h"
 #include "text/cp437.h"
 
 namespace velmorin::frontend {
@@ -49,7 +50,7 @@ std::string TrimSpaces(const std::string& text) {
 // field edits code page 437; the name goes to the system in the locale's encoding. A proposal
 // taken as it stands keeps its own bytes, as its shown form may hold stand-ins.
 std::string AskName(console::Console& console, std::string_view prompt, std::size_t width,
-                    std::string_view proposal) {
+                    std::string_view proposal, std::string_view missing) {
   const std::string shown = text::LocaleToShowableCp437(proposal);
   StartQuestion(console, std::string(prompt) + std::string(width, ' ') + "]");
   const EntryFieldResult result = RunEntryField(console, {.initial_text = shown,
@@ -61,20 +62,24 @@ std::string AskName(console::Console& console, std::string_view prompt, std::siz
                                                           .fill = FillMode::kByte255});
   // Blanked before the exit is looked at, so the stop message starts on an empty row.
   ClearLine(console);
-  if (result.exit == FieldExit::kEscape) StopByUser(console);
+  if (result.exit == FieldExit::kEscape) {
+    NoteIfUnanswerable(missing, "ask for one");
+    StopByUser(console);
+  }
   const std::string typed = TrimSpaces(result.text);
   if (!shown.empty() && typed == TrimSpaces(shown)) return TrimSpaces(std::string(proposal));
   return text::Cp437ToLocale(typed);
 }
 
 // Waits for Y or N in either case; every other key is ignored, Esc stops the run.
-bool ReadYesOrNo(console::Console& console) {
+bool ReadYesOrNo(console::Console& console, std::string_view missing, std::string_view asking) {
   for (;;) {
     const std::string key = AsciiLower(PollKeyOrBreak(console));
     if (key == "y") return true;
     if (key == "n") return false;
     if (key == console::kEscKey) {
       ClearLine(console);
+      NoteIfUnanswerable(missing, asking);
       StopByUser(console);
     }
   }
@@ -102,7 +107,7 @@ void ShowWidth(console::Console& console, int width) {
 }
 
 // Polls until the width changes (returns the new one) or Enter is pressed (returns nullopt).
-std::optional<int> NextWidth(console::Console& console, int width) {
+std::optional<int> NextWidth(console::Console& console, int width, std::string_view missing) {
   for (;;) {
     switch (ClassifyWidthKey(PollKeyOrBreak(console))) {
       case WidthKey::kLower:
@@ -113,6 +118,7 @@ std::optional<int> NextWidth(console::Console& console, int width) {
         break;
       case WidthKey::kEscape:
         ClearLine(console);
+        NoteIfUnanswerable(missing, "ask for another");
         StopByUser(console);  // does not return
       case WidthKey::kEnter:
         return std::nullopt;
@@ -126,21 +132,23 @@ std::optional<int> NextWidth(console::Console& console, int width) {
 
 void AskHtmlFileName(console::Console& console, RunSettings& settings) {
   while (settings.html_file_name.empty()) {
-    settings.html_file_name = AskName(console, kHtmlNamePrompt, kHtmlNameWidth, "");
+    settings.html_file_name =
+        AskName(console, kHtmlNamePrompt, kHtmlNameWidth, "", "no HTML file given");
   }
 }
 
 void AskTextFileName(console::Console& console, RunSettings& settings,
                      std::string_view default_name) {
   while (settings.text_file_name.empty()) {
-    settings.text_file_name = AskName(console, kTextNamePrompt, kTextNameWidth, default_name);
+    settings.text_file_name =
+        AskName(console, kTextNamePrompt, kTextNameWidth, default_name, "no text file given");
   }
 }
 
 bool AskOverwrite(console::Console& console) {
   StartQuestion(console, kOverwriteQuestion);
   console.SetCursor(console.CurrentRow(), kOverwriteAnswerColumn, true);
-  const bool yes = ReadYesOrNo(console);
+  const bool yes = ReadYesOrNo(console, "the text file exists", "ask whether to overwrite it");
   ClearLine(console);
   return yes;
 }
@@ -149,12 +157,16 @@ void AskLineWidth(console::Console& console, RunSettings& settings) {
   // Written so that a width that is not a number is asked for as well.
   if (settings.max_chars_per_line >= static_cast<float>(kMinWidth)) return;
   FailureRegionScope region(FailureRegion::kSettings);
+  const std::string missing =
+      settings.max_chars_per_line == 0.0f
+          ? std::string("no width given")
+          : "width " + WidthAsGiven(settings.max_chars_per_line) + " is below 30";
   StartQuestion(console, kWidthQuestion);
   std::optional<int> width = kStartWidth;
   while (width) {
     settings.max_chars_per_line = static_cast<float>(*width);
     ShowWidth(console, *width);
-    width = NextWidth(console, *width);
+    width = NextWidth(console, *width, missing);
   }
   ClearLine(console);
 }
@@ -164,7 +176,8 @@ void AskCentring(console::Console& console, RunSettings& settings) {
   FailureRegionScope region(FailureRegion::kSettings);
   StartQuestion(console, kCentringQuestion);
   console.SetCursor(console.CurrentRow(), kCentringAnswerColumn, true);
-  settings.centred = ReadYesOrNo(console) ? CentredSetting::kEnabled : CentredSetting::kDisabled;
+  const bool yes = ReadYesOrNo(console, "neither /C nor /NC given", "ask whether to centre");
+  settings.centred = yes ? CentredSetting::kEnabled : CentredSetting::kDisabled;
   ClearLine(console);
 }
 

@@ -44,7 +44,8 @@ FailureMessage MessageFor(FailureRegion region) {
   return NoRegionMessage();
 }
 
-// The usage text; the descriptions start in column 18.
+// The usage text; the descriptions start in column 18. The switches the program added have
+// lines of their own among those it always had.
 std::vector<std::string> HelpLines() {
   return {
       "Usage: VELMORIN.EXE HTMLFile TextFile Characters/Line [/NoCenter | /NC]",
@@ -55,6 +56,7 @@ std::vector<std::string> HelpLines() {
       "Characters/Line  The maximal number of characters for each line.",
       "/Center | /C     Enables centred text.",
       "/NoCenter | /NC  Disables centred text.",
+      "/Unicode | /U    Reads the page in its own encoding, writes UTF-8.",
       "/H | /?          Displays this help screen.",
       "",
       "You can read more about the Velmorin in the documentation file named",

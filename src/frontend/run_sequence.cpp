@@ -6,18 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "engine/conversion_loop.h"
-#include "engine/line_pass.h"
 #include "engine/page_encoding_probe.h"
 #include "engine/translation_table.h"
-#include "engine/unicode_converter.h"
 #include "frontend/FILEEXT.h"
-#include "frontend/background_line_pass.h"
 #include "frontend/banner.h"
 #include "frontend/clear_line.h"
 #include "frontend/command_tail_form.h"
 #include "frontend/failure_region.h"
 #include "frontend/naming_rules.h"
+#include "frontend/page_conversion.h"
 #include "frontend/parallel_conversion.h"
 #include "frontend/parameter_loop.h"
 #include "frontend/progress_display.h"
@@ -145,39 +142,6 @@ void AskRemainingSettings(console::Console& console, RunSettings& settings) {
   ShowRunSummary(console, settings);
 }
 
-// Whether a large file may be converted in slices on several threads: their start states
-// are those of the default mark-up pass, so the /Unicode conversion takes the single path.
-enum class SlicesAllowed : bool { kNo, kYes };
-
-// The lines are built on a thread of their own where the text file allows it, else here.
-template <typename LinePass, typename MakeConverter>
-void ConvertWith(const RunSettings& settings, RunFiles& files, console::Console& console,
-                 SlicesAllowed slices, MakeConverter make_converter) {
-  std::uint64_t remaining_bytes = settings.html_file_size;
-  TextFileSink sink(*files.text);
-  const engine::EngineSettings engine_settings{settings.max_chars_per_line,
-                                               settings.centred == CentredSetting::kEnabled};
-  HtmlSource source(*files.html);
-  ProgressDisplay progress(console, settings.html_file_size);
-  if (SlicePlan plan = SlicePlan::For(settings.html_file_size);
-      slices == SlicesAllowed::kYes && plan.threads > 1) {
-    plan.lines_in_background = files.text->WritesInBackground();
-    HtmlSlices html_slices(*files.html);
-    ConvertInSlices(engine_settings, html_slices, settings.html_file_size, sink, progress,
-                    remaining_bytes, CheckBreak, plan);
-    return;
-  }
-  LinePass pass(engine_settings, sink);
-  if (files.text->WritesInBackground()) {
-    BackgroundLinePass lines(pass);
-    auto converter = make_converter(lines, BackgroundLinePass::kHandoverInput);
-    engine::RunConversionLoop(converter, source, progress, remaining_bytes);
-  } else {
-    auto converter = make_converter(pass, engine::LinePass::kInlineHandoverInput);
-    engine::RunConversionLoop(converter, source, progress, remaining_bytes);
-  }
-}
-
 // The page's encoding, from a reading of its own before the conversion.
 text::ByteOrderMark ProbeEncoding(const RunSettings& settings) {
   platform::InputFile file(settings.html_file_name);
@@ -186,18 +150,15 @@ text::ByteOrderMark ProbeEncoding(const RunSettings& settings) {
 }
 
 void Convert(console::Console& console, const RunSettings& settings, RunFiles& files) {
-  if (!settings.unicode) {
-    ConvertWith<engine::LinePass>(settings, files, console, SlicesAllowed::kYes,
-                                  [](engine::LineStepSink& steps, std::size_t handover) {
-                                    return engine::Converter(steps, handover);
-                                  });
-    return;
-  }
-  const text::ByteOrderMark encoding = ProbeEncoding(settings);
-  ConvertWith<engine::UnicodeLinePass>(settings, files, console, SlicesAllowed::kNo,
-                                       [&](engine::LineStepSink& steps, std::size_t handover) {
-                                         return engine::UnicodeConverter(encoding, steps, handover);
-                                       });
+  PageReading reading{{settings.max_chars_per_line, settings.centred == CentredSetting::kEnabled},
+                      std::nullopt};
+  if (settings.unicode) reading.unicode = ProbeEncoding(settings);
+  HtmlSource source(*files.html);
+  HtmlSlices slices(*files.html);
+  TextFileSink sink(*files.text);
+  ProgressDisplay progress(console, settings.html_file_size);
+  ConvertPage(reading, {source, &slices, settings.html_file_size},
+              {sink, files.text->WritesInBackground()}, progress, CheckBreak);
 }
 
 void Finish(console::Console& console, RunFiles& files) {

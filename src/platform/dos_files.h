@@ -97,6 +97,8 @@ class OutputFile {
   // is closed then); else opened by name as above. Opening it once spares an empty file the
   // truncation, after which some file systems write the whole file back at its close (ext4).
   explicit OutputFile(TextFileProbe& probe);
+  // Takes over `fd`, open for writing (see plain_files.h); `name` stands for it in messages.
+  OutputFile(int fd, std::string_view name);
   // Writes what is buffered and closes, reporting nothing; call Close to learn of a failure.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;

@@ -12,4 +12,11 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A write to a pipe or FIFO whose reader has gone: not a fault of the output, only the end of
+// the reading.
+class BrokenPipe : public FileError {
+ public:
+  using FileError::FileError;
+};
+
 }  // namespace velmorin::platform

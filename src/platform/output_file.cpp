@@ -17,6 +17,10 @@ void OutputFile::Start() {
   if (IsDiskFile()) writer_ = std::make_unique<BackgroundWriter>(fd_);
 }
 
+OutputFile::OutputFile(int fd, std::string_view name) : fd_(fd), path_(name) {
+  Start();
+}
+
 OutputFile::~OutputFile() {
   if (fd_ < 0) return;
   // Whatever was handed to Write belongs in the file even when the run ends by an exception.

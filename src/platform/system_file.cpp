@@ -25,6 +25,7 @@ std::string SystemPath(std::string_view dos_name) {
 void ThrowFileError(std::string_view action, const std::string& path, int error) {
   std::string message(action);
   message += " '" + path + "': " + std::system_category().message(error);
+  if (error == EPIPE) throw BrokenPipe(message);
   throw FileError(message);
 }
 

@@ -42,6 +42,9 @@ void ThrowFileError(std::string_view action, const std::string& path, int error)
 }
 
 void ThrowSystemError(std::string_view action, std::string_view name, DWORD error) {
+  if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) {
+    throw BrokenPipe(Message(action, name, "the pipe is closed"));
+  }
   throw FileError(Message(action, name, "system error " + std::to_string(error)));
 }
 

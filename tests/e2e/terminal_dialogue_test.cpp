@@ -222,10 +222,12 @@ TEST_F(TerminalDialogueTest, EndingsWithoutQuestions) {
 TEST_F(TerminalDialogueTest, AtTheBottomRowTheScreenScrolls) {
   PtyRun run({"/?"}, PtyRun::kRows);
   EXPECT_EQ(Finish(run), 0);
-  // Banner, blank line and 18 lines of help, each ended: the banner is now on row 5.
-  EXPECT_EQ(run.Screen().Text(5).rfind("Velmorin ", 0), 0u);
-  EXPECT_EQ(run.Screen().Text(7),
+  // Banner, blank line and 19 lines of help, each ended: the banner is now on row 4.
+  EXPECT_EQ(run.Screen().Text(4).rfind("Velmorin ", 0), 0u);
+  EXPECT_EQ(run.Screen().Text(6),
             "Usage: VELMORIN.EXE HTMLFile TextFile Characters/Line [/NoCenter | /NC]");
+  EXPECT_EQ(run.Screen().Text(14),
+            "/Unicode | /U    Reads the page in its own encoding, writes UTF-8.");
   EXPECT_EQ(run.Screen().Text(15), "/H | /?          Displays this help screen.");
   EXPECT_EQ(run.Screen().Cursor(), (Position{25, 1}));
 }

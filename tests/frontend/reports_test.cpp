@@ -52,6 +52,7 @@ TEST(ReportsTest, HelpScreenPrintsTheUsageText) {
                 "Characters/Line  The maximal number of characters for each line.",
                 "/Center | /C     Enables centred text.",
                 "/NoCenter | /NC  Disables centred text.",
+                "/Unicode | /U    Reads the page in its own encoding, writes UTF-8.",
                 "/H | /?          Displays this help screen.",
                 "",
                 "You can read more about the Velmorin in the documentation file named",
@@ -63,7 +64,7 @@ TEST(ReportsTest, HelpScreenPrintsTheUsageText) {
                 "",
                 "",
             }));
-  EXPECT_EQ(console.CursorRow(), 21);
+  EXPECT_EQ(console.CursorRow(), 22);
   EXPECT_TRUE(console.Sounds().empty());
 }
 

@@ -2,6 +2,7 @@
 found, as sentences; no fault means the run went well."""
 
 import math
+import re
 import signal
 
 from soak_command_line import command_line_html
@@ -112,8 +113,14 @@ def check_status(case, outcome):
     return [f"exit status {outcome.status}"]
 
 
+# The one line of a run stopped at a question that no keyboard could answer.
+UNANSWERED_NOTE = re.compile(r"velmorin: [^\n]+; no keyboard to [^\n]+\n")
+
+
 def check_stderr(outcome):
     if not outcome.stderr:
+        return []
+    if outcome.status == 3 and UNANSWERED_NOTE.fullmatch(outcome.stderr):
         return []
     head = "\n".join(outcome.stderr.splitlines()[:30])
     return [f"wrote to standard error (sanitizer report?):\n{head}"]

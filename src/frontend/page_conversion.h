@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "engine/byte_source.h"
+#include "engine/engine_settings.h"
+#include "engine/line_sink.h"
+#include "engine/progress_listener.h"
+#include "frontend/parallel_conversion.h"
+#include "text/encoding_sniffing.h"
+
+namespace velmorin::frontend {
+
+// The conversion of one page, as both command lines run it.
+
+// How the page is read: the default conversion, or the /Unicode one in the encoding found.
+struct PageReading {
+  engine::EngineSettings settings;
+  std::optional<text::ByteOrderMark> unicode;
+};
+
+// Where the page comes from. `slices` reads the same input at any offset, for a conversion on
+// several threads; null where it cannot (a pipe) or should not (pages converted side by side).
+// `size` starts the remaining-bytes counter: the file's length, or for a pipe the largest
+// count, so that the bytes read are what it went down by.
+struct PageInput {
+  engine::ByteSource& bytes;
+  SliceSource* slices = nullptr;
+  std::uint64_t size = 0;
+};
+
+// Where its text goes. With `lines_in_background` the lines are built and written on a
+// thread of their own (the sink must then never block for long: a regular file).
+struct TextOutput {
+  engine::LineSink& sink;
+  bool lines_in_background = false;
+};
+
+// Converts the page: in slices where it is large, the machine has the cores and the default
+// conversion is asked for; else as the single conversion, its lines on a thread of their own
+// where the output allows. `check_break` is called between pieces and may throw to end it.
+void ConvertPage(const PageReading& reading, const PageInput& input, const TextOutput& output,
+                 engine::ProgressListener& progress, const std::function<void()>& check_break);
+
+}  // namespace velmorin::frontend
