@@ -127,6 +127,25 @@ TEST_F(WholeRunTest, RealFaultsAreReported) {
   EXPECT_FALSE(std::filesystem::exists("OUT.TXT"));
 }
 
+// A short line centred in a width of 3.7E19 or more needs about 2^64 spaces or more, which no
+// file holds: reported as a full disk is, with the lines before it kept.
+TEST_F(WholeRunTest, ACentredLineTooLongForAnyFileIsReported) {
+  WriteFile("c.htm", "<html><title>T</title>a<br><center>x</center>");
+  for (const char* width : {"3.7e19", "1e20", "3e38"}) {
+    for (const bool unicode : {false, true}) {
+      SCOPED_TRACE(std::string(width) + (unicode ? " /U" : ""));
+      std::vector<std::string> arguments{"c.htm", "c.txt", width, "/C"};
+      if (unicode) arguments.emplace_back("/U");
+      std::filesystem::remove("C.TXT");
+      const ChildProcess::Result result = RunVelmorin(arguments);
+      EXPECT_TRUE(result.exited);
+      EXPECT_EQ(result.status, 1) << result.output;
+      EXPECT_NE(result.output.find("\nUnknown error!!!!!!\n"), std::string::npos) << result.output;
+      EXPECT_EQ(ReadFile("C.TXT"), "T\r\n\r\na\r\n");
+    }
+  }
+}
+
 TEST_F(WholeRunTest, KeyboardBreakDuringAQuestion) {
   ChildProcess child(VELMORIN_BINARY, {}, "", /*keep_input_open=*/true);
   std::this_thread::sleep_for(300ms);
