@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -84,6 +82,9 @@ struct Slice {
   std::optional<bool> centre_set;
   std::optional<engine::FreshLineStart> fresh;
   std::optional<bool> centre_set_before_fresh;
+  // Left to the writing thread by a worker that could not convert it (no memory for its
+  // buffers, say): the members above are not there.
+  bool given_back = false;
   bool stepped = false;
   bool centre_before = false;  // given by the chain of centre steps
   bool centre_known = false;
@@ -157,12 +158,19 @@ class SliceConversion {
     known_end_ = markup;
     centre_state_ = lines.centre_region;
     output_begun_ = lines.output_begun;
-    StartThreads();
+    if (!StartThreads()) {
+      ConvertRest(markup, begin_, std::move(lines), sink, countdown, check_break);
+      return;
+    }
     bool input_ended = false;
     for (std::uint64_t k = 0; k < slice_count_; ++k) {
       check_break();
       Slice& slice = WaitUntilDone(k, check_break);
-      if (!engine::SameMarkup(slice.start, markup)) MarkUpAgain(slice, markup);
+      if (slice.given_back) {
+        ConvertGivenBack(slice, markup);
+      } else if (!engine::SameMarkup(slice.start, markup)) {
+        MarkUpAgain(slice, markup);
+      }
       lines = WriteSlice(slice, std::move(lines), sink);
       markup = slice.end;
       countdown.HandledMany(slice.read);
@@ -235,54 +243,108 @@ class SliceConversion {
       stopping_ = true;
     }
     work_wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
+    for (platform::WorkerThread& thread : threads_) thread.Join();
     threads_.clear();
   }
 
-  // As many as wanted, or as many as the system gives, if at least one.
-  void StartThreads() {
-    for (unsigned i = 0; i < threads_wanted_; ++i) {
-      try {
-        threads_.push_back(platform::StartWorkerThread([this] {
-          platform::NameThisThread(kThreadName);
-          Work();
-        }));
-      } catch (const std::system_error&) {
-        if (threads_.empty()) throw;
-        return;
-      }
+  // As many as wanted, or as many as the system gives; false when it gives none.
+  bool StartThreads() {
+    try {
+      threads_.reserve(threads_wanted_);
+    } catch (const std::bad_alloc&) {
+      return false;
     }
+    for (unsigned i = 0; i < threads_wanted_; ++i) {
+      {
+        const std::lock_guard lock(mutex_);
+        ++workers_;
+      }
+      platform::WorkerThread thread = platform::StartWorkerThread(
+          [this] {
+            platform::NameThisThread(kThreadName);
+            Work();
+          },
+          platform::kConversionStack);
+      if (!thread.Running()) {
+        const std::lock_guard lock(mutex_);
+        --workers_;
+        break;
+      }
+      threads_.push_back(std::move(thread));
+    }
+    return !threads_.empty();
   }
 
   Slice& At(std::uint64_t k) { return slots_[static_cast<std::size_t>(k % slots_.size())]; }
 
+  // Converts slices until the end. A slice it cannot convert (no memory for its buffers, a
+  // read that fails, a line no file holds) it leaves to the writing thread, which meets the
+  // same failure, if it is one, in the order of the text; and it converts no more: fewer
+  // slices at once, never a failed conversion.
   void Work() {
-    try {
-      std::unique_lock lock(mutex_);
-      for (;;) {
-        if (stopping_) return;
-        if (claimed_ < slice_count_ && claimed_ < written_ + slots_.size()) {
-          const std::uint64_t k = claimed_++;
-          Slice& slice = At(k);
-          const std::uint64_t offset = begin_ + k * slice_size_;
-          slice.Reset(offset, static_cast<std::size_t>(
-                                  std::min<std::uint64_t>(slice_size_, size_ - offset)));
-          AdvanceCentreChain();
-          lock.unlock();
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (stopping_) break;
+      if (claimed_ < slice_count_ && claimed_ < written_ + slots_.size()) {
+        Slice& slice = Claim();
+        lock.unlock();
+        try {
           Convert(slice);
+        } catch (...) {
           lock.lock();
-        } else {
-          work_wake_.wait(lock);
+          GiveBack(slice);
+          break;
         }
+        lock.lock();
+      } else {
+        work_wake_.wait(lock);
       }
-    } catch (...) {
-      {
-        const std::lock_guard lock(mutex_);
-        if (!failure_) failure_ = std::current_exception();
-        stopping_ = true;
-      }
-      work_wake_.notify_all();
-      writer_wake_.notify_all();
+    }
+    --workers_;
+    writer_wake_.notify_one();
+  }
+
+  // The next slice, ready to be converted. Under the lock.
+  Slice& Claim() {
+    const std::uint64_t k = claimed_++;
+    Slice& slice = At(k);
+    const std::uint64_t offset = begin_ + k * slice_size_;
+    slice.Reset(offset,
+                static_cast<std::size_t>(std::min<std::uint64_t>(slice_size_, size_ - offset)));
+    AdvanceCentreChain();
+    return slice;
+  }
+
+  // Under the lock; what the worker made of the slice is dropped, with the room it took.
+  void GiveBack(Slice& slice) {
+    const std::uint64_t offset = slice.offset;
+    const std::size_t length = slice.length;
+    const bool centre_known = slice.centre_known;
+    const bool centre_before = slice.centre_before;
+    const bool stepped = slice.stepped;
+    const std::optional<bool> centre_set = slice.centre_set;
+    slice = Slice{};
+    slice.offset = offset;
+    slice.length = length;
+    slice.centre_known = centre_known;
+    slice.centre_before = centre_before;
+    slice.stepped = stepped;
+    slice.centre_set = centre_set;
+    slice.given_back = true;
+    Done(slice);
+  }
+
+  // A slice given back, converted here from the exact state before it: it is read, and its
+  // lines are built as it is written.
+  void ConvertGivenBack(Slice& slice, const engine::MarkupState& exact) {
+    Read(slice);
+    slice.start = exact;
+    MarkUpAgain(slice, exact);
+    const std::lock_guard lock(mutex_);
+    if (!slice.stepped) {
+      slice.centre_set = engine::CentreSetBy(slice.steps);
+      slice.stepped = true;
+      AdvanceCentreChain();
     }
   }
 
@@ -414,8 +476,14 @@ class SliceConversion {
   Slice& WaitUntilDone(std::uint64_t k, const std::function<void()>& check_break) {
     std::unique_lock lock(mutex_);
     for (;;) {
-      if (failure_) std::rethrow_exception(failure_);
       if (k < claimed_ && At(k).done) return At(k);
+      // No worker is left to take it: it is this thread's.
+      if (workers_ == 0 && k == claimed_) {
+        Slice& slice = Claim();
+        slice.given_back = true;
+        slice.done = true;
+        return slice;
+      }
       writer_wake_.wait_for(lock, kBreakInterval);
       lock.unlock();
       check_break();
@@ -537,8 +605,8 @@ class SliceConversion {
   bool centre_state_ = false;
   bool output_begun_ = false;  // in the lines written so far
   bool stopping_ = false;
-  std::exception_ptr failure_;
-  std::vector<std::thread> threads_;
+  unsigned workers_ = 0;  // threads converting slices, or about to
+  std::vector<platform::WorkerThread> threads_;
 };
 
 }  // namespace

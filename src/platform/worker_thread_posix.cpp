@@ -1,8 +1,7 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <utility>
-
+#include "platform/thread_start.h"
 #include "platform/worker_thread.h"
 
 namespace velmorin::platform {
@@ -25,10 +24,11 @@ class AllSignalsBlocked {
 
 }  // namespace
 
-std::thread StartWorkerThread(std::function<void()> run) {
+int CreateThreadWithoutSignals(pthread_t* thread, const pthread_attr_t* attributes,
+                               void* (*begin)(void*), void* argument) {
   // The new thread starts with the signal mask of this one.
   const AllSignalsBlocked blocked;
-  return std::thread(std::move(run));
+  return pthread_create(thread, attributes, begin, argument);
 }
 
 void NameThisThread(const char* name) {

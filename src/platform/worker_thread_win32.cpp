@@ -1,17 +1,17 @@
 #include <pthread.h>
 
-#include <utility>
-
+#include "platform/thread_start.h"
 #include "platform/worker_thread.h"
 
 namespace velmorin::platform {
 
-std::thread StartWorkerThread(std::function<void()> run) {
-  return std::thread(std::move(run));
+// Windows has no signals: the console's break events arrive on a thread of their own.
+int CreateThreadWithoutSignals(pthread_t* thread, const pthread_attr_t* attributes,
+                               void* (*begin)(void*), void* argument) {
+  return pthread_create(thread, attributes, begin, argument);
 }
 
-// std::thread is a POSIX thread of the MinGW runtime here, which passes the name on to
-// debuggers.
+// The MinGW runtime passes the name on to debuggers.
 void NameThisThread(const char* name) {
   pthread_setname_np(pthread_self(), name);
 }

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -16,6 +19,7 @@
 #include "engine/line_pass.h"
 #include "engine/random_page.h"
 #include "engine/reference_converter.h"
+#include "thread_start_limit.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -300,6 +304,101 @@ TEST(ParallelConversionTest, FailuresEndTheConversion) {
                  Break);
     EXPECT_EQ(expected.substr(0, sink.Raw().size()), sink.Raw());
   }
+}
+
+// Fewer threads than wanted, down to none: the same text, the rest done on this thread.
+TEST(ParallelConversionTest, SlicesWithoutThreads) {
+  if (!testing::ThreadStartLimit::Available()) GTEST_SKIP() << "needs failing_thread_start";
+  std::mt19937 random(20270102);
+  const std::string page = RandomDocument(random, 12);
+  const std::string expected = Reference(page, 40, true);
+  for (const long allowed : {0, 1, 2}) {
+    for (const bool background : {false, true}) {
+      SCOPED_TRACE(std::to_string(allowed) + (background ? " lines in background" : ""));
+      const testing::ThreadStartLimit limit(allowed);
+      SlicePlan plan;
+      plan.slice_size = 100;
+      plan.threads = 4;
+      plan.lines_in_background = background;
+      plan.probe_slices = 0;
+      EXPECT_EQ(ConvertSliced(page, 40, true, plan), expected);
+    }
+  }
+}
+
+// The input as slices read it, where a worker cannot have the memory it asks for: every read
+// on a thread other than the one that made the source fails for the slices `failing` picks.
+class AllocationFailingSlices : public SliceSource {
+ public:
+  AllocationFailingSlices(std::string bytes, std::function<bool(std::uint64_t)> failing)
+      : source_(std::move(bytes)), failing_(std::move(failing)) {}
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
+    if (std::this_thread::get_id() != owner_ && failing_(offset)) throw std::bad_alloc();
+    return source_.ReadAt(offset, buffer);
+  }
+
+ private:
+  StringSlices source_;
+  std::function<bool(std::uint64_t)> failing_;
+  const std::thread::id owner_ = std::this_thread::get_id();
+};
+
+// A worker whose allocation fails gives its slice back and stops: fewer slices at once, the
+// same text, however many workers fail, all of them included.
+TEST(ParallelConversionTest, WorkersThatCannotAllocateLeaveTheirSlices) {
+  std::mt19937 random(20270103);
+  const std::string page = RandomDocument(random, 12);
+  const struct {
+    const char* name;
+    std::function<bool(std::uint64_t)> failing;
+  } rows[] = {
+      {"the first slice", [](std::uint64_t offset) { return offset < 100; }},
+      {"one slice in seven", [](std::uint64_t offset) { return offset / 100 % 7 == 3; }},
+      {"every slice", [](std::uint64_t) { return true; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const bool centring : {false, true}) {
+      AllocationFailingSlices source(page, row.failing);
+      testing::RecordingSink sink;
+      SilentProgress progress;
+      std::uint64_t remaining = page.size();
+      SlicePlan plan;
+      plan.slice_size = 100;
+      plan.threads = 4;
+      plan.probe_slices = 0;
+      plan.look_behind = 30;
+      ConvertInSlices({40, centring}, source, page.size(), sink, progress, remaining, NoBreak,
+                      plan);
+      EXPECT_EQ(sink.Raw(), Reference(page, 40, centring));
+      EXPECT_EQ(remaining, 0u);
+    }
+  }
+}
+
+// A short line centred in a huge width, in a slice: the conversion ends there as the single
+// one does, with every line before it written.
+TEST(ParallelConversionTest, ALineNoFileHoldsEndsTheConversionInOrder) {
+  std::string page = "<html><title>T</title>";
+  for (int i = 0; i < 200; ++i) page += "<p>line " + std::to_string(i);
+  page += "<center>x</center>";
+  for (int i = 0; i < 200; ++i) page += "<p>after " + std::to_string(i);
+  testing::RecordingSink single;
+  {
+    engine::LinePass lines({1e20f, true}, single);
+    engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
+    converter.Feed(page);
+    EXPECT_THROW(converter.Finish(), engine::LineTooLong);
+  }
+  ASSERT_NE(single.Raw().find("line 199"), std::string::npos);
+  StringSlices source(page);
+  testing::RecordingSink sink;
+  SilentProgress progress;
+  std::uint64_t remaining = page.size();
+  EXPECT_THROW(ConvertInSlices({1e20f, true}, source, page.size(), sink, progress, remaining,
+                               NoBreak, {64, 4}),
+               engine::LineTooLong);
+  EXPECT_EQ(sink.Raw(), single.Raw());
 }
 
 TEST(ParallelConversionTest, PlanForTheInput) {
