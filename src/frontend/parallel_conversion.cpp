@@ -163,7 +163,7 @@ class SliceConversion {
       return;
     }
     bool input_ended = false;
-    for (std::uint64_t k = 0; k < slice_count_; ++k) {
+    for (std::uint64_t k = 0; k < slice_count_ && !input_ended; ++k) {
       check_break();
       Slice& slice = WaitUntilDone(k, check_break);
       if (slice.given_back) {
@@ -174,7 +174,9 @@ class SliceConversion {
       lines = WriteSlice(slice, std::move(lines), sink);
       markup = slice.end;
       countdown.HandledMany(slice.read);
-      input_ended = input_ended || slice.read < slice.length;
+      // The input ended early (it was made shorter): the slices after this one were read
+      // before or after, and the text must be that of one beginning of the input.
+      input_ended = slice.read < slice.length;
       {
         const std::lock_guard lock(mutex_);
         ++written_;

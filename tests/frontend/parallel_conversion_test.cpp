@@ -401,6 +401,86 @@ TEST(ParallelConversionTest, ALineNoFileHoldsEndsTheConversionInOrder) {
   EXPECT_EQ(sink.Raw(), single.Raw());
 }
 
+// A file made shorter or longer while the slices read it. The first read past `change_at`
+// reads the file as it was, then changes it to `changed`; the reads from `hold_from` on
+// before it wait for the change (they come later).
+class ChangingSlices : public SliceSource {
+ public:
+  ChangingSlices(std::string bytes, std::string changed, std::uint64_t hold_from,
+                 std::uint64_t change_at)
+      : bytes_(std::move(bytes)),
+        changed_(std::move(changed)),
+        hold_from_(hold_from),
+        change_at_(change_at) {}
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t end = offset + buffer.size();
+    if (end > change_at_ && !changed_now_) {
+      const std::size_t n = StringSlices(bytes_).ReadAt(offset, buffer);
+      bytes_ = changed_;
+      changed_now_ = true;
+      was_changed_.notify_all();
+      return n;
+    }
+    if (end > hold_from_ && offset < change_at_) {
+      was_changed_.wait(lock, [this] { return changed_now_; });
+    }
+    return StringSlices(bytes_).ReadAt(offset, buffer);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable was_changed_;
+  std::string bytes_;
+  const std::string changed_;
+  const std::uint64_t hold_from_;
+  const std::uint64_t change_at_;
+  bool changed_now_ = false;
+};
+
+// The text is that of one beginning of the file: after the first slice that read short, the
+// later ones, read before the file was shortened, are dropped; bytes that a file gained are
+// converted after the rest.
+TEST(ParallelConversionTest, AFileChangedDuringTheConversion) {
+  std::mt19937 random(20270104);
+  std::string page;
+  while (page.size() < 6000) page += RandomDocument(random, 2);
+  page.resize(6000);
+  std::string grown = page;
+  while (grown.size() < 9000) grown += "<p>more words " + page.substr(grown.size() % 4000, 60);
+  grown.resize(9000);
+  constexpr std::size_t kSlice = 500;
+  const struct {
+    const char* name;
+    std::size_t new_size;  // shorter: the page cut there; longer: `grown`
+    std::size_t hold_from;
+    std::size_t change_at;
+    std::size_t converted;  // the beginning of the page, or of `grown`, whose text is written
+  } rows[] = {
+      {"shortened to nothing", 0, 0, kSlice, 0},
+      {"shortened inside a slice", 1700, 3 * kSlice, 4 * kSlice, 1700},
+      // The slice after the new end was read before: it is the file's, as it was then.
+      {"shortened to a slice's end", 2000, 3 * kSlice, 4 * kSlice, 2500},
+      {"shortened before the last slices", 4321, 8 * kSlice, 11 * kSlice, 4321},
+      {"grown as the last slice is read", 9000, 11 * kSlice, 11 * kSlice, 9000},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string changed = grown.substr(0, row.new_size);
+    ChangingSlices source(page, changed, row.hold_from, row.change_at);
+    testing::RecordingSink sink;
+    SilentProgress progress;
+    std::uint64_t remaining = page.size();
+    SlicePlan plan;
+    plan.slice_size = kSlice;
+    plan.threads = 5;  // one to read past `change_at` while three wait
+    plan.probe_slices = 0;
+    plan.not_begun = SlicePlan::NotBegun::kSlices;
+    ConvertInSlices({40, true}, source, page.size(), sink, progress, remaining, NoBreak, plan);
+    EXPECT_EQ(sink.Raw(), Reference(grown.substr(0, row.converted), 40, true));
+  }
+}
+
 TEST(ParallelConversionTest, PlanForTheInput) {
   EXPECT_EQ(SlicePlan::For(0).threads, 1u);
   EXPECT_EQ(SlicePlan::For(SlicePlan::kSmallestInput - 1).threads, 1u);
