@@ -82,9 +82,6 @@ struct Slice {
   std::optional<bool> centre_set;
   std::optional<engine::FreshLineStart> fresh;
   std::optional<bool> centre_set_before_fresh;
-  // Left to the writing thread by a worker that could not convert it (no memory for its
-  // buffers, say): the members above are not there.
-  bool given_back = false;
   bool stepped = false;
   bool centre_before = false;  // given by the chain of centre steps
   bool centre_known = false;
@@ -165,12 +162,18 @@ class SliceConversion {
     bool input_ended = false;
     for (std::uint64_t k = 0; k < slice_count_ && !input_ended; ++k) {
       check_break();
-      Slice& slice = WaitUntilDone(k, check_break);
-      if (slice.given_back) {
-        ConvertGivenBack(slice, markup);
-      } else if (!engine::SameMarkup(slice.start, markup)) {
-        MarkUpAgain(slice, markup);
+      Slice* const done = WaitUntilDone(k, check_break);
+      if (done == nullptr) {
+        // The workers gave up: the rest goes on as the single conversion, with the memory the
+        // slices held given back.
+        StopThreads();
+        slots_.clear();
+        ConvertRest(markup, begin_ + k * slice_size_, std::move(lines), sink, countdown,
+                    check_break);
+        return;
       }
+      Slice& slice = *done;
+      if (!engine::SameMarkup(slice.start, markup)) MarkUpAgain(slice, markup);
       lines = WriteSlice(slice, std::move(lines), sink);
       markup = slice.end;
       countdown.HandledMany(slice.read);
@@ -257,21 +260,13 @@ class SliceConversion {
       return false;
     }
     for (unsigned i = 0; i < threads_wanted_; ++i) {
-      {
-        const std::lock_guard lock(mutex_);
-        ++workers_;
-      }
       platform::WorkerThread thread = platform::StartWorkerThread(
           [this] {
             platform::NameThisThread(kThreadName);
             Work();
           },
           platform::kConversionStack);
-      if (!thread.Running()) {
-        const std::lock_guard lock(mutex_);
-        --workers_;
-        break;
-      }
+      if (!thread.Running()) break;
       threads_.push_back(std::move(thread));
     }
     return !threads_.empty();
@@ -279,14 +274,14 @@ class SliceConversion {
 
   Slice& At(std::uint64_t k) { return slots_[static_cast<std::size_t>(k % slots_.size())]; }
 
-  // Converts slices until the end. A slice it cannot convert (no memory for its buffers, a
-  // read that fails, a line no file holds) it leaves to the writing thread, which meets the
-  // same failure, if it is one, in the order of the text; and it converts no more: fewer
-  // slices at once, never a failed conversion.
+  // Converts slices until the end. A worker that cannot convert its slice (no memory for its
+  // buffers, a read that fails, a line no file holds) leaves it, and the workers give up: the
+  // writing thread goes on from there as the single conversion, with the memory the slices
+  // held, and meets the same failure, if it is one, in the order of the text. The workers'
+  // failures never fail the conversion.
   void Work() {
     std::unique_lock lock(mutex_);
-    for (;;) {
-      if (stopping_) break;
+    while (!stopping_ && !given_up_) {
       if (claimed_ < slice_count_ && claimed_ < written_ + slots_.size()) {
         Slice& slice = Claim();
         lock.unlock();
@@ -294,7 +289,9 @@ class SliceConversion {
           Convert(slice);
         } catch (...) {
           lock.lock();
-          GiveBack(slice);
+          given_up_ = true;
+          slice = Slice{};  // what it held is given back
+          writer_wake_.notify_one();
           break;
         }
         lock.lock();
@@ -302,8 +299,7 @@ class SliceConversion {
         work_wake_.wait(lock);
       }
     }
-    --workers_;
-    writer_wake_.notify_one();
+    work_wake_.notify_all();
   }
 
   // The next slice, ready to be converted. Under the lock.
@@ -315,39 +311,6 @@ class SliceConversion {
                 static_cast<std::size_t>(std::min<std::uint64_t>(slice_size_, size_ - offset)));
     AdvanceCentreChain();
     return slice;
-  }
-
-  // Under the lock; what the worker made of the slice is dropped, with the room it took.
-  void GiveBack(Slice& slice) {
-    const std::uint64_t offset = slice.offset;
-    const std::size_t length = slice.length;
-    const bool centre_known = slice.centre_known;
-    const bool centre_before = slice.centre_before;
-    const bool stepped = slice.stepped;
-    const std::optional<bool> centre_set = slice.centre_set;
-    slice = Slice{};
-    slice.offset = offset;
-    slice.length = length;
-    slice.centre_known = centre_known;
-    slice.centre_before = centre_before;
-    slice.stepped = stepped;
-    slice.centre_set = centre_set;
-    slice.given_back = true;
-    Done(slice);
-  }
-
-  // A slice given back, converted here from the exact state before it: it is read, and its
-  // lines are built as it is written.
-  void ConvertGivenBack(Slice& slice, const engine::MarkupState& exact) {
-    Read(slice);
-    slice.start = exact;
-    MarkUpAgain(slice, exact);
-    const std::lock_guard lock(mutex_);
-    if (!slice.stepped) {
-      slice.centre_set = engine::CentreSetBy(slice.steps);
-      slice.stepped = true;
-      AdvanceCentreChain();
-    }
   }
 
   void Convert(Slice& slice) {
@@ -475,17 +438,13 @@ class SliceConversion {
     }
   }
 
-  Slice& WaitUntilDone(std::uint64_t k, const std::function<void()>& check_break) {
+  // Slice k when it is done; null once the workers have given up, even when it is done: the
+  // memory the slices hold may be what the rest of the conversion lacks.
+  Slice* WaitUntilDone(std::uint64_t k, const std::function<void()>& check_break) {
     std::unique_lock lock(mutex_);
     for (;;) {
-      if (k < claimed_ && At(k).done) return At(k);
-      // No worker is left to take it: it is this thread's.
-      if (workers_ == 0 && k == claimed_) {
-        Slice& slice = Claim();
-        slice.given_back = true;
-        slice.done = true;
-        return slice;
-      }
+      if (given_up_) return nullptr;
+      if (k < claimed_ && At(k).done) return &At(k);
       writer_wake_.wait_for(lock, kBreakInterval);
       lock.unlock();
       check_break();
@@ -607,7 +566,7 @@ class SliceConversion {
   bool centre_state_ = false;
   bool output_begun_ = false;  // in the lines written so far
   bool stopping_ = false;
-  unsigned workers_ = 0;  // threads converting slices, or about to
+  bool given_up_ = false;  // by a worker that could not convert its slice
   std::vector<platform::WorkerThread> threads_;
 };
 

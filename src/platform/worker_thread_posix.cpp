@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -22,10 +23,25 @@ class AllSignalsBlocked {
   sigset_t before_;
 };
 
+// The threads share a few malloc arenas. Each arena of its own takes 64 MB of address space
+// when first used, and the allocations the program needs afterwards, on any thread, found none
+// left in a process limited to a few hundred MB (ulimit -v); the workers allocate a few times
+// per slice only (measured, 100 MB of pages on 15 loaded cores, minimum of 15 runs: 0.119 s
+// with an arena a thread, 0.115 s with four).
+constexpr int kMallocArenas = 4;
+
+void ShareMallocArenas() {
+#ifdef M_ARENA_MAX
+  static const bool shared = mallopt(M_ARENA_MAX, kMallocArenas) != 0;
+  static_cast<void>(shared);
+#endif
+}
+
 }  // namespace
 
 int CreateThreadWithoutSignals(pthread_t* thread, const pthread_attr_t* attributes,
                                void* (*begin)(void*), void* argument) {
+  ShareMallocArenas();
   // The new thread starts with the signal mask of this one.
   const AllSignalsBlocked blocked;
   return pthread_create(thread, attributes, begin, argument);

@@ -218,6 +218,29 @@ TEST_F(WholeRunTest, ConvertsWithFewerThreadsDownToNone) {
   }
 }
 
+// Under an address-space limit the slices take what the system gives, and a worker that can
+// have no more is no failure: the text of a run on one core. (A sanitizer's shadow memory
+// needs far more address space than any of these limits.)
+TEST_F(WholeRunTest, ConvertsInSlicesUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit in the limits";
+#endif
+  if (!std::filesystem::exists("/usr/bin/prlimit")) GTEST_SKIP() << "needs prlimit";
+  std::string large = ReadFile(kSample);
+  while (large.size() < (std::size_t{6} << 20)) large += large;
+  WriteFile("large.htm", large);
+  const std::string expected = testing::ConvertWithEngine(large, 70, true);
+  for (const int megabytes : {24, 128, 350, 600}) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    std::filesystem::remove("OUT.TXT");
+    ChildProcess child("/usr/bin/prlimit", {"--as=" + std::to_string(megabytes << 20),
+                                            VELMORIN_BINARY, "large.htm", "out.txt", "70", "/C"});
+    const ChildProcess::Result result = child.Finish(60s);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(ReadFile("OUT.TXT") == expected);
+  }
+}
+
 // With sound asked for and no thread for it, the tune is silent; nothing else changes.
 TEST_F(WholeRunTest, NoThreadForTheSoundIsASilentRun) {
   const ThreadStartsLimited limit(0);
