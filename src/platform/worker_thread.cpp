@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <new>
 #include <utility>
@@ -16,12 +17,17 @@ namespace velmorin::platform {
 struct WorkerThread::Thread {
   std::function<void()> run;
   pthread_t id{};
+  // Set by the first of the two that are done with it: the thread, when `run` has returned,
+  // and a Detach. The second frees it (after a Join, the joining WorkerThread does).
+  std::atomic<bool> one_done{false};
 };
 
 namespace {
 
-void* Begin(void* thread) noexcept {
-  static_cast<WorkerThread::Thread*>(thread)->run();
+void* Begin(void* argument) noexcept {
+  auto* const thread = static_cast<WorkerThread::Thread*>(argument);
+  thread->run();
+  if (thread->one_done.exchange(true)) delete thread;  // detached
   return nullptr;
 }
 
@@ -54,8 +60,9 @@ void WorkerThread::Join() noexcept {
 void WorkerThread::Detach() noexcept {
   if (!thread_) return;
   pthread_detach(thread_->id);
-  // The running thread still uses what `run` holds: it is left to the end of the process.
-  static_cast<void>(thread_.release());
+  // The thread may still use what `run` holds: it frees it when it ends, unless it has ended.
+  Thread* const thread = thread_.release();
+  if (thread->one_done.exchange(true)) delete thread;
 }
 
 WorkerThread StartWorkerThread(std::function<void()> run, std::size_t stack_size) {
