@@ -455,14 +455,16 @@ TEST(ParallelConversionTest, AFileChangedDuringTheConversion) {
     std::size_t new_size;  // shorter: the page cut there; longer: `grown`
     std::size_t hold_from;
     std::size_t change_at;
-    std::size_t converted;  // the beginning of the page, or of `grown`, whose text is written
+    std::size_t converted;     // the beginning of the page, or of `grown`, whose text is written
+    std::size_t or_converted;  // where the threads' order decides between two
   } rows[] = {
-      {"shortened to nothing", 0, 0, kSlice, 0},
-      {"shortened inside a slice", 1700, 3 * kSlice, 4 * kSlice, 1700},
-      // The slice after the new end was read before: it is the file's, as it was then.
-      {"shortened to a slice's end", 2000, 3 * kSlice, 4 * kSlice, 2500},
-      {"shortened before the last slices", 4321, 8 * kSlice, 11 * kSlice, 4321},
-      {"grown as the last slice is read", 9000, 11 * kSlice, 11 * kSlice, 9000},
+      {"shortened to nothing", 0, 0, kSlice, 0, 0},
+      {"shortened inside a slice", 1700, 3 * kSlice, 4 * kSlice, 1700, 1700},
+      // The slice after the new end, when read before the change, is the file as it was then;
+      // the one after it may come first and change the file.
+      {"shortened to a slice's end", 2000, 3 * kSlice, 4 * kSlice, 2500, 2000},
+      {"shortened before the last slices", 4321, 8 * kSlice, 11 * kSlice, 4321, 4321},
+      {"grown as the last slice is read", 9000, 11 * kSlice, 11 * kSlice, 9000, 9000},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -477,7 +479,10 @@ TEST(ParallelConversionTest, AFileChangedDuringTheConversion) {
     plan.probe_slices = 0;
     plan.not_begun = SlicePlan::NotBegun::kSlices;
     ConvertInSlices({40, true}, source, page.size(), sink, progress, remaining, NoBreak, plan);
-    EXPECT_EQ(sink.Raw(), Reference(grown.substr(0, row.converted), 40, true));
+    const std::string text = sink.Raw();
+    if (text != Reference(grown.substr(0, row.or_converted), 40, true)) {
+      EXPECT_EQ(text, Reference(grown.substr(0, row.converted), 40, true));
+    }
   }
 }
 
