@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <new>
 #include <utility>
 
@@ -76,8 +75,7 @@ WorkerThread StartWorkerThread(std::function<void()> run, std::size_t stack_size
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return {};
   if (stack_size != 0) {
-    const auto least = static_cast<std::size_t>(PTHREAD_STACK_MIN);
-    pthread_attr_setstacksize(&attributes, std::max(stack_size, least));
+    pthread_attr_setstacksize(&attributes, std::max(stack_size, SmallestStack()));
   }
   const int error = CreateThreadWithoutSignals(&thread->id, &attributes, Begin, thread.get());
   pthread_attr_destroy(&attributes);

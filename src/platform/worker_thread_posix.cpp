@@ -2,6 +2,9 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <climits>
+#include <cstddef>
+
 #include "platform/thread_start.h"
 #include "platform/worker_thread.h"
 
@@ -45,6 +48,10 @@ int CreateThreadWithoutSignals(pthread_t* thread, const pthread_attr_t* attribut
   // The new thread starts with the signal mask of this one.
   const AllSignalsBlocked blocked;
   return pthread_create(thread, attributes, begin, argument);
+}
+
+std::size_t SmallestStack() {
+  return static_cast<std::size_t>(PTHREAD_STACK_MIN);
 }
 
 void NameThisThread(const char* name) {

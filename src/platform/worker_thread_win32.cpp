@@ -1,5 +1,7 @@
 #include <pthread.h>
 
+#include <cstddef>
+
 #include "platform/thread_start.h"
 #include "platform/worker_thread.h"
 
@@ -9,6 +11,11 @@ namespace velmorin::platform {
 int CreateThreadWithoutSignals(pthread_t* thread, const pthread_attr_t* attributes,
                                void* (*begin)(void*), void* argument) {
   return pthread_create(thread, attributes, begin, argument);
+}
+
+// The system reserves stacks in pieces of 64 KiB.
+std::size_t SmallestStack() {
+  return std::size_t{64} << 10;
 }
 
 // The MinGW runtime passes the name on to debuggers.
