@@ -5,8 +5,9 @@
 
 namespace velmorin::console {
 
+// The system's stack size: the tones are played by the system's code.
 BackgroundSpeaker::BackgroundSpeaker(PlayTone play)
-    : play_(std::move(play)), thread_([this] { Run(); }) {}
+    : play_(std::move(play)), thread_(platform::StartWorkerThread([this] { Run(); }, 0)) {}
 
 BackgroundSpeaker::~BackgroundSpeaker() {
   {
@@ -15,12 +16,13 @@ BackgroundSpeaker::~BackgroundSpeaker() {
     tones_.clear();
   }
   queued_.notify_all();
-  thread_.join();
+  thread_.Join();
 }
 
 void BackgroundSpeaker::Sound(int frequency_hz, Clock::Duration duration) {
   const auto ms = std::max(std::chrono::round<std::chrono::milliseconds>(duration),
                            std::chrono::milliseconds(1));
+  if (!thread_.Running()) return;
   {
     const std::lock_guard lock(mutex_);
     tones_.push_back({frequency_hz, ms});

@@ -5,15 +5,16 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 #include "console/speaker.h"
+#include "platform/worker_thread.h"
 
 namespace velmorin::console {
 
 // A speaker over a sound call that blocks for as long as the tone sounds (Windows' Beep): the
 // tones are played one after another on a thread of its own, so that Sound returns at once,
-// as the tone queue expects of every speaker.
+// as the tone queue expects of every speaker. Without a thread (the system gives none) it is
+// silent.
 class BackgroundSpeaker final : public Speaker {
  public:
   using PlayTone = std::function<void(int frequency_hz, std::chrono::milliseconds duration)>;
@@ -28,7 +29,7 @@ class BackgroundSpeaker final : public Speaker {
   void Sound(int frequency_hz, Clock::Duration duration) override;
   // Drops the tones not yet begun; one that sounds cannot be cut short.
   void Silence() override;
-  bool Audible() const override { return true; }
+  bool Audible() const override { return thread_.Running(); }
 
  private:
   struct Tone {
@@ -43,7 +44,7 @@ class BackgroundSpeaker final : public Speaker {
   std::condition_variable queued_;
   std::deque<Tone> tones_;
   bool stopping_ = false;
-  std::thread thread_;  // last: starts when everything above is ready
+  platform::WorkerThread thread_;  // last: starts when everything above is ready
 };
 
 }  // namespace velmorin::console

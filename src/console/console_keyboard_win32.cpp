@@ -29,7 +29,8 @@ ConsoleKeyboard::ConsoleKeyboard(HANDLE input) : input_(input) {
   if (GetConsoleMode(input_, &saved_mode_) && ModeFor(saved_mode_) != saved_mode_) {
     mode_changed_ = SetConsoleMode(input_, ModeFor(saved_mode_)) != 0;
   }
-  reader_ = std::thread([this] { ReadEvents(); });
+  // The system's stack size: the reading is the system's code.
+  reader_ = platform::StartWorkerThread([this] { ReadEvents(); }, 0);
 }
 
 ConsoleKeyboard::~ConsoleKeyboard() {
@@ -40,15 +41,20 @@ ConsoleKeyboard::~ConsoleKeyboard() {
   INPUT_RECORD wake{};
   wake.EventType = FOCUS_EVENT;
   DWORD written = 0;
-  if (WriteConsoleInputW(input_, &wake, 1, &written) && written == 1) {
-    reader_.join();
+  if (!reader_.Running()) {
+    // Nothing reads: nothing to wake.
+  } else if (WriteConsoleInputW(input_, &wake, 1, &written) && written == 1) {
+    reader_.Join();
   } else {
-    reader_.detach();  // it ends with the process
+    reader_.Detach();  // it ends with the process
   }
   if (mode_changed_) SetConsoleMode(input_, saved_mode_);
 }
 
 std::string ConsoleKeyboard::PollKey() {
+  if (!reader_.Running()) {
+    while (keys_.empty() && !ended_) ReadSomeEvents();
+  }
   std::unique_lock lock(mutex_);
   arrived_.wait_for(lock, kKeyWait, [this] { return !keys_.empty() || ended_; });
   if (keys_.empty()) return ended_ ? kEscKey : "";
@@ -58,28 +64,32 @@ std::string ConsoleKeyboard::PollKey() {
 }
 
 void ConsoleKeyboard::ReadEvents() {
-  std::array<INPUT_RECORD, kEventsAtOnce> records{};
-  for (;;) {
-    DWORD count = 0;
-    const bool read = ReadConsoleInputW(input_, records.data(), kEventsAtOnce, &count) != 0;
-    const std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    if (!read) {
-      ended_ = true;
-      arrived_.notify_all();
-      return;
-    }
-    for (DWORD i = 0; i < count; ++i) {
-      if (records[i].EventType != KEY_EVENT) continue;
-      const KeyEvent event = EventOf(records[i].Event.KeyEvent);
-      const std::string key = PcKey(event);
-      if (key.empty()) continue;
-      for (int repeat = 0; repeat < std::max<int>(event.repeat_count, 1); ++repeat) {
-        keys_.push_back(key);
-      }
-    }
-    if (!keys_.empty()) arrived_.notify_all();
+  while (ReadSomeEvents()) {
   }
+}
+
+bool ConsoleKeyboard::ReadSomeEvents() {
+  std::array<INPUT_RECORD, kEventsAtOnce> records{};
+  DWORD count = 0;
+  const bool read = ReadConsoleInputW(input_, records.data(), kEventsAtOnce, &count) != 0;
+  const std::lock_guard lock(mutex_);
+  if (stopping_) return false;
+  if (!read) {
+    ended_ = true;
+    arrived_.notify_all();
+    return false;
+  }
+  for (DWORD i = 0; i < count; ++i) {
+    if (records[i].EventType != KEY_EVENT) continue;
+    const KeyEvent event = EventOf(records[i].Event.KeyEvent);
+    const std::string key = PcKey(event);
+    if (key.empty()) continue;
+    for (int repeat = 0; repeat < std::max<int>(event.repeat_count, 1); ++repeat) {
+      keys_.push_back(key);
+    }
+  }
+  if (!keys_.empty()) arrived_.notify_all();
+  return true;
 }
 
 }  // namespace velmorin::console

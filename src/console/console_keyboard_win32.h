@@ -6,9 +6,9 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "console/keyboard.h"
+#include "platform/worker_thread.h"
 
 namespace velmorin::console {
 
@@ -20,7 +20,8 @@ namespace velmorin::console {
 //
 // The events are read on a thread of its own that waits in ReadConsoleInputW: a console that
 // runs on a Unix terminal (Wine's) reads the terminal only for a pending read, so neither a
-// wait on the handle nor a count of the events waiting ever sees a key.
+// wait on the handle nor a count of the events waiting ever sees a key. When the system gives
+// no thread, PollKey reads here, waiting for a key however long.
 class ConsoleKeyboard final : public Keyboard {
  public:
   explicit ConsoleKeyboard(HANDLE input);
@@ -34,6 +35,8 @@ class ConsoleKeyboard final : public Keyboard {
 
  private:
   void ReadEvents();
+  // Reads the events waiting, or the next; false once the input fails or the keyboard stops.
+  bool ReadSomeEvents();
 
   HANDLE input_;
   DWORD saved_mode_ = 0;
@@ -43,7 +46,7 @@ class ConsoleKeyboard final : public Keyboard {
   std::deque<std::string> keys_;
   bool ended_ = false;
   bool stopping_ = false;
-  std::thread reader_;  // last: starts when everything above is ready
+  platform::WorkerThread reader_;  // last: starts when everything above is ready
 };
 
 }  // namespace velmorin::console

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "console/sound_playback.h"
@@ -42,10 +41,13 @@ SoundCardSpeaker::SoundCardSpeaker(SoundStreamOpener opener, SoundFormat format,
     : format_(format), limits_(limits), player_(std::make_shared<SoundPlayback>()) {
   // The sound library's own threads inherit this one's blocked signals, so Ctrl+C, SIGTERM and
   // SIGHUP still reach the thread that runs the program.
+  // The system's stack size: the sound library and its plug-ins are not this program's code.
   player_->thread =
-      platform::StartWorkerThread([player = player_, opener = std::move(opener), format, limits] {
-        Play(player, opener, format, limits);
-      });
+      platform::StartWorkerThread([player = player_, opener = std::move(opener), format,
+                                   limits] { Play(player, opener, format, limits); },
+                                  0);
+  // No thread, no sound: the tones go unheard, and nothing waits for them.
+  if (!player_->thread.Running()) player_->End(State::kLost);
 }
 
 SoundCardSpeaker::~SoundCardSpeaker() {
@@ -68,9 +70,9 @@ SoundCardSpeaker::~SoundCardSpeaker() {
   // A thread stuck in a sound server that no longer answers is left to end with the process; it
   // holds what it uses.
   if (ended) {
-    player_->thread.join();
+    player_->thread.Join();
   } else {
-    player_->thread.detach();
+    player_->thread.Detach();
   }
 }
 

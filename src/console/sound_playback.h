@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
+
+#include "platform/worker_thread.h"
 
 namespace velmorin::console {
 
@@ -39,7 +40,7 @@ struct SoundPlayback {
   RealClock::time_point opening_since = RealClock::now();
   std::deque<Request> requests;  // asked for, not yet taken up
   bool ending = false;
-  std::thread thread;
+  platform::WorkerThread thread;
   // When the write under way began (ticks of the clock), 0 when none is: a write never waits,
   // so one that lasts has met a sound server that stopped answering.
   std::atomic<RealClock::rep> write_since{0};

@@ -4,8 +4,11 @@
 
 namespace velmorin::console {
 
+// The system's stack size: the read is the system's code.
 ThreadedKeySource::ThreadedKeySource(BlockingRead read)
-    : thread_(&ThreadedKeySource::ReadAll, shared_, std::move(read)) {}
+    : read_(std::move(read)),
+      thread_(platform::StartWorkerThread(
+          [shared = shared_, read = read_] { ReadAll(shared, read); }, 0)) {}
 
 ThreadedKeySource::~ThreadedKeySource() {
   bool blocked = false;
@@ -16,13 +19,14 @@ ThreadedKeySource::~ThreadedKeySource() {
     shared_->changed.notify_all();
   }
   if (blocked) {
-    thread_.detach();
+    thread_.Detach();
   } else {
-    thread_.join();
+    thread_.Join();
   }
 }
 
 InputChunk ThreadedKeySource::Read(std::chrono::milliseconds wait) {
+  if (!thread_.Running()) return ReadHere();
   std::unique_lock lock(shared_->mutex);
   shared_->changed.wait_for(lock, wait,
                             [this] { return !shared_->bytes.empty() || shared_->ended; });
@@ -32,6 +36,16 @@ InputChunk ThreadedKeySource::Read(std::chrono::milliseconds wait) {
     return chunk;
   }
   return {shared_->ended ? InputStatus::kEnded : InputStatus::kTimeout, {}};
+}
+
+InputChunk ThreadedKeySource::ReadHere() {
+  if (shared_->ended) return {InputStatus::kEnded, {}};
+  std::string bytes = read_();
+  if (bytes.empty()) {
+    shared_->ended = true;
+    return {InputStatus::kEnded, {}};
+  }
+  return {InputStatus::kBytes, std::move(bytes)};
 }
 
 void ThreadedKeySource::ReadAll(const std::shared_ptr<Shared>& shared, const BlockingRead& read) {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "console/key_source.h"
+#include "platform/worker_thread.h"
 
 namespace velmorin::console {
 
@@ -20,6 +20,8 @@ namespace velmorin::console {
 // The thread is joined at the end unless it waits in the read, which only the end of the
 // process can end: a thread that is still running its own end when the process ends can
 // leave the runtime's exit spinning for ever (seen with MinGW's threads under Wine).
+//
+// When the system gives no thread, Read reads here, waiting for the bytes however long.
 class ThreadedKeySource final : public KeySource {
  public:
   static constexpr std::size_t kReadAhead = 64 * 1024;
@@ -49,8 +51,11 @@ class ThreadedKeySource final : public KeySource {
 
   static void ReadAll(const std::shared_ptr<Shared>& shared, const BlockingRead& read);
 
+  InputChunk ReadHere();
+
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-  std::thread thread_;
+  const BlockingRead read_;
+  platform::WorkerThread thread_;
 };
 
 }  // namespace velmorin::console

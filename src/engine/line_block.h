@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -20,24 +21,17 @@ class LineBlock {
 
   explicit LineBlock(LineSink& sink) : sink_(sink), data_(new char[kSize]) {}
 
-  // A line of `padding` spaces, then `text`, then `tail`.
+  // A line of `padding` spaces, then `text`, then `tail`. A line longer than any file can be
+  // (a short line centred in a width of 1E20) is no line to write: the lines before it go to
+  // the sink, then LineTooLong is thrown.
   [[gnu::always_inline]] void WriteLine(std::uint64_t padding, std::string_view text,
                                         std::string_view tail = {}) {
-    const std::uint64_t length = padding + text.size() + tail.size() + 2;
-    if (length > kSize - size_) {
-      HandOver();
-      if (length > kSize) return WriteLongLine(padding, text, tail);
+    const std::uint64_t bytes = text.size() + tail.size() + 2;
+    // Below a block's size the padding cannot make the sum wrap.
+    if (padding >= kSize || padding + bytes > kSize - size_) {
+      return WriteOutside(padding, text, tail);
     }
-    char* to = data_.get() + size_;
-    if (padding != 0) std::memset(to, ' ', static_cast<std::size_t>(padding));
-    to += padding;
-    CopyBytes(to, text.data(), text.size());
-    to += text.size();
-    if (!tail.empty()) CopyBytes(to, tail.data(), tail.size());
-    to += tail.size();
-    to[0] = '\r';
-    to[1] = '\n';
-    size_ += static_cast<std::size_t>(length);
+    Gather(padding, text, tail);
   }
 
   // Gives the sink the lines gathered so far.
@@ -49,6 +43,32 @@ class LineBlock {
   }
 
  private:
+  // The longest line a file can hold: a file offset is a signed 64-bit number.
+  static constexpr std::uint64_t kLongestLine = std::numeric_limits<std::int64_t>::max();
+
+  [[gnu::always_inline]] void Gather(std::uint64_t padding, std::string_view text,
+                                     std::string_view tail) {
+    char* to = data_.get() + size_;
+    if (padding != 0) std::memset(to, ' ', static_cast<std::size_t>(padding));
+    to += padding;
+    CopyBytes(to, text.data(), text.size());
+    to += text.size();
+    if (!tail.empty()) CopyBytes(to, tail.data(), tail.size());
+    to += tail.size();
+    to[0] = '\r';
+    to[1] = '\n';
+    size_ += static_cast<std::size_t>(padding) + text.size() + tail.size() + 2;
+  }
+
+  // A line that does not fit in what is left of the block.
+  void WriteOutside(std::uint64_t padding, std::string_view text, std::string_view tail) {
+    HandOver();
+    const std::uint64_t bytes = text.size() + tail.size() + 2;
+    if (padding > kLongestLine - bytes) throw LineTooLong();
+    if (padding + bytes > kSize) return WriteLongLine(padding, text, tail);
+    Gather(padding, text, tail);
+  }
+
   // A line longer than a block goes to the sink in pieces. The padding may be far longer than
   // any buffer (a width of a million centres a short line).
   void WriteLongLine(std::uint64_t padding, std::string_view text, std::string_view tail) {

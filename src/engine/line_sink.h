@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string_view>
 
 namespace velmorin::engine {
@@ -9,6 +10,13 @@ namespace velmorin::engine {
 // CR LF (WriteLines); a line too long for a block comes as any number of Write calls followed
 // by one EndLine, which adds CR LF. All may throw when the bytes cannot be stored; the engine
 // lets the exception pass.
+// Thrown by the engine for a line that no file can hold, after the lines before it have gone to
+// the sink: it ends the conversion as a full disk does.
+class LineTooLong : public std::length_error {
+ public:
+  LineTooLong() : std::length_error("a line longer than any file can hold") {}
+};
+
 class LineSink {
  public:
   virtual ~LineSink() = default;

@@ -11,7 +11,8 @@ namespace velmorin::frontend {
 // Builds and writes the lines on a thread of its own while the mark-up pass goes on through
 // the HTML file: the two passes take about as long each. What the line pass throws (a failed
 // write, a keyboard break noticed by the sink) is thrown again on the converting thread, at
-// the next hand-over or at the end, and nothing after it is carried out.
+// the next hand-over or at the end, and nothing after it is carried out. When the system gives
+// no thread, the steps are carried out as they are handed over.
 //
 // The sink is written from the line pass's thread: it must never block for long, so a text
 // file that is a pipe or a device is no place for this (see OutputFile::WritesInBackground).

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -157,16 +155,31 @@ class SliceConversion {
     known_end_ = markup;
     centre_state_ = lines.centre_region;
     output_begun_ = lines.output_begun;
-    StartThreads();
+    if (!StartThreads()) {
+      ConvertRest(markup, begin_, std::move(lines), sink, countdown, check_break);
+      return;
+    }
     bool input_ended = false;
-    for (std::uint64_t k = 0; k < slice_count_; ++k) {
+    for (std::uint64_t k = 0; k < slice_count_ && !input_ended; ++k) {
       check_break();
-      Slice& slice = WaitUntilDone(k, check_break);
+      Slice* const done = WaitUntilDone(k, check_break);
+      if (done == nullptr) {
+        // The workers gave up: the rest goes on as the single conversion, with the memory the
+        // slices held given back.
+        StopThreads();
+        slots_.clear();
+        ConvertRest(markup, begin_ + k * slice_size_, std::move(lines), sink, countdown,
+                    check_break);
+        return;
+      }
+      Slice& slice = *done;
       if (!engine::SameMarkup(slice.start, markup)) MarkUpAgain(slice, markup);
       lines = WriteSlice(slice, std::move(lines), sink);
       markup = slice.end;
       countdown.HandledMany(slice.read);
-      input_ended = input_ended || slice.read < slice.length;
+      // The input ended early (it was made shorter): the slices after this one were read
+      // before or after, and the text must be that of one beginning of the input.
+      input_ended = slice.read < slice.length;
       {
         const std::lock_guard lock(mutex_);
         ++written_;
@@ -235,55 +248,69 @@ class SliceConversion {
       stopping_ = true;
     }
     work_wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
+    for (platform::WorkerThread& thread : threads_) thread.Join();
     threads_.clear();
   }
 
-  // As many as wanted, or as many as the system gives, if at least one.
-  void StartThreads() {
-    for (unsigned i = 0; i < threads_wanted_; ++i) {
-      try {
-        threads_.push_back(platform::StartWorkerThread([this] {
-          platform::NameThisThread(kThreadName);
-          Work();
-        }));
-      } catch (const std::system_error&) {
-        if (threads_.empty()) throw;
-        return;
-      }
+  // As many as wanted, or as many as the system gives; false when it gives none.
+  bool StartThreads() {
+    try {
+      threads_.reserve(threads_wanted_);
+    } catch (const std::bad_alloc&) {
+      return false;
     }
+    for (unsigned i = 0; i < threads_wanted_; ++i) {
+      platform::WorkerThread thread = platform::StartWorkerThread(
+          [this] {
+            platform::NameThisThread(kThreadName);
+            Work();
+          },
+          platform::kConversionStack);
+      if (!thread.Running()) break;
+      threads_.push_back(std::move(thread));
+    }
+    return !threads_.empty();
   }
 
   Slice& At(std::uint64_t k) { return slots_[static_cast<std::size_t>(k % slots_.size())]; }
 
+  // Converts slices until the end. A worker that cannot convert its slice (no memory for its
+  // buffers, a read that fails, a line no file holds) leaves it, and the workers give up: the
+  // writing thread goes on from there as the single conversion, with the memory the slices
+  // held, and meets the same failure, if it is one, in the order of the text. The workers'
+  // failures never fail the conversion.
   void Work() {
-    try {
-      std::unique_lock lock(mutex_);
-      for (;;) {
-        if (stopping_) return;
-        if (claimed_ < slice_count_ && claimed_ < written_ + slots_.size()) {
-          const std::uint64_t k = claimed_++;
-          Slice& slice = At(k);
-          const std::uint64_t offset = begin_ + k * slice_size_;
-          slice.Reset(offset, static_cast<std::size_t>(
-                                  std::min<std::uint64_t>(slice_size_, size_ - offset)));
-          AdvanceCentreChain();
-          lock.unlock();
+    std::unique_lock lock(mutex_);
+    while (!stopping_ && !given_up_) {
+      if (claimed_ < slice_count_ && claimed_ < written_ + slots_.size()) {
+        Slice& slice = Claim();
+        lock.unlock();
+        try {
           Convert(slice);
+        } catch (...) {
           lock.lock();
-        } else {
-          work_wake_.wait(lock);
+          given_up_ = true;
+          slice = Slice{};  // what it held is given back
+          writer_wake_.notify_one();
+          break;
         }
+        lock.lock();
+      } else {
+        work_wake_.wait(lock);
       }
-    } catch (...) {
-      {
-        const std::lock_guard lock(mutex_);
-        if (!failure_) failure_ = std::current_exception();
-        stopping_ = true;
-      }
-      work_wake_.notify_all();
-      writer_wake_.notify_all();
     }
+    work_wake_.notify_all();
+  }
+
+  // The next slice, ready to be converted. Under the lock.
+  Slice& Claim() {
+    const std::uint64_t k = claimed_++;
+    Slice& slice = At(k);
+    const std::uint64_t offset = begin_ + k * slice_size_;
+    slice.Reset(offset,
+                static_cast<std::size_t>(std::min<std::uint64_t>(slice_size_, size_ - offset)));
+    AdvanceCentreChain();
+    return slice;
   }
 
   void Convert(Slice& slice) {
@@ -411,11 +438,13 @@ class SliceConversion {
     }
   }
 
-  Slice& WaitUntilDone(std::uint64_t k, const std::function<void()>& check_break) {
+  // Slice k when it is done; null once the workers have given up, even when it is done: the
+  // memory the slices hold may be what the rest of the conversion lacks.
+  Slice* WaitUntilDone(std::uint64_t k, const std::function<void()>& check_break) {
     std::unique_lock lock(mutex_);
     for (;;) {
-      if (failure_) std::rethrow_exception(failure_);
-      if (k < claimed_ && At(k).done) return At(k);
+      if (given_up_) return nullptr;
+      if (k < claimed_ && At(k).done) return &At(k);
       writer_wake_.wait_for(lock, kBreakInterval);
       lock.unlock();
       check_break();
@@ -537,8 +566,8 @@ class SliceConversion {
   bool centre_state_ = false;
   bool output_begun_ = false;  // in the lines written so far
   bool stopping_ = false;
-  std::exception_ptr failure_;
-  std::vector<std::thread> threads_;
+  bool given_up_ = false;  // by a worker that could not convert its slice
+  std::vector<platform::WorkerThread> threads_;
 };
 
 }  // namespace

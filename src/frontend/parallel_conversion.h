@@ -90,9 +90,15 @@ struct SlicePlan {
 // thread can build: unless its mark-up costs at least twice its lines, it goes on as the
 // single conversion does, from the exact state there.
 //
+// Threads that cannot be started mean fewer slices at once, none the single conversion here. A
+// slice a thread cannot convert (no memory for its buffers, a read that fails) ends the slices:
+// the rest is converted here as the single conversion, which meets a real failure, if it is
+// one, where it lies in the text. At the first slice that reads short (the input was made
+// shorter) the conversion ends: the text is that of one beginning of the input.
+//
 // `check_break` is called on this thread at least every few milliseconds and may throw to
-// end the conversion; so may the sink and the listener. What a thread throws is thrown here.
-// When the conversion ends by an exception, what was written is a beginning of the text.
+// end the conversion; so may the sink, the listener and the source read here. When the
+// conversion ends by an exception, what was written is a beginning of the text.
 void ConvertInSlices(const engine::EngineSettings& settings, SliceSource& source,
                      std::uint64_t size, engine::LineSink& sink, engine::ProgressListener& progress,
                      std::uint64_t& remaining_bytes, const std::function<void()>& check_break,

@@ -8,7 +8,7 @@ namespace velmorin::platform {
 
 BackgroundWorker::BackgroundWorker(const char* thread_name, std::size_t in_flight, Work work)
     : in_flight_(in_flight > 0 ? in_flight : 1), work_(std::move(work)) {
-  thread_ = StartWorkerThread([this, thread_name] { Run(thread_name); });
+  thread_ = StartWorkerThread([this, thread_name] { Run(thread_name); }, kConversionStack);
 }
 
 BackgroundWorker::~BackgroundWorker() {
@@ -17,10 +17,14 @@ BackgroundWorker::~BackgroundWorker() {
     stopping_ = true;
   }
   changed_.notify_all();
-  thread_.join();
+  thread_.Join();
 }
 
 std::string BackgroundWorker::HandOver(std::string buffer) {
+  if (!Threaded()) {
+    DoHere(buffer);
+    return buffer;
+  }
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return queued_.size() + (working_ ? 1 : 0) < in_flight_; });
   queued_.push_back(std::move(buffer));
@@ -42,6 +46,16 @@ void BackgroundWorker::Wait() {
 std::exception_ptr BackgroundWorker::Failure() {
   const std::lock_guard lock(mutex_);
   return failure_;
+}
+
+void BackgroundWorker::DoHere(std::string& buffer) {
+  if (Failure() != nullptr) return;
+  try {
+    work_(buffer);
+  } catch (...) {
+    const std::lock_guard lock(mutex_);
+    failure_ = std::current_exception();
+  }
 }
 
 void BackgroundWorker::Run(const char* thread_name) {

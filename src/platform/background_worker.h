@@ -7,8 +7,9 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "platform/worker_thread.h"
 
 namespace velmorin::platform {
 
@@ -16,7 +17,8 @@ namespace velmorin::platform {
 // thread of its own that takes no signal: Ctrl+C, SIGTERM and SIGHUP must reach the thread
 // that asks the questions and checks for a stop. At most `in_flight` buffers wait at once; a
 // caller that hands them over faster waits for one to be done. After the first piece of work
-// that throws, the rest is skipped: what follows a gap would be worse than nothing.
+// that throws, the rest is skipped: what follows a gap would be worse than nothing. When the
+// system gives no thread, each piece of work is done in HandOver instead, on the caller's.
 class BackgroundWorker {
  public:
   // The work for one buffer; it may change the buffer, whose room is reused.
@@ -32,6 +34,8 @@ class BackgroundWorker {
   // Queues `buffer`; returns the room of a buffer already done (as the work left it), or an
   // empty buffer.
   std::string HandOver(std::string buffer);
+  // Whether the work is done on a thread of its own.
+  bool Threaded() const { return thread_.Running(); }
   // Waits until the work for everything handed over is done.
   void Wait();
   // What the first failed piece of work threw, or null; does not wait.
@@ -39,6 +43,7 @@ class BackgroundWorker {
 
  private:
   void Run(const char* thread_name);
+  void DoHere(std::string& buffer);
 
   const std::size_t in_flight_;
   const Work work_;
@@ -49,7 +54,7 @@ class BackgroundWorker {
   bool working_ = false;            // the thread holds a buffer outside the queue
   bool stopping_ = false;
   std::exception_ptr failure_;
-  std::thread thread_;  // last: starts when everything above is ready
+  WorkerThread thread_;  // last: starts when everything above is ready
 };
 
 }  // namespace velmorin::platform

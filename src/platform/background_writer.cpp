@@ -21,7 +21,8 @@ int BackgroundWriter::Finish() {
 
 void BackgroundWriter::Write(const std::string& buffer) {
   if (Error() != 0) return;
-  // Every signal is blocked here, so no write is interrupted and ShouldRetry never asks.
+  // On the writer's thread every signal is blocked, so no write is interrupted; written here
+  // when no thread could be had, an interruption that asks for a stop ends it, as any write.
   const int error = WriteAll(fd_, buffer).error;
   if (error != 0) error_.store(error, std::memory_order_release);
 }

@@ -13,7 +13,7 @@ namespace velmorin::platform {
 // file, allocating its pages costs about as much as the conversion itself). At most
 // kBuffersInFlight buffers wait at once; a caller that fills them faster waits for one to go.
 // After the first failed write nothing more is written: the bytes after a gap would be worse
-// than none.
+// than none. When the system gives no thread, each buffer is written as it is handed over.
 class BackgroundWriter {
  public:
   static constexpr std::size_t kBuffersInFlight = 3;

@@ -1,17 +1,24 @@
 #include <pthread.h>
 
-#include <utility>
+#include <cstddef>
 
+#include "platform/thread_start.h"
 #include "platform/worker_thread.h"
 
 namespace velmorin::platform {
 
-std::thread StartWorkerThread(std::function<void()> run) {
-  return std::thread(std::move(run));
+// Windows has no signals: the console's break events arrive on a thread of their own.
+int CreateThreadWithoutSignals(pthread_t* thread, const pthread_attr_t* attributes,
+                               void* (*begin)(void*), void* argument) {
+  return pthread_create(thread, attributes, begin, argument);
 }
 
-// std::thread is a POSIX thread of the MinGW runtime here, which passes the name on to
-// debuggers.
+// The system reserves stacks in pieces of 64 KiB.
+std::size_t SmallestStack() {
+  return std::size_t{64} << 10;
+}
+
+// The MinGW runtime passes the name on to debuggers.
 void NameThisThread(const char* name) {
   pthread_setname_np(pthread_self(), name);
 }

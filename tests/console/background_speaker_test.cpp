@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "thread_start_limit.h"
 namespace velmorin::console {
 namespace {
 
@@ -83,6 +84,20 @@ TEST(BackgroundSpeakerTest, SilenceAndTheEndDropTheTonesNotBegun) {
   ASSERT_FALSE(played.empty());
   EXPECT_EQ(played.front(), (Played{440, 10ms}));
   for (const Played& tone : played) EXPECT_NE(tone.frequency_hz, 523) << "a silenced tone played";
+}
+
+// With no thread to play them, the tones go unheard and nothing waits for them.
+TEST(BackgroundSpeakerTest, WithoutThreadsItIsSilent) {
+  if (!testing::ThreadStartLimit::Available()) GTEST_SKIP() << "needs failing_thread_start";
+  const testing::ThreadStartLimit no_threads(0);
+  std::atomic<int> played{0};
+  {
+    BackgroundSpeaker speaker([&](int, std::chrono::milliseconds) { ++played; });
+    EXPECT_FALSE(speaker.Audible());
+    speaker.Sound(440, 10ms);
+    speaker.Silence();
+  }
+  EXPECT_EQ(played.load(), 0);
 }
 
 }  // namespace

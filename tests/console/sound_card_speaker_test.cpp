@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "thread_start_limit.h"
 namespace velmorin::console {
 namespace {
 
@@ -221,6 +222,26 @@ TEST(SoundCardSpeakerTest, EndLetsASoundingToneFinishBrieflyThenDrains) {
   ASSERT_GE(first, 0);
   EXPECT_LE(last - first, 100 * 48) << "a tone plays on at most 100 ms at the end";
   EXPECT_EQ(played->drains, 1);
+}
+
+// With no thread to play on, the speaker is silent at once and never opens the sound card.
+TEST(SoundCardSpeakerTest, WithoutThreadsItIsSilent) {
+  if (!testing::ThreadStartLimit::Available()) GTEST_SKIP() << "needs failing_thread_start";
+  const testing::ThreadStartLimit no_threads(0);
+  bool opened = false;
+  const RealClock::time_point start = RealClock::now();
+  {
+    SoundCardSpeaker speaker(
+        [&opened](const SoundFormat&) -> std::unique_ptr<SoundStream> {
+          opened = true;
+          return nullptr;
+        },
+        SoundFormat{});
+    EXPECT_FALSE(speaker.Audible());
+    speaker.Sound(440, milliseconds(250));
+  }
+  EXPECT_FALSE(opened);
+  EXPECT_LT(RealClock::now() - start, milliseconds(50));
 }
 
 }  // namespace

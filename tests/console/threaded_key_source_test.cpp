@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "thread_start_limit.h"
 namespace velmorin::console {
 namespace {
 
@@ -68,6 +69,21 @@ TEST(ThreadedKeySourceTest, ASourceGoesWhileItsReadBlocks) {
   { ThreadedKeySource source(ReaderOf(feed)); }
   feed->Give("late");
   feed->Give("");
+}
+
+// With no thread to read, Read waits for the bytes itself, and tells the end.
+TEST(ThreadedKeySourceTest, WithoutThreadsTheBytesAreReadHere) {
+  if (!testing::ThreadStartLimit::Available()) GTEST_SKIP() << "needs failing_thread_start";
+  const testing::ThreadStartLimit no_threads(0);
+  const auto feed = std::make_shared<Feed>();
+  feed->Give("ab");
+  feed->Give("");
+  ThreadedKeySource source(ReaderOf(feed));
+  const InputChunk chunk = source.Read(1ms);
+  EXPECT_EQ(chunk.status, InputStatus::kBytes);
+  EXPECT_EQ(chunk.bytes, "ab");
+  EXPECT_EQ(source.Read(1ms).status, InputStatus::kEnded);
+  EXPECT_EQ(source.Read(1ms).status, InputStatus::kEnded);
 }
 
 }  // namespace

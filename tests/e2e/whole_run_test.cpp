@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "child_process.h"
 #include "engine_harness.h"
@@ -125,6 +129,125 @@ TEST_F(WholeRunTest, RealFaultsAreReported) {
     EXPECT_EQ(ReadFile("page.htm"), "<html><p>one</p><p>two</p>");
   }
   EXPECT_FALSE(std::filesystem::exists("OUT.TXT"));
+}
+
+// A short line centred in a width of 3.7E19 or more needs about 2^64 spaces or more, which no
+// file holds: reported as a full disk is, with the lines before it kept.
+TEST_F(WholeRunTest, ACentredLineTooLongForAnyFileIsReported) {
+  WriteFile("c.htm", "<html><title>T</title>a<br><center>x</center>");
+  for (const char* width : {"3.7e19", "1e20", "3e38"}) {
+    for (const bool unicode : {false, true}) {
+      SCOPED_TRACE(std::string(width) + (unicode ? " /U" : ""));
+      std::vector<std::string> arguments{"c.htm", "c.txt", width, "/C"};
+      if (unicode) arguments.emplace_back("/U");
+      std::filesystem::remove("C.TXT");
+      const ChildProcess::Result result = RunVelmorin(arguments);
+      EXPECT_TRUE(result.exited);
+      EXPECT_EQ(result.status, 1) << result.output;
+      EXPECT_NE(result.output.find("\nUnknown error!!!!!!\n"), std::string::npos) << result.output;
+      EXPECT_EQ(ReadFile("C.TXT"), "T\r\n\r\na\r\n");
+    }
+  }
+}
+
+// The environment of the programs started while it lives, with pthread_create failing in
+// them after `allowed` thread starts (failing_thread_start.cpp).
+class ThreadStartsLimited {
+ public:
+  explicit ThreadStartsLimited(int allowed) {
+    Set("LD_PRELOAD", VELMORIN_FAILING_THREAD_START);
+    Set("VELMORIN_TEST_THREAD_STARTS", std::to_string(allowed));
+    Set("ASAN_OPTIONS", Saved("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+  }
+  ~ThreadStartsLimited() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  ThreadStartsLimited(const ThreadStartsLimited&) = delete;
+  ThreadStartsLimited& operator=(const ThreadStartsLimited&) = delete;
+
+ private:
+  static std::string Saved(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? "" : value;
+  }
+  void Set(const std::string& name, const std::string& value) {
+    const char* before = std::getenv(name.c_str());
+    saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The program needs no thread: with none, or fewer than it would start (the text writer, the
+// line pass, the slices), it writes the same text and ends as usual.
+TEST_F(WholeRunTest, ConvertsWithFewerThreadsDownToNone) {
+  const std::string small = "<html><title>T</title><p>one<center>two</center>";
+  std::string large = ReadFile(kSample);
+  while (large.size() < (std::size_t{6} << 20)) large += large;
+  WriteFile("small.htm", small);
+  WriteFile("large.htm", large);
+  const std::string small_text = testing::ConvertWithEngine(small, 70, true);
+  const std::string large_text = testing::ConvertWithEngine(large, 70, true);
+  for (const int allowed : {0, 1, 2, 3, 6}) {
+    for (const bool unicode : {false, true}) {
+      for (const bool is_large : {false, true}) {
+        SCOPED_TRACE(std::to_string(allowed) + " threads" + (unicode ? " /U" : "") +
+                     (is_large ? " large" : " small"));
+        std::vector<std::string> arguments{is_large ? "large.htm" : "small.htm", "out.txt", "70",
+                                           "/C"};
+        if (unicode) arguments.emplace_back("/U");
+        std::filesystem::remove("OUT.TXT");
+        const ThreadStartsLimited limit(allowed);
+        const ChildProcess::Result result = RunVelmorin(arguments);
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_TRUE(result.output.ends_with("Finished!\n")) << result.output;
+        const std::string text = ReadFile("OUT.TXT");
+        if (!unicode) {
+          EXPECT_TRUE(text == (is_large ? large_text : small_text));
+        } else if (!is_large) {
+          EXPECT_EQ(text, testing::ConvertUnicodeWithEngine(small, 70, true));
+        }
+      }
+    }
+  }
+}
+
+// Under an address-space limit the slices take what the system gives, and a worker that can
+// have no more is no failure: the text of a run on one core. (A sanitizer's shadow memory
+// needs far more address space than any of these limits.)
+TEST_F(WholeRunTest, ConvertsInSlicesUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit in the limits";
+#endif
+  if (!std::filesystem::exists("/usr/bin/prlimit")) GTEST_SKIP() << "needs prlimit";
+  std::string large = ReadFile(kSample);
+  while (large.size() < (std::size_t{6} << 20)) large += large;
+  WriteFile("large.htm", large);
+  const std::string expected = testing::ConvertWithEngine(large, 70, true);
+  for (const int megabytes : {24, 128, 350, 600}) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    std::filesystem::remove("OUT.TXT");
+    ChildProcess child("/usr/bin/prlimit", {"--as=" + std::to_string(megabytes << 20),
+                                            VELMORIN_BINARY, "large.htm", "out.txt", "70", "/C"});
+    const ChildProcess::Result result = child.Finish(60s);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(ReadFile("OUT.TXT") == expected);
+  }
+}
+
+// With sound asked for and no thread for it, the tune is silent; nothing else changes.
+TEST_F(WholeRunTest, NoThreadForTheSoundIsASilentRun) {
+  const ThreadStartsLimited limit(0);
+  ChildProcess child("/usr/bin/env", {"VELMORIN_SOUND=on", VELMORIN_BINARY});
+  const ChildProcess::Result result = child.Finish(10s);
+  EXPECT_EQ(result.status, 3) << result.output;
+  EXPECT_TRUE(result.output.ends_with("Program stopped by user!\n")) << result.output;
 }
 
 TEST_F(WholeRunTest, KeyboardBreakDuringAQuestion) {

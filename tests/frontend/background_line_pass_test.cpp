@@ -10,6 +10,7 @@
 #include "engine/engine_harness.h"
 #include "engine/line_pass.h"
 #include "engine/random_page.h"
+#include "thread_start_limit.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -24,6 +25,20 @@ void ConvertInBackground(std::string_view page, float width, bool centring, std:
   Converter converter(lines, handover);
   for (std::size_t at = 0; at < page.size(); at += 4096) converter.Feed(page.substr(at, 4096));
   converter.Finish();
+}
+
+// Without a thread the steps are carried out as they are handed over: the same text.
+TEST(BackgroundLinePassTest, WithoutThreadsTheLinesAreBuiltInPlace) {
+  if (!testing::ThreadStartLimit::Available()) GTEST_SKIP() << "needs failing_thread_start";
+  const testing::ThreadStartLimit no_threads(0);
+  std::mt19937 random(20270101);
+  std::string page;
+  for (int i = 0; i < 40; ++i) page += testing::RandomPage(random);
+  for (const std::size_t handover : {std::size_t{1}, std::size_t{5000}}) {
+    testing::RecordingSink sink;
+    ConvertInBackground(page, 40, true, handover, sink);
+    EXPECT_EQ(sink.Raw(), testing::ConvertWithEngine(page, 40, true));
+  }
 }
 
 TEST(BackgroundLinePassTest, WritesWhatTheLinesBuiltInPlaceWrite) {

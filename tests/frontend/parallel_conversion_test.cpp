@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -16,6 +19,7 @@
 #include "engine/line_pass.h"
 #include "engine/random_page.h"
 #include "engine/reference_converter.h"
+#include "thread_start_limit.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -299,6 +303,186 @@ TEST(ParallelConversionTest, FailuresEndTheConversion) {
                                  {64, 4}),
                  Break);
     EXPECT_EQ(expected.substr(0, sink.Raw().size()), sink.Raw());
+  }
+}
+
+// Fewer threads than wanted, down to none: the same text, the rest done on this thread.
+TEST(ParallelConversionTest, SlicesWithoutThreads) {
+  if (!testing::ThreadStartLimit::Available()) GTEST_SKIP() << "needs failing_thread_start";
+  std::mt19937 random(20270102);
+  const std::string page = RandomDocument(random, 12);
+  const std::string expected = Reference(page, 40, true);
+  for (const long allowed : {0, 1, 2}) {
+    for (const bool background : {false, true}) {
+      SCOPED_TRACE(std::to_string(allowed) + (background ? " lines in background" : ""));
+      const testing::ThreadStartLimit limit(allowed);
+      SlicePlan plan;
+      plan.slice_size = 100;
+      plan.threads = 4;
+      plan.lines_in_background = background;
+      plan.probe_slices = 0;
+      EXPECT_EQ(ConvertSliced(page, 40, true, plan), expected);
+    }
+  }
+}
+
+// The input as slices read it, where a worker cannot have the memory it asks for: every read
+// on a thread other than the one that made the source fails for the slices `failing` picks.
+class AllocationFailingSlices : public SliceSource {
+ public:
+  AllocationFailingSlices(std::string bytes, std::function<bool(std::uint64_t)> failing)
+      : source_(std::move(bytes)), failing_(std::move(failing)) {}
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
+    if (std::this_thread::get_id() != owner_ && failing_(offset)) throw std::bad_alloc();
+    return source_.ReadAt(offset, buffer);
+  }
+
+ private:
+  StringSlices source_;
+  std::function<bool(std::uint64_t)> failing_;
+  const std::thread::id owner_ = std::this_thread::get_id();
+};
+
+// A worker whose allocation fails gives its slice back and stops: fewer slices at once, the
+// same text, however many workers fail, all of them included.
+TEST(ParallelConversionTest, WorkersThatCannotAllocateLeaveTheirSlices) {
+  std::mt19937 random(20270103);
+  const std::string page = RandomDocument(random, 12);
+  const struct {
+    const char* name;
+    std::function<bool(std::uint64_t)> failing;
+  } rows[] = {
+      {"the first slice", [](std::uint64_t offset) { return offset < 100; }},
+      {"one slice in seven", [](std::uint64_t offset) { return offset / 100 % 7 == 3; }},
+      {"every slice", [](std::uint64_t) { return true; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const bool centring : {false, true}) {
+      AllocationFailingSlices source(page, row.failing);
+      testing::RecordingSink sink;
+      SilentProgress progress;
+      std::uint64_t remaining = page.size();
+      SlicePlan plan;
+      plan.slice_size = 100;
+      plan.threads = 4;
+      plan.probe_slices = 0;
+      plan.look_behind = 30;
+      ConvertInSlices({40, centring}, source, page.size(), sink, progress, remaining, NoBreak,
+                      plan);
+      EXPECT_EQ(sink.Raw(), Reference(page, 40, centring));
+      EXPECT_EQ(remaining, 0u);
+    }
+  }
+}
+
+// A short line centred in a huge width, in a slice: the conversion ends there as the single
+// one does, with every line before it written.
+TEST(ParallelConversionTest, ALineNoFileHoldsEndsTheConversionInOrder) {
+  std::string page = "<html><title>T</title>";
+  for (int i = 0; i < 200; ++i) page += "<p>line " + std::to_string(i);
+  page += "<center>x</center>";
+  for (int i = 0; i < 200; ++i) page += "<p>after " + std::to_string(i);
+  testing::RecordingSink single;
+  {
+    engine::LinePass lines({1e20f, true}, single);
+    engine::Converter converter(lines, engine::LinePass::kInlineHandoverInput);
+    converter.Feed(page);
+    EXPECT_THROW(converter.Finish(), engine::LineTooLong);
+  }
+  ASSERT_NE(single.Raw().find("line 199"), std::string::npos);
+  StringSlices source(page);
+  testing::RecordingSink sink;
+  SilentProgress progress;
+  std::uint64_t remaining = page.size();
+  EXPECT_THROW(ConvertInSlices({1e20f, true}, source, page.size(), sink, progress, remaining,
+                               NoBreak, {64, 4}),
+               engine::LineTooLong);
+  EXPECT_EQ(sink.Raw(), single.Raw());
+}
+
+// A file made shorter or longer while the slices read it. The first read past `change_at`
+// reads the file as it was, then changes it to `changed`; the reads from `hold_from` on
+// before it wait for the change (they come later).
+class ChangingSlices : public SliceSource {
+ public:
+  ChangingSlices(std::string bytes, std::string changed, std::uint64_t hold_from,
+                 std::uint64_t change_at)
+      : bytes_(std::move(bytes)),
+        changed_(std::move(changed)),
+        hold_from_(hold_from),
+        change_at_(change_at) {}
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t end = offset + buffer.size();
+    if (end > change_at_ && !changed_now_) {
+      const std::size_t n = StringSlices(bytes_).ReadAt(offset, buffer);
+      bytes_ = changed_;
+      changed_now_ = true;
+      was_changed_.notify_all();
+      return n;
+    }
+    if (end > hold_from_ && offset < change_at_) {
+      was_changed_.wait(lock, [this] { return changed_now_; });
+    }
+    return StringSlices(bytes_).ReadAt(offset, buffer);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable was_changed_;
+  std::string bytes_;
+  const std::string changed_;
+  const std::uint64_t hold_from_;
+  const std::uint64_t change_at_;
+  bool changed_now_ = false;
+};
+
+// The text is that of one beginning of the file: after the first slice that read short, the
+// later ones, read before the file was shortened, are dropped; bytes that a file gained are
+// converted after the rest.
+TEST(ParallelConversionTest, AFileChangedDuringTheConversion) {
+  std::mt19937 random(20270104);
+  std::string page;
+  while (page.size() < 6000) page += RandomDocument(random, 2);
+  page.resize(6000);
+  std::string grown = page;
+  while (grown.size() < 9000) grown += "<p>more words " + page.substr(grown.size() % 4000, 60);
+  grown.resize(9000);
+  constexpr std::size_t kSlice = 500;
+  const struct {
+    const char* name;
+    std::size_t new_size;  // shorter: the page cut there; longer: `grown`
+    std::size_t hold_from;
+    std::size_t change_at;
+    std::size_t converted;     // the beginning of the page, or of `grown`, whose text is written
+    std::size_t or_converted;  // where the threads' order decides between two
+  } rows[] = {
+      {"shortened to nothing", 0, 0, kSlice, 0, 0},
+      {"shortened inside a slice", 1700, 3 * kSlice, 4 * kSlice, 1700, 1700},
+      // The slice after the new end, when read before the change, is the file as it was then;
+      // the one after it may come first and change the file.
+      {"shortened to a slice's end", 2000, 3 * kSlice, 4 * kSlice, 2500, 2000},
+      {"shortened before the last slices", 4321, 8 * kSlice, 11 * kSlice, 4321, 4321},
+      {"grown as the last slice is read", 9000, 11 * kSlice, 11 * kSlice, 9000, 9000},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string changed = grown.substr(0, row.new_size);
+    ChangingSlices source(page, changed, row.hold_from, row.change_at);
+    testing::RecordingSink sink;
+    SilentProgress progress;
+    std::uint64_t remaining = page.size();
+    SlicePlan plan;
+    plan.slice_size = kSlice;
+    plan.threads = 5;  // one to read past `change_at` while three wait
+    plan.probe_slices = 0;
+    plan.not_begun = SlicePlan::NotBegun::kSlices;
+    ConvertInSlices({40, true}, source, page.size(), sink, progress, remaining, NoBreak, plan);
+    const std::string text = sink.Raw();
+    if (text != Reference(grown.substr(0, row.or_converted), 40, true)) {
+      EXPECT_EQ(text, Reference(grown.substr(0, row.converted), 40, true));
+    }
   }
 }
 

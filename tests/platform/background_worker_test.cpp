@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "thread_start_limit.h"
+
 namespace velmorin::platform {
 namespace {
 
@@ -79,6 +81,31 @@ TEST(BackgroundWorkerTest, TheDestructorDoesTheWorkWaiting) {
     EXPECT_EQ(worker.HandOver("d"), "used");
   }
   EXPECT_EQ(done, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+// When the system gives no thread, each piece of work is done in HandOver, on the caller's
+// thread, with the same results: in order, the first failure kept, the rest skipped.
+TEST(BackgroundWorkerTest, WithoutThreadsTheWorkIsDoneAtTheHandOver) {
+  if (!testing::ThreadStartLimit::Available()) GTEST_SKIP() << "needs failing_thread_start";
+  const testing::ThreadStartLimit no_threads(0);
+  std::vector<std::string> done;
+  const std::thread::id caller = std::this_thread::get_id();
+  BackgroundWorker worker("test worker", 2, [&](std::string& buffer) {
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    if (buffer == "bad") throw std::runtime_error("first");
+    done.push_back(buffer);
+    buffer = "used";
+  });
+  EXPECT_FALSE(worker.Threaded());
+  EXPECT_EQ(worker.HandOver("one"), "used");
+  EXPECT_EQ(done, std::vector<std::string>{"one"});
+  worker.HandOver("two");
+  worker.HandOver("bad");
+  worker.HandOver("three");
+  worker.Wait();
+  EXPECT_EQ(done, (std::vector<std::string>{"one", "two"}));
+  ASSERT_NE(worker.Failure(), nullptr);
+  EXPECT_THROW(std::rethrow_exception(worker.Failure()), std::runtime_error);
 }
 
 }  // namespace

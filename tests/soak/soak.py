@@ -27,6 +27,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import soak_case  # noqa: E402
+import soak_limits  # noqa: E402
 from soak_case import Case, draw_case  # noqa: E402
 from soak_checks import check_run  # noqa: E402
 from soak_run import run_case  # noqa: E402
@@ -47,6 +48,9 @@ def parse_arguments():
     parser.add_argument("--replay", help="run only the case saved in this directory")
     parser.add_argument("--verbose", action="store_true", help="one line for every run")
     parser.add_argument("--out", help="where failed runs are kept (default: a new directory in /tmp)")
+    parser.add_argument("--limit-runs", type=int,
+                        help="runs of large pages under resource limits or changed while they are "
+                             "converted (soak_limits.py; default: one in 100 of --runs, at least 4)")
     return parser.parse_args()
 
 
@@ -138,6 +142,24 @@ def make_latin1_locale(base):
     return directory
 
 
+def soak_under_limits(pool, arguments, base):
+    """The runs of soak_limits.py, after the others; none when one case is run or replayed."""
+    if arguments.replay or arguments.case_seed is not None:
+        return []
+    count = arguments.limit_runs if arguments.limit_runs is not None else max(4, arguments.runs // 100)
+    work, skipped = soak_limits.limit_jobs(arguments.binary, base, arguments.seed, count,
+                                           arguments.timeout)
+    for sentence in skipped:
+        print(sentence)
+    results = []
+    for result in pool.imap_unordered(soak_limits.soak_limit_one, work):
+        results.append(result)
+        if arguments.verbose:
+            print(f"{result['seed']} limit {result['shape']} {result['status']} "
+                  f"{result['seconds']:.2f}s | {result['last_line']}")
+    return results
+
+
 def main():
     sys.stdout.reconfigure(errors="backslashreplace")
     arguments = parse_arguments()
@@ -157,6 +179,7 @@ def main():
             if arguments.verbose:
                 print(f"{result['seed']} {result['mode']} {result['status']} "
                       f"{result['seconds']:.2f}s {result['arguments']} | {result['last_line']}")
+        results += soak_under_limits(pool, arguments, base)
     report(results, time.monotonic() - began, base)
     failed = any(r["faults"] for r in results)
     if not failed and not arguments.out:
