@@ -114,7 +114,10 @@ class PagePool {
     const unsigned wanted =
         static_cast<unsigned>(std::min<std::size_t>(platform::UsableCores(), pages_.size()));
     RunOnThreads(
-        wanted, [this] { Work(); }, &platform::StartWorkerThread);
+        wanted, [this] { Work(); },
+        [](std::function<void()> run) {
+          return platform::StartWorkerThread(std::move(run), platform::kConversionStack);
+        });
     messages_.ClearProgress();
     if (platform::StopRequested()) return StopStatus();
     return failed_ ? ExitStatus::kFailure : ExitStatus::kSuccess;

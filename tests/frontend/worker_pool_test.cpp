@@ -3,17 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <system_error>
 
 namespace velmorin::frontend {
 namespace {
 
-// A starter that gives `available` threads and then fails as the system does.
+// A starter that gives `available` threads and then none, as the system does.
 ThreadStarter Giving(int available) {
   return [available](std::function<void()> run) mutable {
-    if (available-- <= 0)
-      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-    return std::thread(std::move(run));
+    if (available-- <= 0) return platform::WorkerThread{};
+    return platform::StartWorkerThread(std::move(run), platform::kConversionStack);
   };
 }
 
