@@ -109,8 +109,13 @@ std::wstring LongForm(const std::wstring& name, std::string_view dos_name) {
   // A short name is too long in a deep enough current directory.
   std::wstring full = FullPath(name, dos_name);
   if (full.size() < MAX_PATH) return name;
-  if (full.starts_with(kUncPrefix)) return std::wstring(kLongPrefix) + L"UNC\\" + full.substr(2);
-  return std::wstring(kLongPrefix) + full;
+  std::wstring long_name(kLongPrefix);
+  if (full.starts_with(kUncPrefix)) {
+    long_name.append(L"UNC");
+    full.erase(0, 1);  // \\server\share as \\?\UNC\server\share
+  }
+  long_name.append(full);
+  return long_name;
 }
 
 }  // namespace
