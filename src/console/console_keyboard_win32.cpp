@@ -15,8 +15,12 @@ const std::string kEscKey = "\x1b";
 constexpr DWORD kEventsAtOnce = 64;
 
 KeyEvent EventOf(const KEY_EVENT_RECORD& record) {
-  return {record.bKeyDown != 0, record.wRepeatCount, record.wVirtualKeyCode,
-          record.wVirtualScanCode, static_cast<char16_t>(record.uChar.UnicodeChar)};
+  return {record.bKeyDown != 0,
+          record.wRepeatCount,
+          record.wVirtualKeyCode,
+          record.wVirtualScanCode,
+          static_cast<char16_t>(record.uChar.UnicodeChar),
+          record.dwControlKeyState};
 }
 
 DWORD ModeFor(DWORD found) {

@@ -35,19 +35,24 @@ BACKSPACE = "\x7f"
 ENTER = "\r"
 ESC = "\x1b"
 CTRL_C = "\x03"
+ALT_X = "\x1bx"
+CTRL_LEFT = "\x1b[1;5D"
+CTRL_RIGHT = "\x1b[1;5C"
+ALT_LEFT = "\x1b[1;3D"
+CTRL_HOME = "\x1b[1;5H"
 
 
 class Pane:
     """The program in a detached tmux session of its own, 80 x 25."""
 
-    def __init__(self, directory, arguments=(), before=""):
+    def __init__(self, directory, arguments=(), before="", width=80):
         self.socket = "velmorin-wine-%d-%d" % (os.getpid(), time.monotonic_ns())
         self.status_file = os.path.join(directory, "status")
         command = " ".join(shlex.quote(part) for part in EMULATOR + [PROGRAM, *arguments])
         # The status line off before the pane exists: a pane resized under Wine's console
         # makes it leave the first key unread for about ten seconds.
         self.tmux("start-server", ";", "set-option", "-g", "status", "off", ";",
-                  "new-session", "-d", "-x", "80", "-y", "25", "-c", directory,
+                  "new-session", "-d", "-x", str(width), "-y", "25", "-c", directory,
                   "%s%s; echo $? > %s; sleep 600" % (before, command,
                                                      shlex.quote(self.status_file)))
 
@@ -108,8 +113,8 @@ class ConsoleSessionTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.directory, True)
         shutil.copy(os.path.join(SOURCE_DIR, "examples", "sample.htm"), self.directory)
 
-    def start(self, *arguments, before=""):
-        pane = Pane(self.directory, arguments, before)
+    def start(self, *arguments, before="", width=80):
+        pane = Pane(self.directory, arguments, before, width)
         self.addCleanup(pane.close)
         return pane
 
@@ -150,6 +155,32 @@ class ConsoleSessionTest(unittest.TestCase):
         text = self.read("SAMPLE.TXT")
         self.assertTrue(text.endswith(b"\r\n"))
         self.assertLessEqual(max(len(line) for line in text.split(b"\r\n")), 69)
+
+    def test_modified_keys_are_ignored(self):
+        pane = self.start()
+        pane.wait_for("Enter name of HTML file: [")
+        # Each would type or move as the plain key: "x", Left, Right, Left, Home.
+        pane.keys("ab", ALT_X, CTRL_LEFT, CTRL_RIGHT, LEFT, ALT_LEFT, CTRL_HOME, "c")
+        rows = pane.wait_for("[acb_")
+        self.assertEqual(rows[2], "Enter name of HTML file: [acb" + "_" * 49 + "]")
+        pane.keys(HOME, "sample", DELETE, DELETE, DELETE, ENTER)
+        pane.wait_for("Enter name of text file to be created: [SAMPLE.TXT")
+        pane.keys(ENTER)
+        pane.wait_for("(Use arrow keys)? 70")
+        pane.keys(CTRL_LEFT, ALT_LEFT, LEFT, ENTER)
+        pane.wait_for("Enable centred text (Y/N)?")
+        pane.keys(ALT_X, "\x1by", "n")
+        rows = pane.wait_for("Finished!")
+        self.assertEqual(pane.status(), 0)
+        self.assertIn("Maximal number of characters for each line: 69", rows)
+        self.assertIn("Centred text disabled.", rows)
+
+    def test_a_narrow_console_is_told_the_width_needed(self):
+        pane = self.start("sample.htm", "out.txt", "40", "/nc", width=60)
+        rows = pane.wait_for("Finished!")
+        self.assertEqual(pane.status(), 0)
+        self.assertEqual(rows[0], "Velmorin needs a console 80 columns wide; this one has 60.")
+        self.assertEqual(rows[1], "Velmorin 1.0.0 - HTML to text converter")
 
     def test_esc_stops_at_a_question(self):
         pane = self.start()
