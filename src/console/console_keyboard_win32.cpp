@@ -37,14 +37,14 @@ ConsoleKeyboard::ConsoleKeyboard(HANDLE input) : input_(input) {
 }
 
 ConsoleKeyboard::~ConsoleKeyboard() {
+  bool woken = true;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
+    wanted_.notify_all();
+    if (reading_) woken = Wake();
   }
-  INPUT_RECORD wake{};
-  wake.EventType = FOCUS_EVENT;
-  DWORD written = 0;
-  if (WriteConsoleInputW(input_, &wake, 1, &written) && written == 1) {
+  if (woken) {
     reader_.join();
   } else {
     reader_.detach();  // it ends with the process
@@ -54,36 +54,70 @@ ConsoleKeyboard::~ConsoleKeyboard() {
 
 std::string ConsoleKeyboard::PollKey() {
   std::unique_lock lock(mutex_);
-  arrived_.wait_for(lock, kKeyWait, [this] { return !keys_.empty() || ended_; });
-  if (keys_.empty()) return ended_ ? kEscKey : "";
+  if (keys_.empty() && !ended_) {
+    read_wanted_ = true;
+    wanted_.notify_all();
+    arrived_.wait_for(lock, kKeyWait, [this] { return !keys_.empty() || ended_; });
+  }
+  if (keys_.empty()) {
+    // Whoever polls may not poll again (a conversion begins): a read left waiting would take
+    // the keys typed from now on, which belong to the program that reads the console next.
+    read_wanted_ = false;
+    if (reading_ && !wake_sent_) wake_sent_ = Wake();
+    return ended_ ? kEscKey : "";
+  }
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   return key;
 }
 
+bool ConsoleKeyboard::Wake() {
+  INPUT_RECORD wake{};
+  wake.EventType = FOCUS_EVENT;
+  DWORD written = 0;
+  return WriteConsoleInputW(input_, &wake, 1, &written) && written == 1;
+}
+
 void ConsoleKeyboard::ReadEvents() {
   std::array<INPUT_RECORD, kEventsAtOnce> records{};
   for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wanted_.wait(lock, [this] { return read_wanted_ || stopping_; });
+      if (stopping_) return;
+      reading_ = true;
+    }
     DWORD count = 0;
     const bool read = ReadConsoleInputW(input_, records.data(), kEventsAtOnce, &count) != 0;
     const std::lock_guard lock(mutex_);
+    reading_ = false;
+    wake_sent_ = false;
     if (stopping_) return;
     if (!read) {
       ended_ = true;
       arrived_.notify_all();
       return;
     }
-    for (DWORD i = 0; i < count; ++i) {
-      if (records[i].EventType != KEY_EVENT) continue;
-      const KeyEvent event = EventOf(records[i].Event.KeyEvent);
-      const std::string key = PcKey(event);
-      if (key.empty()) continue;
-      for (int repeat = 0; repeat < std::max<int>(event.repeat_count, 1); ++repeat) {
-        keys_.push_back(key);
-      }
+    if (QueueKeys(std::span(records.data(), count))) {
+      read_wanted_ = false;
+      arrived_.notify_all();
     }
-    if (!keys_.empty()) arrived_.notify_all();
   }
+}
+
+bool ConsoleKeyboard::QueueKeys(std::span<const INPUT_RECORD> records) {
+  bool queued = false;
+  for (const INPUT_RECORD& record : records) {
+    if (record.EventType != KEY_EVENT) continue;
+    const KeyEvent event = EventOf(record.Event.KeyEvent);
+    const std::string key = PcKey(event);
+    if (key.empty()) continue;
+    for (int repeat = 0; repeat < std::max<int>(event.repeat_count, 1); ++repeat) {
+      keys_.push_back(key);
+    }
+    queued = true;
+  }
+  return queued;
 }
 
 }  // namespace velmorin::console
