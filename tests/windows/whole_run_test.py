@@ -274,8 +274,13 @@ class WholeRunTest(unittest.TestCase):
         script = r"""
 set -eu
 cd "$1"
-mkdir -p a b prefix /tmp/.wine-0
-mount -t tmpfs none a; mount -t tmpfs none b; mount -t tmpfs none /tmp/.wine-0
+mkdir -p a b prefix
+# The server's directory of this uid hidden by one of its own; made for this test only where
+# none was there (it is the outer user's directory on the real /tmp).
+servers=/tmp/.wine-0 made=
+[ -d $servers ] || { mkdir $servers; made=yes; }
+trap '[ -z "$made" ] || { umount $servers 2>/dev/null; rmdir $servers; }' EXIT
+mount -t tmpfs none a; mount -t tmpfs none b; mount -t tmpfs none $servers
 export WINEPREFIX=$PWD/prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 wine64=/usr/lib/wine/wine64; [ -x $wine64 ] || wine64=$(command -v wine64 || command -v wine)
 $wine64 wineboot --init </dev/null >/dev/null 2>&1
@@ -287,7 +292,9 @@ for text in 'E:\out.txt' 'D:\same.htm'; do
   echo "--"
 done
 cat b/out.txt
-"$(command -v wineserver || echo /usr/lib/wine/wineserver64)" -k || true
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+"$wineserver" -k || true
+"$wineserver" -w || true
 """
         result = subprocess.run(["unshare", "--user", "--map-root-user", "--mount", "bash", "-c",
                                  script, "-", self.directory, PROGRAM, PAGE],
