@@ -32,6 +32,7 @@ bool EndsInProgram(std::wstring_view name, std::wstring_view program_file) {
 std::size_t UnquotedNameEnd(std::wstring_view command_line, std::wstring_view program_file) {
   std::size_t end = command_line.find_first_of(L" \t");
   if (end == std::wstring_view::npos) end = command_line.size();
+  if (program_file.empty()) return end;  // its own name unknown: spaces and tabs alone
   if (EndsInProgram(command_line.substr(0, end), program_file)) return end;
   for (std::size_t slash = command_line.rfind(L'/', end); slash != std::wstring_view::npos;
        slash = slash == 0 ? std::wstring_view::npos : command_line.rfind(L'/', slash - 1)) {

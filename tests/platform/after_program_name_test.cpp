@@ -39,6 +39,9 @@ TEST(AfterProgramNameTest, SkipsTheNameByTheWindowsRules) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(std::wstring(AfterProgramName(row.command_line, L"velmorin.exe")), row.tail);
   }
+  // Without the program's own name, only spaces and tabs end it.
+  EXPECT_EQ(std::wstring(AfterProgramName(L"velmorin.exe/? a", L"")), L"a");
+  EXPECT_EQ(std::wstring(AfterProgramName(L"a//b c", L"")), L"c");
 }
 
 }  // namespace
