@@ -15,8 +15,12 @@ const std::string kEscKey = "\x1b";
 constexpr DWORD kEventsAtOnce = 64;
 
 KeyEvent EventOf(const KEY_EVENT_RECORD& record) {
-  return {record.bKeyDown != 0, record.wRepeatCount, record.wVirtualKeyCode,
-          record.wVirtualScanCode, static_cast<char16_t>(record.uChar.UnicodeChar)};
+  return {record.bKeyDown != 0,
+          record.wRepeatCount,
+          record.wVirtualKeyCode,
+          record.wVirtualScanCode,
+          static_cast<char16_t>(record.uChar.UnicodeChar),
+          record.dwControlKeyState};
 }
 
 DWORD ModeFor(DWORD found) {
@@ -34,16 +38,16 @@ ConsoleKeyboard::ConsoleKeyboard(HANDLE input) : input_(input) {
 }
 
 ConsoleKeyboard::~ConsoleKeyboard() {
+  bool woken = true;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
+    wanted_.notify_all();
+    if (reading_) woken = Wake();
   }
-  INPUT_RECORD wake{};
-  wake.EventType = FOCUS_EVENT;
-  DWORD written = 0;
   if (!reader_.Running()) {
     // Nothing reads: nothing to wake.
-  } else if (WriteConsoleInputW(input_, &wake, 1, &written) && written == 1) {
+  } else if (woken) {
     reader_.Join();
   } else {
     reader_.Detach();  // it ends with the process
@@ -52,44 +56,86 @@ ConsoleKeyboard::~ConsoleKeyboard() {
 }
 
 std::string ConsoleKeyboard::PollKey() {
-  if (!reader_.Running()) {
-    while (keys_.empty() && !ended_) ReadSomeEvents();
-  }
+  if (!reader_.Running()) ReadHere();
   std::unique_lock lock(mutex_);
-  arrived_.wait_for(lock, kKeyWait, [this] { return !keys_.empty() || ended_; });
-  if (keys_.empty()) return ended_ ? kEscKey : "";
+  if (keys_.empty() && !ended_) {
+    read_wanted_ = true;
+    wanted_.notify_all();
+    arrived_.wait_for(lock, kKeyWait, [this] { return !keys_.empty() || ended_; });
+  }
+  if (keys_.empty()) {
+    // Whoever polls may not poll again (a conversion begins): a read left waiting would take
+    // the keys typed from now on, which belong to the program that reads the console next.
+    read_wanted_ = false;
+    if (reading_ && !wake_sent_) wake_sent_ = Wake();
+    return ended_ ? kEscKey : "";
+  }
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   return key;
 }
 
-void ConsoleKeyboard::ReadEvents() {
-  while (ReadSomeEvents()) {
+void ConsoleKeyboard::ReadHere() {
+  std::array<INPUT_RECORD, kEventsAtOnce> records{};
+  while (keys_.empty() && !ended_) {
+    DWORD count = 0;
+    const bool read = ReadConsoleInputW(input_, records.data(), kEventsAtOnce, &count) != 0;
+    const std::lock_guard lock(mutex_);
+    if (!read) {
+      ended_ = true;
+    } else {
+      QueueKeys(std::span(records.data(), count));
+    }
   }
 }
 
-bool ConsoleKeyboard::ReadSomeEvents() {
+bool ConsoleKeyboard::Wake() {
+  INPUT_RECORD wake{};
+  wake.EventType = FOCUS_EVENT;
+  DWORD written = 0;
+  return WriteConsoleInputW(input_, &wake, 1, &written) && written == 1;
+}
+
+void ConsoleKeyboard::ReadEvents() {
   std::array<INPUT_RECORD, kEventsAtOnce> records{};
-  DWORD count = 0;
-  const bool read = ReadConsoleInputW(input_, records.data(), kEventsAtOnce, &count) != 0;
-  const std::lock_guard lock(mutex_);
-  if (stopping_) return false;
-  if (!read) {
-    ended_ = true;
-    arrived_.notify_all();
-    return false;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wanted_.wait(lock, [this] { return read_wanted_ || stopping_; });
+      if (stopping_) return;
+      reading_ = true;
+    }
+    DWORD count = 0;
+    const bool read = ReadConsoleInputW(input_, records.data(), kEventsAtOnce, &count) != 0;
+    const std::lock_guard lock(mutex_);
+    reading_ = false;
+    wake_sent_ = false;
+    if (stopping_) return;
+    if (!read) {
+      ended_ = true;
+      arrived_.notify_all();
+      return;
+    }
+    if (QueueKeys(std::span(records.data(), count))) {
+      read_wanted_ = false;
+      arrived_.notify_all();
+    }
   }
-  for (DWORD i = 0; i < count; ++i) {
-    if (records[i].EventType != KEY_EVENT) continue;
-    const KeyEvent event = EventOf(records[i].Event.KeyEvent);
+}
+
+bool ConsoleKeyboard::QueueKeys(std::span<const INPUT_RECORD> records) {
+  bool queued = false;
+  for (const INPUT_RECORD& record : records) {
+    if (record.EventType != KEY_EVENT) continue;
+    const KeyEvent event = EventOf(record.Event.KeyEvent);
     const std::string key = PcKey(event);
     if (key.empty()) continue;
     for (int repeat = 0; repeat < std::max<int>(event.repeat_count, 1); ++repeat) {
       keys_.push_back(key);
     }
+    queued = true;
   }
-  if (!keys_.empty()) arrived_.notify_all();
-  return true;
+  return queued;
 }
 
 }  // namespace velmorin::console

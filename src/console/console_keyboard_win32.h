@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "console/keyboard.h"
@@ -20,8 +21,11 @@ namespace velmorin::console {
 //
 // The events are read on a thread of its own that waits in ReadConsoleInputW: a console that
 // runs on a Unix terminal (Wine's) reads the terminal only for a pending read, so neither a
-// wait on the handle nor a count of the events waiting ever sees a key. When the system gives
-// no thread, PollKey reads here, waiting for a key however long.
+// wait on the handle nor a count of the events waiting ever sees a key. It reads only while a
+// poll waits for a key: a poll that finds none ends the read with an event of no meaning, so
+// that the keys typed while nobody asks (during the conversion) stay in the console for the
+// program that reads it next (the shell). When the system gives no thread, PollKey reads
+// here, waiting for a key however long.
 class ConsoleKeyboard final : public Keyboard {
  public:
   explicit ConsoleKeyboard(HANDLE input);
@@ -35,15 +39,23 @@ class ConsoleKeyboard final : public Keyboard {
 
  private:
   void ReadEvents();
-  // Reads the events waiting, or the next; false once the input fails or the keyboard stops.
-  bool ReadSomeEvents();
+  // The PC keys of the key events among `records`; whether there was one.
+  bool QueueKeys(std::span<const INPUT_RECORD> records);
+  // Reads on the asking thread until a key comes or the input ends (no reading thread).
+  void ReadHere();
+  // Ends a pending ReadConsoleInputW with an event of no meaning; false when it cannot.
+  bool Wake();
 
   HANDLE input_;
   DWORD saved_mode_ = 0;
   bool mode_changed_ = false;
   std::mutex mutex_;
   std::condition_variable arrived_;
+  std::condition_variable wanted_;
   std::deque<std::string> keys_;
+  bool read_wanted_ = false;  // a poll waits for keys
+  bool reading_ = false;      // the thread is in ReadConsoleInputW
+  bool wake_sent_ = false;
   bool ended_ = false;
   bool stopping_ = false;
   platform::WorkerThread reader_;  // last: starts when everything above is ready

@@ -37,7 +37,20 @@ ConsoleWindow::ConsoleWindow(Parts parts)
   if (GetConsoleMode(output_, &saved_mode_) && (saved_mode_ & ENABLE_PROCESSED_OUTPUT) == 0) {
     mode_changed_ = SetConsoleMode(output_, saved_mode_ | ENABLE_PROCESSED_OUTPUT) != 0;
   }
+  TellWhenNarrow();
   column_ = std::clamp(Info().dwCursorPosition.X + 1, 1, kColumns + 1);
+}
+
+// A narrower console wraps the questions of 79 columns over several rows. A run from a full
+// command line asks none and works as well as ever, so the run goes on, the user told why
+// the rows may wrap.
+void ConsoleWindow::TellWhenNarrow() {
+  const CONSOLE_SCREEN_BUFFER_INFO info = Info();
+  const int window = info.srWindow.Right - info.srWindow.Left + 1;
+  const int width = std::min<int>(window, info.dwSize.X);
+  if (width <= 0 || width >= kColumns) return;
+  WriteProcessed("Velmorin needs a console " + std::to_string(kColumns) +
+                 " columns wide; this one has " + std::to_string(width) + ".\r\n");
 }
 
 ConsoleWindow::~ConsoleWindow() {

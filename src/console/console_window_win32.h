@@ -49,6 +49,8 @@ class ConsoleWindow final : public Console {
   static constexpr int kColumns = 80;
 
   CONSOLE_SCREEN_BUFFER_INFO Info() const;
+  // Before anything else: a console narrower than 80 columns is told the width needed.
+  void TellWhenNarrow();
   void WriteCells(std::string_view cells);
   void NextRow();
   void PlaceCursor();

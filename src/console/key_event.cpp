@@ -17,6 +17,9 @@ constexpr std::array<std::uint16_t, 15> kModifierKeys = {
     0x5B, 0x5C, 0x5D,                     // left and right Windows key, menu key
     0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};  // left and right Shift, Ctrl, Alt
 constexpr std::uint16_t kPacket = 0xE7;
+constexpr std::uint16_t kAltKey = 0x12;
+constexpr std::uint16_t kSpaceKey = 0x20;
+constexpr std::uint16_t kEscKey = 0x1B;
 
 // Keys that are characters on the PC: a console may report them without one (Wine's gives a
 // lone Esc from the terminal no character).
@@ -27,28 +30,127 @@ struct CharacterKey {
 constexpr std::array<CharacterKey, 4> kCharacterKeys = {
     {{0x1B, '\x1b'}, {0x0D, '\r'}, {0x08, '\b'}, {0x09, '\t'}}};
 
+// The PC's codes of the keys that differ with Ctrl and with Alt; Shift leaves them as they are.
+struct ModifiedKey {
+  std::uint16_t virtual_key;
+  unsigned char plain;
+  unsigned char shift;
+  unsigned char ctrl;
+  unsigned char alt;
+};
+constexpr std::array<ModifiedKey, 22> kModifiedKeys = {{
+    {0x24, 0x47, 0x47, 0x77, 0x97},  // Home
+    {0x26, 0x48, 0x48, 0x8D, 0x98},  // Up
+    {0x21, 0x49, 0x49, 0x84, 0x99},  // Page Up
+    {0x25, 0x4B, 0x4B, 0x73, 0x9B},  // Left
+    {0x27, 0x4D, 0x4D, 0x74, 0x9D},  // Right
+    {0x23, 0x4F, 0x4F, 0x75, 0x9F},  // End
+    {0x28, 0x50, 0x50, 0x91, 0xA0},  // Down
+    {0x22, 0x51, 0x51, 0x76, 0xA1},  // Page Down
+    {0x2D, 0x52, 0x52, 0x92, 0xA2},  // Insert
+    {0x2E, 0x53, 0x53, 0x93, 0xA3},  // Delete
+    {0x70, 0x3B, 0x54, 0x5E, 0x68},  // F1
+    {0x71, 0x3C, 0x55, 0x5F, 0x69}, {0x72, 0x3D, 0x56, 0x60, 0x6A},
+    {0x73, 0x3E, 0x57, 0x61, 0x6B}, {0x74, 0x3F, 0x58, 0x62, 0x6C},
+    {0x75, 0x40, 0x59, 0x63, 0x6D}, {0x76, 0x41, 0x5A, 0x64, 0x6E},
+    {0x77, 0x42, 0x5B, 0x65, 0x6F}, {0x78, 0x43, 0x5C, 0x66, 0x70},
+    {0x79, 0x44, 0x5D, 0x67, 0x71},  // F10
+    {0x7A, 0x85, 0x87, 0x89, 0x8B},  // F11
+    {0x7B, 0x86, 0x88, 0x8A, 0x8C},  // F12
+}};
+
+// Scan codes of the keypad's keys (7 8 9 - 4 5 6 + 1 2 3 0 .), which with Alt held type a
+// character by its number, given when Alt is released.
+constexpr std::uint16_t kFirstKeypadScan = 0x47;
+constexpr std::uint16_t kLastKeypadScan = 0x53;
+// The row of digits, - and =: with Alt the PC gives codes of their own (Alt+1 is 0x78).
+constexpr std::uint16_t kFirstDigitRowScan = 0x02;
+constexpr std::uint16_t kLastDigitRowScan = 0x0D;
+constexpr std::uint16_t kAltDigitRowOffset = 0x76;
+constexpr std::uint16_t kTabScan = 0x0F;
+constexpr unsigned char kAltTab = 0xA5;
+
 bool IsSurrogate(char16_t c) {
   return c >= 0xD800 && c <= 0xDFFF;
+}
+
+bool Held(const KeyEvent& event, std::uint32_t keys) {
+  return (event.control_keys & keys) != 0;
+}
+
+// Alt alone: Ctrl and Alt together are AltGr, which types characters of its own.
+bool AltOnly(const KeyEvent& event) {
+  return Held(event, kAltPressed) && !Held(event, kCtrlPressed);
+}
+
+std::string Extended(unsigned char scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
+
+std::string CharacterOf(char16_t character) {
+  if (IsSurrogate(character)) return {};
+  const std::optional<unsigned char> b = text::UnicodeToCp437(character);
+  return b ? std::string(1, static_cast<char>(*b)) : std::string();
+}
+
+// Alt with a key of the main keyboard: the key's scan code (Alt+A is 0, 0x1E), whatever it
+// would type.
+std::string AltKey(const KeyEvent& event) {
+  if (event.scan_code >= kFirstDigitRowScan && event.scan_code <= kLastDigitRowScan) {
+    return Extended(static_cast<unsigned char>(event.scan_code + kAltDigitRowOffset));
+  }
+  if (event.scan_code == kTabScan) return Extended(kAltTab);
+  return Extended(static_cast<unsigned char>(event.scan_code));
+}
+
+bool IsKeypadKey(const KeyEvent& event) {
+  return !Held(event, kEnhancedKey) && event.scan_code >= kFirstKeypadScan &&
+         event.scan_code <= kLastKeypadScan;
+}
+
+const ModifiedKey* FindModifiedKey(std::uint16_t virtual_key) {
+  for (const ModifiedKey& key : kModifiedKeys) {
+    if (key.virtual_key == virtual_key) return &key;
+  }
+  return nullptr;
+}
+
+std::string NavigationOrFunctionKey(const KeyEvent& event, const ModifiedKey& key) {
+  if (Held(event, kAltPressed)) return Extended(key.alt);
+  if (Held(event, kCtrlPressed)) return Extended(key.ctrl);
+  if (Held(event, kShiftPressed)) return Extended(key.shift);
+  return Extended(key.plain);
 }
 
 }  // namespace
 
 std::string PcKey(const KeyEvent& event) {
-  if (!event.key_down) return {};
-  if (event.character != 0) {
-    if (IsSurrogate(event.character)) return {};
-    const std::optional<unsigned char> b = text::UnicodeToCp437(event.character);
-    return b ? std::string(1, static_cast<char>(*b)) : std::string();
+  if (!event.key_down) {
+    // The character typed by its number on the keypad comes as Alt is released.
+    return event.virtual_key == kAltKey && event.character != 0 ? CharacterOf(event.character)
+                                                                : std::string();
   }
-  for (const CharacterKey& key : kCharacterKeys) {
-    if (event.virtual_key == key.virtual_key) return std::string(1, key.character);
+  if (Held(event, kAltPressed) && IsKeypadKey(event)) return {};  // a number being typed
+  // Scan codes beyond one byte do not exist on the PC; 0 is no key at all.
+  const bool has_scan = event.scan_code != 0 && event.scan_code <= 0xFF;
+  if (const ModifiedKey* key = FindModifiedKey(event.virtual_key)) {
+    return has_scan ? NavigationOrFunctionKey(event, *key) : std::string();
   }
   const bool modifier = std::find(kModifierKeys.begin(), kModifierKeys.end(), event.virtual_key) !=
                         kModifierKeys.end();
   if (modifier || event.virtual_key == kPacket) return {};
-  // Scan codes beyond one byte do not exist on the PC; 0 is no key at all.
-  if (event.scan_code == 0 || event.scan_code > 0xFF) return {};
-  return std::string{'\0', static_cast<char>(event.scan_code)};
+  // Alt+Space stays a space, as on the PC. Alt+Esc stays Esc: Windows keeps Alt+Esc for itself,
+  // and Wine's console on a terminal gives Esc, held until the next key, as Alt+Esc.
+  if (AltOnly(event) && event.virtual_key != kSpaceKey && event.virtual_key != kEscKey &&
+      has_scan) {
+    return AltKey(event);
+  }
+  if (event.character != 0) return CharacterOf(event.character);
+  for (const CharacterKey& key : kCharacterKeys) {
+    if (event.virtual_key == key.virtual_key) return std::string(1, key.character);
+  }
+  if (!has_scan) return {};
+  return Extended(static_cast<unsigned char>(event.scan_code));
 }
 
 }  // namespace velmorin::console

@@ -14,8 +14,10 @@ namespace velmorin::platform {
 std::string CommandTail(int argc, const char* const* argv);
 
 // What follows the program's name on a Windows command line, by the system's rules: a name
-// that begins with a quote runs to the next quote, any other to the first space or tab; the
-// spaces and tabs after it are skipped too. The rest is left as it stands.
-std::wstring_view AfterProgramName(std::wstring_view command_line);
+// that begins with a quote runs to the next quote, any other to the first space or tab, or to
+// a "/" right after the program's file (`program_file`, such as "velmorin.exe", named with or
+// without its extension), so that "velmorin.exe/?" keeps its switch as the quoted form does;
+// the spaces and tabs after the name are skipped too. The rest is left as it stands.
+std::wstring_view AfterProgramName(std::wstring_view command_line, std::wstring_view program_file);
 
 }  // namespace velmorin::platform

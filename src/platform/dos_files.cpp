@@ -14,7 +14,10 @@ namespace velmorin::platform {
 namespace {
 
 FileIdentity IdentityFrom(const struct stat& status) {
-  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  FileIdentity identity;
+  identity.device = static_cast<std::uint64_t>(status.st_dev);
+  identity.inode = static_cast<std::uint64_t>(status.st_ino);
+  return identity;
 }
 
 // Hands `fd` on once `check` has passed, and closes it when the check throws.

@@ -18,11 +18,15 @@ class BackgroundWriter;
 // created takes the name as given. Every operation throws FileError when it fails. On Windows
 // these rules are the file system's own, and names go to it converted from code page 437.
 
-// Identifies a file independently of its name (device and inode; on Windows the volume's
-// serial number and the file's index).
+// Identifies a file independently of its name: the device and inode; on Windows the volume's
+// serial number and the file's 128-bit id, and where the serial number is 0 (a volume that
+// has none, such as Wine's drive mappings) the volume's path too. A device or a pipe is none
+// of the files on a disk.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  std::uint64_t inode_high = 0;  // the upper half of a 128-bit id
+  std::string volume;
   bool operator==(const FileIdentity&) const = default;
 };
 

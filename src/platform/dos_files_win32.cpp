@@ -60,12 +60,14 @@ std::optional<FileIdentity> IdentityOf(std::string_view name) {
     return std::nullopt;  // a name that no file can have
   }
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool known = GetFileInformationByHandle(handle, &info) != 0;
+  std::optional<FileIdentity> identity;
+  try {
+    identity = IdentityOfHandle(handle, name);
+  } catch (const FileError&) {
+    // Nothing known of it, as of a file that cannot be found.
+  }
   CloseHandle(handle);
-  if (!known) return std::nullopt;
-  return FileIdentity{info.dwVolumeSerialNumber,
-                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  return identity;
 }
 
 void CheckReadable(std::string_view name) {

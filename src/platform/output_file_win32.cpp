@@ -10,10 +10,17 @@
 namespace velmorin::platform {
 namespace {
 
-// CREATE_ALWAYS empties an existing file and fails for one that may only be read.
+// Emptied in place, not created anew: CREATE_ALWAYS with normal attributes is refused for a
+// hidden or a system file, which keeps its attributes this way. Fails for a file that may
+// only be read. A device or a pipe has nothing to empty.
 HANDLE CreateEmptied(const std::string& path) {
-  const HANDLE handle = TryCreate(WideName(path), GENERIC_WRITE, CREATE_ALWAYS);
+  const HANDLE handle = TryCreate(WideName(path), GENERIC_WRITE, OPEN_ALWAYS);
   if (handle == INVALID_HANDLE_VALUE) ThrowSystemError("cannot open", path, GetLastError());
+  if (GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    ThrowSystemError("cannot empty", path, error);
+  }
   return handle;
 }
 
@@ -24,12 +31,22 @@ OutputFile::OutputFile(std::string_view name) : path_(SystemPath(name)) {
   Start();
 }
 
-// The probe's handle may lack the right to write: it is closed, and the file opened by name
-// is emptied in the same call.
+// The probe's handle of a file may lack the right to write: it is closed, and the file opened
+// by name is emptied in the same call.
 OutputFile::OutputFile(TextFileProbe& probe) : path_(probe.path_) {
-  probe.Close();
-  fd_ = AdoptHandle(CreateEmptied(path_), path_);
+  if (!TakeOver(probe)) {
+    probe.Close();
+    fd_ = AdoptHandle(CreateEmptied(path_), path_);
+  }
   Start();
+}
+
+// A pipe or a device stays open as the probe opened it: the server of a named pipe may take
+// one client only, and a second opening would find the pipe gone or busy.
+bool OutputFile::TakeOver(TextFileProbe& probe) {
+  if (probe.fd_ < 0 || GetFileType(HandleOf(probe.fd_)) == FILE_TYPE_DISK) return false;
+  fd_ = std::exchange(probe.fd_, -1);
+  return true;
 }
 
 bool OutputFile::IsDiskFile() const {

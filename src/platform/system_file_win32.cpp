@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "platform/file_error.h"
@@ -26,6 +27,95 @@ std::string Message(std::string_view action, std::string_view name, std::string_
   message += "': ";
   message += reason;
   return message;
+}
+
+// The identity of what is no file on a disk; the volume of a file on one is a path.
+constexpr std::string_view kNoDiskFile = "(a device or a pipe)";
+
+// The volume's serial number and the file's id: all 128 bits of it where the file system
+// tells them (an id of ReFS is unique only in all of them), else the 64-bit file index.
+FileIdentity IdOnVolume(HANDLE handle, std::string_view name) {
+  FILE_ID_INFO id{};
+  FileIdentity identity;
+  if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
+    identity.device = id.VolumeSerialNumber;
+    static_assert(sizeof id.FileId.Identifier == 2 * sizeof identity.inode);
+    std::memcpy(&identity.inode, id.FileId.Identifier, sizeof identity.inode);
+    std::memcpy(&identity.inode_high, id.FileId.Identifier + sizeof identity.inode,
+                sizeof identity.inode_high);
+    return identity;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) {
+    ThrowSystemError("cannot query", name, GetLastError());
+  }
+  identity.device = info.dwVolumeSerialNumber;
+  identity.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  return identity;
+}
+
+std::wstring FinalPath(HANDLE handle, std::string_view name) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(path.size());
+    const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), size, VOLUME_NAME_DOS);
+    if (length == 0) ThrowSystemError("cannot query", name, GetLastError());
+    if (length < size) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);  // the size needed, its terminating NUL included
+  }
+}
+
+// The root of the volume that holds the file, in the form of its final path (\\?\D:\), which
+// tells apart two volumes with the serial number 0; two names of one file on one volume (a
+// hard link, another drive letter) still give the same root.
+std::string VolumeOf(HANDLE handle, std::string_view name) {
+  const std::wstring path = FinalPath(handle, name);
+  std::wstring root(path.size() + 1, L'\0');
+  if (!GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size()))) {
+    ThrowSystemError("cannot query", name, GetLastError());
+  }
+  root.resize(root.find(L'\0'));
+  // UTF-16 kept as its bytes: the root is only ever compared.
+  return std::string(reinterpret_cast<const char*>(root.data()), root.size() * sizeof(wchar_t));
+}
+
+// The full path of a name as the system completes it: from the current directory, "/" as
+// "\\", "." and ".." and trailing dots and spaces gone.
+std::wstring FullPath(const std::wstring& name, std::string_view dos_name) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(full.size());
+    const DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+    if (length == 0) ThrowSystemError("cannot complete", dos_name, GetLastError());
+    if (length < size) {
+      full.resize(length);
+      return full;
+    }
+    full.resize(length);  // the size needed, its terminating NUL included
+  }
+}
+
+// A name whose full path is too long for the calls' classic limit (MAX_PATH, its NUL
+// included) as the absolute \\?\ form, which has no such limit and is taken as it is written;
+// any other name as it stands.
+std::wstring LongForm(const std::wstring& name, std::string_view dos_name) {
+  constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
+  constexpr std::wstring_view kDevicePrefix = L"\\\\.\\";
+  constexpr std::wstring_view kUncPrefix = L"\\\\";
+  if (name.starts_with(kLongPrefix) || name.starts_with(kDevicePrefix)) return name;
+  // A short name is too long in a deep enough current directory.
+  std::wstring full = FullPath(name, dos_name);
+  if (full.size() < MAX_PATH) return name;
+  std::wstring long_name(kLongPrefix);
+  if (full.starts_with(kUncPrefix)) {
+    long_name.append(L"UNC");
+    full.erase(0, 1);  // \\server\share as \\?\UNC\server\share
+  }
+  long_name.append(full);
+  return long_name;
 }
 
 }  // namespace
@@ -57,7 +147,7 @@ std::wstring WideName(std::string_view dos_name) {
   if (length <= 0) ThrowSystemError("cannot convert", name, GetLastError());
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(kCodePage437, MB_ERR_INVALID_CHARS, name.data(), size, wide.data(), length);
-  return wide;
+  return LongForm(wide, name);
 }
 
 HANDLE TryCreate(const std::wstring& name, DWORD access, DWORD disposition, DWORD flags) {
@@ -79,12 +169,15 @@ HANDLE HandleOf(int fd) {
 }
 
 FileIdentity IdentityOfHandle(HANDLE handle, std::string_view name) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info)) {
-    ThrowSystemError("cannot query", name, GetLastError());
+  // A device or a pipe is never the HTML file; Windows tells no identity of one anyway.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    FileIdentity none;
+    none.volume = kNoDiskFile;
+    return none;
   }
-  return {info.dwVolumeSerialNumber,
-          (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  FileIdentity identity = IdOnVolume(handle, name);
+  if (identity.device == 0) identity.volume = VolumeOf(handle, name);
+  return identity;
 }
 
 void RequireDiskFile(HANDLE handle, std::string_view name) {

@@ -13,8 +13,9 @@ namespace velmorin::platform {
 // wrapping the HANDLE that CreateFileW gave. Each throws FileError with the system's reason
 // when the call fails.
 
-// A code page 437 name as the system's UTF-16 name. A name holding a NUL byte, or one that
-// does not convert, is refused.
+// A code page 437 name as the system's UTF-16 name; one whose full path passes MAX_PATH as
+// that path in the \\?\ form, which the calls take at any length. A name holding a NUL byte,
+// or one that does not convert, is refused.
 std::wstring WideName(std::string_view dos_name);
 
 // Why the last call failed (GetLastError) as a FileError.
@@ -28,7 +29,7 @@ HANDLE TryCreate(const std::wstring& name, DWORD access, DWORD disposition, DWOR
 int AdoptHandle(HANDLE handle, std::string_view name);
 HANDLE HandleOf(int fd);
 
-// The file's identity: the volume's serial number and the file's index on it.
+// The file's identity (FileIdentity); one that tells no other file of a device or a pipe.
 FileIdentity IdentityOfHandle(HANDLE handle, std::string_view name);
 // Fails unless the handle is a file on a disk (not a device such as NUL or CON, nor a pipe).
 void RequireDiskFile(HANDLE handle, std::string_view name);

@@ -25,11 +25,23 @@ TEST(AfterProgramNameTest, SkipsTheNameByTheWindowsRules) {
       {"unclosed quote: all name", L"\"velmorin.exe a b", L""},
       {"backslashes stay", L"velmorin pages\\index.htm", L"pages\\index.htm"},
       {"trailing spaces stay", L"velmorin a  ", L"a  "},
+      {"switch against the name", L"velmorin.exe/?", L"/?"},
+      {"switch against the quoted name", L"\"velmorin.exe\"/?", L"/?"},
+      {"switch against the name without its extension", L"velmorin/c page", L"/c page"},
+      {"switch against the name in another case", L"VELMORIN.EXE/NC a", L"/NC a"},
+      {"switch against a path to the program", L"C:\\tools\\velmorin.exe/nc a", L"/nc a"},
+      {"slashes in a path to the program", L"C:/tools/velmorin.exe page.htm", L"page.htm"},
+      {"directory named as the program", L"velmorin/velmorin.exe a", L"a"},
+      {"switch after such a directory", L"velmorin/velmorin.exe/?", L"/?"},
+      {"slash after another name", L"tools/other.exe/?", L""},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(std::wstring(AfterProgramName(row.command_line)), row.tail);
+    EXPECT_EQ(std::wstring(AfterProgramName(row.command_line, L"velmorin.exe")), row.tail);
   }
+  // Without the program's own name, only spaces and tabs end it.
+  EXPECT_EQ(std::wstring(AfterProgramName(L"velmorin.exe/? a", L"")), L"a");
+  EXPECT_EQ(std::wstring(AfterProgramName(L"a//b c", L"")), L"c");
 }
 
 }  // namespace

@@ -101,6 +101,44 @@ TEST_F(DosFilesWin32Test, OneFileByAnyOfItsNames) {
   EXPECT_EQ(TextFileProbe("OTHER.HTM").Identity(), *page);
 }
 
+// Windows tells no identity of a device; it is none of the files on a disk all the same.
+TEST_F(DosFilesWin32Test, ADeviceIsNoneOfTheFiles) {
+  TextFileProbe device("NUL");
+  EXPECT_EQ(device.Length(), 0u);
+  EXPECT_NE(device.Identity(), InputFile("page.htm").Identity());
+  EXPECT_EQ(IdentityOf("nul"), device.Identity());
+}
+
+TEST_F(DosFilesWin32Test, ALongNameReachesItsFile) {
+  const std::string deep = std::string(130, 'd') + "\\" + std::string(130, 'e');
+  std::filesystem::create_directories(std::filesystem::path(deep));
+  const std::string name = deep + "\\page.htm";
+  ASSERT_GT(std::filesystem::absolute(name).native().size(), std::size_t{MAX_PATH});
+  {
+    OutputFile file(name);
+    file.Write("<p>deep</p>");
+    file.Close();
+  }
+  EXPECT_EQ(FileLength(name), 11u);
+  EXPECT_EQ(TextFileProbe(name).Identity(), InputFile(name).Identity());
+  EXPECT_EQ(IdentityOf(deep + "\\.\\PAGE.HTM"), InputFile(name).Identity());
+}
+
+TEST_F(DosFilesWin32Test, AHiddenFileIsEmptiedInPlace) {
+  WriteFile("hidden.txt", "old content");
+  ASSERT_TRUE(SetFileAttributesW(L"hidden.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+  {
+    TextFileProbe probe("hidden.txt");
+    OutputFile file(probe);
+    file.Write("new");
+    file.Close();
+  }
+  EXPECT_EQ(ReadFile("hidden.txt"), "new");
+  EXPECT_EQ(GetFileAttributesW(L"hidden.txt") & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+            DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM});
+  SetFileAttributesW(L"hidden.txt", FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(DosFilesWin32Test, TheProbeCreatesNothingButAMissingFileAndEmptiesNothing) {
   {
     TextFileProbe missing("new.txt");

@@ -2,7 +2,7 @@
 """The Windows program in its console, end to end: run under Wine in an 80 x 25 tmux pane,
 driven by keys sent to the pane, its screen read back from tmux.
 
-    console_session_test.py EMULATOR... -- VELMORIN_EXE SOURCE_DIR
+    console_session_test.py EMULATOR... -- VELMORIN_EXE SOURCE_DIR RAW_LAUNCHER_EXE
 
 Wine's console turns what the terminal sends into key events (virtual-key and scan codes) and
 the console calls into cursor moves on the terminal. Home and End are sent as ESC [ H and
@@ -23,6 +23,7 @@ import unittest
 EMULATOR = []
 PROGRAM = ""
 SOURCE_DIR = ""
+LAUNCHER = ""
 
 NO_BREAK_SPACE = "\u00a0"  # what the field's blank cells (byte 255) show
 HOME = "\x1b[H"
@@ -35,21 +36,27 @@ BACKSPACE = "\x7f"
 ENTER = "\r"
 ESC = "\x1b"
 CTRL_C = "\x03"
+ALT_X = "\x1bx"
+CTRL_LEFT = "\x1b[1;5D"
+CTRL_RIGHT = "\x1b[1;5C"
+ALT_LEFT = "\x1b[1;3D"
+CTRL_HOME = "\x1b[1;5H"
 
 
 class Pane:
     """The program in a detached tmux session of its own, 80 x 25."""
 
-    def __init__(self, directory, arguments=(), before=""):
+    def __init__(self, directory, arguments=(), before="", width=80, program=None, after=""):
         self.socket = "velmorin-wine-%d-%d" % (os.getpid(), time.monotonic_ns())
         self.status_file = os.path.join(directory, "status")
-        command = " ".join(shlex.quote(part) for part in EMULATOR + [PROGRAM, *arguments])
+        command = " ".join(shlex.quote(part)
+                           for part in EMULATOR + [program or PROGRAM, *arguments])
         # The status line off before the pane exists: a pane resized under Wine's console
         # makes it leave the first key unread for about ten seconds.
         self.tmux("start-server", ";", "set-option", "-g", "status", "off", ";",
-                  "new-session", "-d", "-x", "80", "-y", "25", "-c", directory,
-                  "%s%s; echo $? > %s; sleep 600" % (before, command,
-                                                     shlex.quote(self.status_file)))
+                  "new-session", "-d", "-x", str(width), "-y", "25", "-c", directory,
+                  "%s%s; echo $? > %s; %ssleep 600" % (before, command,
+                                                       shlex.quote(self.status_file), after))
 
     def tmux(self, *arguments):
         return subprocess.run(["tmux", "-L", self.socket, *arguments], check=True,
@@ -108,8 +115,8 @@ class ConsoleSessionTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.directory, True)
         shutil.copy(os.path.join(SOURCE_DIR, "examples", "sample.htm"), self.directory)
 
-    def start(self, *arguments, before=""):
-        pane = Pane(self.directory, arguments, before)
+    def start(self, *arguments, before="", width=80, program=None, after=""):
+        pane = Pane(self.directory, arguments, before, width, program, after)
         self.addCleanup(pane.close)
         return pane
 
@@ -150,6 +157,57 @@ class ConsoleSessionTest(unittest.TestCase):
         text = self.read("SAMPLE.TXT")
         self.assertTrue(text.endswith(b"\r\n"))
         self.assertLessEqual(max(len(line) for line in text.split(b"\r\n")), 69)
+
+    def test_modified_keys_are_ignored(self):
+        pane = self.start()
+        pane.wait_for("Enter name of HTML file: [")
+        # Each would type or move as the plain key: "x", Left, Right, Left, Home.
+        pane.keys("ab", ALT_X, CTRL_LEFT, CTRL_RIGHT, LEFT, ALT_LEFT, CTRL_HOME, "c")
+        rows = pane.wait_for("[acb_")
+        self.assertEqual(rows[2], "Enter name of HTML file: [acb" + "_" * 49 + "]")
+        pane.keys(HOME, "sample", DELETE, DELETE, DELETE, ENTER)
+        pane.wait_for("Enter name of text file to be created: [SAMPLE.TXT")
+        pane.keys(ENTER)
+        pane.wait_for("(Use arrow keys)? 70")
+        pane.keys(CTRL_LEFT, ALT_LEFT, LEFT, ENTER)
+        pane.wait_for("Enable centred text (Y/N)?")
+        pane.keys(ALT_X, "\x1by", "n")
+        rows = pane.wait_for("Finished!")
+        self.assertEqual(pane.status(), 0)
+        self.assertIn("Maximal number of characters for each line: 69", rows)
+        self.assertIn("Centred text disabled.", rows)
+
+    def test_a_narrow_console_is_told_the_width_needed(self):
+        pane = self.start("sample.htm", "out.txt", "40", "/nc", width=60)
+        rows = pane.wait_for("Finished!")
+        self.assertEqual(pane.status(), 0)
+        self.assertEqual(rows[0], "Velmorin needs a console 80 columns wide; this one has 60.")
+        self.assertEqual(rows[1], "Velmorin 1.0.0 - HTML to text converter")
+
+    def test_keys_typed_during_the_conversion_are_left_to_the_shell(self):
+        # The text file a pipe that the launcher reads only after five seconds: the conversion
+        # waits meanwhile, and keys are typed. The shell after the program reads a line.
+        with open(os.path.join(self.directory, "page.htm"), "wb") as f:
+            f.write(b"<title>T</title>" + b"<p>words of a page</p>" * 5000)
+        typed = os.path.join(self.directory, "typed")
+        pipe = "velmorin-keys-%d" % os.getpid()
+        read_line = "bash -c %s; " % shlex.quote(
+            "IFS= read -r -t 40 line; printf %%s \"$line\" > %s" % shlex.quote(typed))
+        pane = self.start("--pipe", pipe, "out.txt", "--wait", "5000", PROGRAM,
+                          "velmorin page.htm \\\\.\\pipe\\%s 70 /nc" % pipe,
+                          program=LAUNCHER, after=read_line)
+        pane.wait_for("Centred text disabled.")
+        pane.keys("echo", " ", "typed")
+        pane.wait_for("Finished!")
+        self.assertEqual(pane.status(), 0)
+        pane.keys(ENTER)
+        deadline = time.monotonic() + 20
+        while not os.path.exists(typed) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        with open(typed) as f:
+            self.assertEqual(f.read(), "echo typed")
+        with open(os.path.join(self.directory, "out.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"T\r\n\r\n" + b"words of a page\r\n\r\n" * 5000)
 
     def test_esc_stops_at_a_question(self):
         pane = self.start()
@@ -192,5 +250,5 @@ class ConsoleSessionTest(unittest.TestCase):
 if __name__ == "__main__":
     separator = sys.argv.index("--")
     EMULATOR = sys.argv[1:separator]
-    PROGRAM, SOURCE_DIR = sys.argv[separator + 1:separator + 3]
-    unittest.main(argv=[sys.argv[0]] + sys.argv[separator + 3:], verbosity=2)
+    PROGRAM, SOURCE_DIR, LAUNCHER = sys.argv[separator + 1:separator + 4]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[separator + 4:], verbosity=2)

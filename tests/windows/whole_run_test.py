@@ -2,19 +2,22 @@
 """Whole runs of the Windows program under Wine with standard output a pipe: the text file,
 the transcript (each row ended by CR LF, no control sequences) and the exit status.
 
-    whole_run_test.py EMULATOR... -- VELMORIN_EXE SOURCE_DIR
+    whole_run_test.py EMULATOR... -- VELMORIN_EXE SOURCE_DIR RAW_LAUNCHER_EXE
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 EMULATOR = []
 PROGRAM = ""
 SOURCE_DIR = ""
+LAUNCHER = ""
 
 PAGE = (b"<html><title>Sample</title><body><p>Velmorin turns pages into text files.</p>"
         b"<center>K&ouml;ln</center></body></html>")
@@ -27,6 +30,29 @@ def run(arguments, keys=b"", cwd=None):
     result = subprocess.run(EMULATOR + [PROGRAM] + arguments, input=keys, cwd=cwd,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=60)
     return result.returncode, result.stdout
+
+
+def run_traced(arguments, keys=b"", cwd=None):
+    """As run, with the names that reach CreateFileW and how each is opened ("creation N")."""
+    result = subprocess.run(EMULATOR + [PROGRAM] + arguments, input=keys, cwd=cwd,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60,
+                            env=dict(os.environ, WINEDEBUG="trace+file"))
+    # trace:file:CreateFileW L"C:\\dir\\name" GENERIC_WRITE ... creation 2 attributes 0x80, a
+    # long name cut short as L"C:\\dir\\na"...
+    opened = [(name.replace("\\\\", "\\"), int(creation)) for name, creation in re.findall(
+        r'trace:file:CreateFileW L"(.*?)"(?:\.\.\.)? .*? creation (\d+)',
+        result.stderr.decode("utf-8", "replace"))]
+    return result.returncode, result.stdout, opened
+
+
+def attributes(path, cwd):
+    """The letters that Windows' attrib shows for a file (A, H, S, R, ...)."""
+    result = subprocess.run(EMULATOR + ["cmd", "/c", "attrib", path], cwd=cwd, timeout=60,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, check=True)
+    # "A   H        Z:\\dir\\name"
+    line = result.stdout.decode("ascii", "replace")
+    return set(re.match(r"([A-Z ]*?)\s*[A-Za-z]:\\", line).group(1).replace(" ", ""))
 
 
 def last_line(output):
@@ -157,6 +183,132 @@ class WholeRunTest(unittest.TestCase):
                 self.assertEqual(status, 0, output)
                 self.assertEqual(self.read("OUT%d.TXT" % number), line.encode("utf-8") + b"\r\n")
 
+    def test_a_device_or_a_named_pipe_takes_the_text(self):
+        self.write("page.htm", PAGE)
+        status, output = run(["page.htm", "NUL", "30", "/c"], cwd=self.directory)
+        self.assertEqual(status, 0, output)
+        self.assertEqual(last_line(output), b"Finished!")
+        # The launcher serves \\.\pipe\NAME (one client at a time) and keeps what comes.
+        pipe = "velmorin-test-%d" % os.getpid()
+        result = subprocess.run(
+            EMULATOR + [LAUNCHER, "--pipe", pipe, "piped.txt", PROGRAM,
+                        "velmorin page.htm \\\\.\\pipe\\%s 30 /c" % pipe],
+            cwd=self.directory, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stdout)
+        self.assertEqual(last_line(result.stdout), b"Finished!")
+        self.assertEqual(self.read("piped.txt"), PAGE_AT_30)
+
+    def test_a_switch_against_the_program_name_is_kept(self):
+        # As cmd.exe passes "velmorin.exe/?" on: the command line as typed.
+        for command_line in ["velmorin.exe/?", "\"velmorin.exe\"/?", "VELMORIN/?"]:
+            with self.subTest(command_line):
+                result = subprocess.run(EMULATOR + [LAUNCHER, PROGRAM, command_line],
+                                        cwd=self.directory, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        timeout=60)
+                self.assertEqual(result.returncode, 0, result.stdout)
+                self.assertIn(b"\r\nUsage: VELMORIN.EXE HTMLFile", result.stdout)
+        self.write("page.htm", PAGE)
+        result = subprocess.run(EMULATOR + [LAUNCHER, PROGRAM, "velmorin.exe/nc page.htm out.txt 30"],
+                                cwd=self.directory, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stdout)
+        self.assertIn(b"Centred text disabled.\r\n", result.stdout)
+
+    def test_names_past_the_classic_path_limit_reach_the_system_whole(self):
+        # Relative names of 268 and 272 characters: with the directory they are in, far past
+        # the 260 that Windows takes in the classic form.
+        deep = os.path.join("d" * 125, "e" * 133)
+        os.makedirs(self.path(deep))
+        self.write(os.path.join(deep, "page.htm"), PAGE)
+        html_name = deep.replace("/", "\\") + "\\page.htm"
+        self.assertEqual(len(html_name), 268)
+        status, output, opened = run_traced(
+            [html_name, html_name[:-8] + "longtext.txt", "30", "/c"], cwd=self.directory)
+        self.assertEqual(status, 0, output)
+        self.assertEqual(self.read(os.path.join(deep, "LONGTEXT.TXT")), PAGE_AT_30)
+        # The HTML file (three openings) and the text file (the probe, then for writing).
+        ours = [name for name, _ in opened if "D" * 100 in name.upper()]
+        self.assertGreaterEqual(len(ours), 5, opened)
+        absolute = "\\\\?\\Z:" + os.path.abspath(self.directory).replace("/", "\\")
+        for name in ours:
+            self.assertTrue(name.upper().startswith(absolute.upper()), name)
+
+    def test_the_manifest_declares_long_paths_and_the_code_page(self):
+        with open(PROGRAM, "rb") as f:
+            program = f.read()
+        start = program.index(b"<assembly ")
+        end = program.index(b"</assembly>", start) + len(b"</assembly>")
+        assembly = ElementTree.fromstring(program[start:end])
+        settings = {element.tag.split("}")[1]: element.text for element in assembly.iter()
+                    if element.tag.endswith(("}longPathAware", "}activeCodePage"))}
+        self.assertEqual(settings, {"longPathAware": "true", "activeCodePage": "UTF-8"})
+
+    def test_a_hidden_or_system_text_file_is_emptied_in_place(self):
+        self.write("page.htm", PAGE)
+        for number, attribute in enumerate(["+h", "+s", "+h +s"]):
+            with self.subTest(attribute):
+                name = "old%d.txt" % number
+                self.write(name, b"old content")
+                subprocess.run(EMULATOR + ["cmd", "/c", "attrib"] + attribute.split() + [name],
+                               cwd=self.directory, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+                before = attributes(name, self.directory)
+                self.assertTrue({"H", "S"} & before, before)
+                status, output, opened = run_traced(["page.htm", name, "30", "/c"], keys=b"y",
+                                                    cwd=self.directory)
+                self.assertEqual(status, 0, output)
+                self.assertEqual(self.read(name), PAGE_AT_30)
+                self.assertEqual(attributes(name, self.directory), before)
+                # Windows refuses CREATE_ALWAYS (2) with normal attributes for such a file.
+                creations = [creation for opened_name, creation in opened
+                             if opened_name.lower().endswith(name)]
+                self.assertTrue(creations, opened)
+                self.assertNotIn(2, creations)
+
+    def test_files_on_two_volumes_without_serial_numbers_are_told_apart(self):
+        # Two fresh tmpfs, mapped as the drives D: and E: of a prefix of their own (the server
+        # must see the mounts): the same inode number on each, and the serial number 0 that
+        # Wine gives such drives. A hard link on one volume is still the same file.
+        script = r"""
+set -eu
+cd "$1"
+mkdir -p a b prefix
+# The server's directory of this uid hidden by one of its own; made for this test only where
+# none was there (it is the outer user's directory on the real /tmp).
+servers=/tmp/.wine-0 made=
+[ -d $servers ] || { mkdir $servers; made=yes; }
+trap '[ -z "$made" ] || { umount $servers 2>/dev/null; rmdir $servers; }' EXIT
+mount -t tmpfs none a; mount -t tmpfs none b; mount -t tmpfs none $servers
+export WINEPREFIX=$PWD/prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+wine64=/usr/lib/wine/wine64; [ -x $wine64 ] || wine64=$(command -v wine64 || command -v wine)
+$wine64 wineboot --init </dev/null >/dev/null 2>&1
+ln -s "$PWD/a" prefix/dosdevices/d:; ln -s "$PWD/b" prefix/dosdevices/e:
+printf %s "$3" > a/page.htm; ln a/page.htm a/same.htm; : > b/out.txt
+[ "$(stat -c %i a/page.htm)" = "$(stat -c %i b/out.txt)" ] || { echo inodes differ; exit 1; }
+for text in 'E:\out.txt' 'D:\same.htm'; do
+  $wine64 "$2" 'D:\page.htm' "$text" 30 /c </dev/null || echo "status $?"
+  echo "--"
+done
+cat b/out.txt
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+"$wineserver" -k || true
+"$wineserver" -w || true
+"""
+        result = subprocess.run(["unshare", "--user", "--map-root-user", "--mount", "bash", "-c",
+                                 script, "-", self.directory, PROGRAM, PAGE],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=120)
+        if result.returncode != 0 and b"unshare" in result.stderr:
+            self.skipTest("no user namespace to mount tmpfs in: " + result.stderr.decode())
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        other_volume, same_file, text = result.stdout.split(b"--\n")
+        self.assertEqual(last_line(other_volume), b"Finished!")
+        self.assertEqual(text, PAGE_AT_30)
+        self.assertIn(b"\r\nCouldn't create text file!\r\n", same_file)
+        self.assertTrue(same_file.endswith(b"status 1\n"), same_file)
+
     def test_the_readme_command_works_twice(self):
         os.mkdir(self.path("examples"))
         os.mkdir(self.path("build"))
@@ -174,5 +326,5 @@ class WholeRunTest(unittest.TestCase):
 if __name__ == "__main__":
     separator = sys.argv.index("--")
     EMULATOR = sys.argv[1:separator]
-    PROGRAM, SOURCE_DIR = sys.argv[separator + 1:separator + 3]
-    unittest.main(argv=[sys.argv[0]] + sys.argv[separator + 3:], verbosity=2)
+    PROGRAM, SOURCE_DIR, LAUNCHER = sys.argv[separator + 1:separator + 4]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[separator + 4:], verbosity=2)
