@@ -17,9 +17,15 @@ std::string KeyReader::PollKey() {
   switch (chunk.status) {
     case InputStatus::kBytes:
       decoder_.Feed(chunk.bytes);
+      quiet_ = std::chrono::milliseconds::zero();
       break;
     case InputStatus::kTimeout:
-      decoder_.Expire();
+      // A timed-out read waited the whole kKeyWait: the quiet time is counted in those.
+      quiet_ += kKeyWait;
+      if (decoder_.HeldBytes() == 0 || quiet_ >= kEscapeWait) {
+        decoder_.Expire();
+        quiet_ = std::chrono::milliseconds::zero();
+      }
       break;
     case InputStatus::kInterrupted:
       // The caller looks at the break flag before it polls again.
