@@ -25,11 +25,22 @@ OutputFile::OutputFile(std::string_view name) : path_(SystemPath(name)) {
 }
 
 // The probe's handle may lack the right to write: it is closed, and the file opened by name
-// is emptied in the same call.
+// for writing, emptied later by Empty().
 OutputFile::OutputFile(TextFileProbe& probe) : path_(probe.path_) {
   probe.Close();
-  fd_ = AdoptHandle(CreateEmptied(path_), path_);
+  const HANDLE handle = TryCreate(WideName(path_), GENERIC_WRITE, OPEN_ALWAYS);
+  if (handle == INVALID_HANDLE_VALUE) ThrowSystemError("cannot open", path_, GetLastError());
+  fd_ = AdoptHandle(handle, path_);
   Start();
+}
+
+void OutputFile::Empty() {
+  if (!IsDiskFile()) return;
+  const HANDLE handle = HandleOf(fd_);
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
+    ThrowSystemError("cannot empty", path_, GetLastError());
+  }
 }
 
 bool OutputFile::IsDiskFile() const {
