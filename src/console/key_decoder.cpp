@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/cursor_report.h"
 #include "console/extended_keys.h"
 #include "text/codeset_table.h"
 
@@ -264,6 +265,11 @@ Step ScanKey(std::string_view bytes, bool expired, text::TextEncoding encoding) 
   return KeyStep(1, SingleByteKey(first));
 }
 
+// The bytes are one cursor position report and nothing else.
+bool IsWholeCursorReport(std::string bytes) {
+  return TakeCursorReport(bytes) && bytes.empty();
+}
+
 }  // namespace
 
 KeyDecoder::KeyDecoder(text::TextEncoding encoding) : encoding_(encoding) {}
@@ -293,6 +299,11 @@ void KeyDecoder::Decode(bool expired) {
     if (skipping_) {
       SkipHeldByte();
       continue;
+    }
+    if (report_expected_ && IsWholeCursorReport(held_)) {
+      held_.clear();
+      report_expected_ = false;
+      return;
     }
     const bool lf_after_cr = after_cr_ && held_[0] == '\n';
     Step step = lf_after_cr ? Swallow(1) : ScanKey(held_, expired, encoding_);

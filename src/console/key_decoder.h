@@ -45,6 +45,10 @@ class KeyDecoder {
   std::optional<std::string> TakeKey();
   // The bytes of an unfinished sequence held back.
   std::size_t HeldBytes() const { return held_.size(); }
+  // The terminal was asked where its cursor is and has not answered yet: the next report
+  // (CSI row ; column R) is its answer and no key, even where it reads as one (CSI 1;5R).
+  void ExpectCursorReport() { report_expected_ = true; }
+  bool CursorReportExpected() const { return report_expected_; }
 
  private:
   void Decode(bool expired);
@@ -54,6 +58,7 @@ class KeyDecoder {
   std::string held_;
   std::deque<std::string> keys_;
   bool after_cr_ = false;
+  bool report_expected_ = false;
   // Inside a sequence too long to hold: its remaining bytes are dropped up to its final byte.
   bool skipping_ = false;
 };

@@ -40,4 +40,13 @@ std::string KeyReader::PollKey() {
   return ended_ ? std::string(kEscKey) : "";
 }
 
+std::optional<CursorPosition> KeyReader::AskCursorPosition(ByteWriter& output) {
+  std::string typed_ahead;
+  const std::optional<CursorPosition> reported =
+      console::AskCursorPosition(output, *source_, kCursorReportWait, typed_ahead);
+  decoder_.Feed(typed_ahead);
+  if (!reported) decoder_.ExpectCursorReport();
+  return reported;
+}
+
 }  // namespace velmorin::console

@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "console/byte_writer.h"
+#include "console/cursor_report.h"
 #include "console/key_decoder.h"
 #include "console/key_source.h"
 #include "console/keyboard.h"
@@ -29,6 +32,13 @@ class KeyReader final : public Keyboard {
   // ended and the keys before its end have been taken. Held bytes of a sequence are decided
   // once the input has been quiet for kEscapeWait over the polls.
   std::string PollKey() override;
+
+  // Asks the terminal where its cursor is (CSI 6n to `output`) and waits kCursorReportWait for
+  // the answer; keys typed meanwhile are kept for the polls. An answer that comes later is
+  // taken out of the keys whenever it arrives.
+  std::optional<CursorPosition> AskCursorPosition(ByteWriter& output);
+  // Asked, and no answer seen yet.
+  bool CursorReportPending() const { return decoder_.CursorReportExpected(); }
 
  private:
   std::unique_ptr<KeySource> source_;

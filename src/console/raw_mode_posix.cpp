@@ -1,14 +1,19 @@
 #include "console/raw_mode_posix.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
+
+#include "console/cursor_report.h"
 
 namespace velmorin::console {
 namespace {
@@ -20,11 +25,11 @@ namespace {
 constexpr std::array<int, 16> kFatalSignals = {
     SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,   SIGTRAP, SIGSYS,
     SIGXCPU, SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO};
-constexpr std::string_view kShowCursor = "\x1b[?25h";
-
 // What the handlers need; set before they are installed and left alone while they are.
 volatile sig_atomic_t active_fd = -1;
 int screen = -1;
+std::array<char, RawModeGuard::kMaxLeavingRow> leaving_row{};
+std::size_t leaving_row_size = 0;
 termios saved{};
 termios raw{};
 volatile sig_atomic_t resumed = 0;
@@ -49,7 +54,7 @@ std::size_t FatalIndex(int signal) {
 
 extern "C" void OnFatal(int signal) {
   SetModes(saved, TCSANOW);
-  if (screen >= 0 && write(screen, kShowCursor.data(), kShowCursor.size()) < 0) {
+  if (screen >= 0 && write(screen, leaving_row.data(), leaving_row_size) < 0) {
     // Nothing can be done about a screen that takes nothing.
   }
   // The signal is blocked in here: raised again, it is taken the former way once this returns.
@@ -123,10 +128,12 @@ void RemoveHandlers() {
 
 }  // namespace
 
-RawModeGuard::RawModeGuard(int terminal_fd, int screen_fd) {
+RawModeGuard::RawModeGuard(int terminal_fd, int screen_fd, std::string_view leaving) {
   if (active_fd >= 0 || tcgetattr(terminal_fd, &saved) != 0) return;
   raw = RawModes(saved);
   screen = screen_fd;
+  leaving_row_size = std::min(leaving.size(), leaving_row.size());
+  std::copy_n(leaving.begin(), leaving_row_size, leaving_row.begin());
   resumed = 0;
   active_fd = terminal_fd;
   active_ = true;
@@ -137,8 +144,28 @@ RawModeGuard::RawModeGuard(int terminal_fd, int screen_fd) {
 RawModeGuard::~RawModeGuard() {
   if (!active_) return;
   RemoveHandlers();
-  SetModes(saved, TCSAFLUSH);
+  // Not TCSAFLUSH: keys typed while the program was not reading belong to the shell.
+  SetModes(saved, TCSADRAIN);
   active_fd = -1;
+}
+
+// A byte at a time, so that nothing typed after the answer is taken.
+void RawModeGuard::DropLateCursorReport(std::chrono::steady_clock::time_point until) {
+  if (!active_) return;
+  std::string arrived;
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left <= std::chrono::milliseconds::zero()) return;
+    pollfd entry{active_fd, POLLIN, 0};
+    const int ready = poll(&entry, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (entry.revents & POLLIN) == 0) return;
+    char byte = 0;
+    if (read(active_fd, &byte, 1) != 1) return;
+    arrived += byte;
+    if (TakeCursorReport(arrived)) return;
+  }
 }
 
 std::unique_ptr<TerminalMode> KeyboardRawMode(int input_fd) {

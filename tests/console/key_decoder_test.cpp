@@ -232,6 +232,20 @@ TEST(KeyDecoderTest, PrefixWaitsForMoreBytes) {
   EXPECT_EQ(decoder.HeldBytes(), 0u);
 }
 
+// While the terminal's answer about its cursor is awaited, a report is that answer, even one
+// that reads as a key; the next one is a key again.
+TEST(KeyDecoderTest, AnAwaitedCursorReportIsNoKey) {
+  for (std::size_t piece = 1; piece <= 8; ++piece) {
+    SCOPED_TRACE(piece);
+    KeyDecoder decoder(text::TextEncoding::kUtf8);
+    decoder.ExpectCursorReport();
+    const std::string input = "a\x1b[1;5Rb\x1b[1;5R";
+    for (std::size_t at = 0; at < input.size(); at += piece) decoder.Feed(input.substr(at, piece));
+    EXPECT_EQ(TakeAll(decoder), (Keys{"a", "b", Ext(0x60)}));
+    EXPECT_FALSE(decoder.CursorReportExpected());
+  }
+}
+
 TEST(KeyDecoderTest, OverlongSequenceIsSkippedWithoutGrowing) {
   KeyDecoder decoder(text::TextEncoding::kUtf8);
   decoder.Feed("\x1b[");

@@ -132,6 +132,8 @@ bool WaitForRaw(const PseudoTerminal& terminal) {
   return IsRaw(terminal.Settings());
 }
 
+const std::string kLeavingRow = "\r" + std::string(79, ' ') + "\r\x1b[?25h";
+
 // A crash, Ctrl+\ (SIGQUIT), a file too large for its limit, a stray user signal.
 TEST(RawModeGuardTest, ACrashRestoresTheTerminalAndStillEndsTheProgram) {
   for (const int signal_number :
@@ -144,7 +146,7 @@ TEST(RawModeGuardTest, ACrashRestoresTheTerminalAndStillEndsTheProgram) {
       signal(signal_number, SIG_DFL);
       const rlimit no_core{0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
-      RawModeGuard guard(terminal.Slave(), terminal.Slave());
+      RawModeGuard guard(terminal.Slave(), terminal.Slave(), kLeavingRow);
       raise(signal_number);
       _exit(0);
     }
@@ -153,7 +155,7 @@ TEST(RawModeGuardTest, ACrashRestoresTheTerminalAndStillEndsTheProgram) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), signal_number);
     EXPECT_TRUE(SameSettings(terminal.Settings(), terminal.Original()));
-    EXPECT_NE(terminal.Shown().find("\x1b[?25h"), std::string::npos) << "cursor switched on";
+    EXPECT_EQ(terminal.Shown(), kLeavingRow) << "the row is left as at any other end";
   }
 }
 
