@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/cursor_report.h"
 
 namespace velmorin::console {
 

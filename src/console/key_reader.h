@@ -6,13 +6,14 @@
 #include <string>
 
 #include "console/byte_writer.h"
-#include "console/cursor_report.h"
 #include "console/key_decoder.h"
 #include "console/key_source.h"
 #include "console/keyboard.h"
 #include "text/cp437.h"
 
 namespace velmorin::console {
+
+struct CursorPosition;
 
 // How long a poll waits for a key.
 inline constexpr std::chrono::milliseconds kKeyWait{50};
