@@ -21,10 +21,16 @@ namespace {
 // Every signal that ends the process by default and that the program does not handle itself
 // (Ctrl+C, SIGTERM and SIGHUP end the run in order; SIGPIPE is ignored): the terminal is
 // restored before the signal takes its course. Ctrl+\ (SIGQUIT) is one of them, as the raw
-// mode keeps the terminal's signal keys.
-constexpr std::array<int, 16> kFatalSignals = {
-    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,   SIGTRAP, SIGSYS,
-    SIGXCPU, SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO};
+// mode keeps the terminal's signal keys; so are the real-time signals, SIGRTMIN to SIGRTMAX.
+constexpr std::array<int, 18> kFatalSignals = {
+    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,   SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU,
+    SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSTKFLT};
+
+template <typename Action>
+void ForEachFatalSignal(Action action) {
+  for (const int signal : kFatalSignals) action(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) action(signal);
+}
 // What the handlers need; set before they are installed and left alone while they are.
 volatile sig_atomic_t active_fd = -1;
 int screen = -1;
@@ -33,7 +39,8 @@ std::size_t leaving_row_size = 0;
 termios saved{};
 termios raw{};
 volatile sig_atomic_t resumed = 0;
-std::array<struct sigaction, kFatalSignals.size()> previous_fatal{};
+// By signal number.
+std::array<struct sigaction, NSIG> previous_fatal{};
 struct sigaction previous_stop {};
 struct sigaction previous_continue {};
 
@@ -45,20 +52,13 @@ void SetModes(const termios& modes, int when) {
   errno = saved_errno;
 }
 
-std::size_t FatalIndex(int signal) {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == signal) return i;
-  }
-  return 0;
-}
-
 extern "C" void OnFatal(int signal) {
   SetModes(saved, TCSANOW);
   if (screen >= 0 && write(screen, leaving_row.data(), leaving_row_size) < 0) {
     // Nothing can be done about a screen that takes nothing.
   }
   // The signal is blocked in here: raised again, it is taken the former way once this returns.
-  sigaction(signal, &previous_fatal[FatalIndex(signal)], nullptr);
+  sigaction(signal, &previous_fatal[static_cast<std::size_t>(signal)], nullptr);
   raise(signal);
 }
 
@@ -109,9 +109,9 @@ termios RawModes(const termios& found) {
 }
 
 void InstallHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    Install(kFatalSignals[i], &OnFatal, &previous_fatal[i]);
-  }
+  ForEachFatalSignal([](int signal) {
+    Install(signal, &OnFatal, &previous_fatal[static_cast<std::size_t>(signal)]);
+  });
   // A shell without job control has Ctrl+Z ignored: it stays so.
   sigaction(SIGTSTP, nullptr, &previous_stop);
   if (previous_stop.sa_handler != SIG_IGN) Install(SIGTSTP, &OnStop, &previous_stop);
@@ -119,9 +119,9 @@ void InstallHandlers() {
 }
 
 void RemoveHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    sigaction(kFatalSignals[i], &previous_fatal[i], nullptr);
-  }
+  ForEachFatalSignal([](int signal) {
+    sigaction(signal, &previous_fatal[static_cast<std::size_t>(signal)], nullptr);
+  });
   sigaction(SIGTSTP, &previous_stop, nullptr);
   sigaction(SIGCONT, &previous_continue, nullptr);
 }

@@ -134,10 +134,10 @@ bool WaitForRaw(const PseudoTerminal& terminal) {
 
 const std::string kLeavingRow = "\r" + std::string(79, ' ') + "\r\x1b[?25h";
 
-// A crash, Ctrl+\ (SIGQUIT), a file too large for its limit, a stray user signal.
+// A crash, Ctrl+\ (SIGQUIT), a file too large for its limit, a stray user or real-time signal.
 TEST(RawModeGuardTest, ACrashRestoresTheTerminalAndStillEndsTheProgram) {
-  for (const int signal_number :
-       {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGXFSZ, SIGUSR1}) {
+  for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGXFSZ,
+                                  SIGUSR1, SIGPWR, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(strsignal(signal_number));
     PseudoTerminal terminal;
     const pid_t pid = fork();
