@@ -203,10 +203,12 @@ Step ScanAfterEscape(std::string_view bytes, KeyModifier prefix) {
   }
 }
 
+// When the time runs out on ESC [ or ESC O alone, no sequence came: that was Alt+[ or Alt+O.
 Step ScanEscape(std::string_view bytes, bool expired) {
   Step step = ScanAfterEscape(bytes, KeyModifier::kNone);
-  if (step.consumed == 0 && expired) return KeyStep(1, std::string(1, kEsc));
-  return step;
+  if (step.consumed != 0 || !expired) return step;
+  if (bytes.size() == 2) return ScanAltCharacter(bytes);
+  return KeyStep(1, std::string(1, kEsc));
 }
 
 // A character typed in UTF-8, as its code page 437 byte.

@@ -22,10 +22,11 @@ namespace velmorin::console {
 // A modifier parameter (the m of CSI 1;m A or CSI 3;m ~, or SS3 m A) and an ESC in front of a
 // sequence (Alt) give the key's modified code (extended_keys.h): Ctrl+Left CSI 1;5D is 0,115.
 // ESC and a character is Alt with that key: its extended code (Alt+x is 0,45), or no key when
-// the PC has none. Any other complete CSI or SS3 sequence is swallowed without a key.
-// Single bytes: 127 and 8 are Backspace (8); CR, LF and CR LF are one Enter (13); NUL is
-// 0, kScanNul; every other byte is itself, except that UTF-8 input turns a multi-byte
-// character into its code page 437 byte, or into nothing when code page 437 lacks it.
+// the PC has none; ESC [ and ESC O are Alt+[ and Alt+O when nothing follows them in time. Any other
+// complete CSI or SS3 sequence is swallowed without a key. Single bytes: 127 and 8 are Backspace
+// (8); CR, LF and CR LF are one Enter (13); NUL is 0, kScanNul; every other byte is itself, except
+// that UTF-8 input turns a multi-byte character into its code page 437 byte, or into nothing when
+// code page 437 lacks it.
 //
 // An ESC that may begin a sequence waits for more bytes. When none came in time (kEscapeWait)
 // the caller calls Expire(): the ESC becomes the Esc key and the bytes after it are decoded

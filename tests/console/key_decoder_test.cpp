@@ -187,9 +187,10 @@ TEST(KeyDecoderTest, WhatIsHeldWhenTheTimeRunsOut) {
       {"lone ESC", "\x1b", {kEsc}},
       {"two ESCs", "\x1b\x1b", {kEsc, kEsc}},
       {"unfinished CSI", "\x1b[1;5", {kEsc, "[", "1", ";", "5"}},
-      {"unfinished SS3", "\x1bO", {kEsc, "O"}},
+      {"Alt+O, or an SS3 that never came", "\x1bO", {Ext(0x18)}},
+      {"Alt+[, or a CSI that never came", "\x1b[", {Ext(0x1a)}},
       {"unfinished Linux form", "\x1b[[", {kEsc, "[", "["}},
-      {"unfinished Alt sequence", "\x1b\x1b[", {kEsc, kEsc, "["}},
+      {"unfinished Alt sequence", "\x1b\x1b[", {kEsc, Ext(0x1a)}},
       {"unfinished UTF-8", "a\xe2\x96", {"a"}},
   };
   for (const DecodeRow& row : rows) ExpectDecodedWholeAndInPieces(row);
