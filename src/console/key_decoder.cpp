@@ -267,11 +267,6 @@ Step ScanKey(std::string_view bytes, bool expired, text::TextEncoding encoding) 
   return KeyStep(1, SingleByteKey(first));
 }
 
-// The bytes are one cursor position report and nothing else.
-bool IsWholeCursorReport(std::string bytes) {
-  return TakeCursorReport(bytes) && bytes.empty();
-}
-
 }  // namespace
 
 KeyDecoder::KeyDecoder(text::TextEncoding encoding) : encoding_(encoding) {}
@@ -302,10 +297,11 @@ void KeyDecoder::Decode(bool expired) {
       SkipHeldByte();
       continue;
     }
-    if (report_expected_ && IsWholeCursorReport(held_)) {
-      held_.clear();
+    // The answer may come behind a held ESC (Esc pressed just before it), which it must not
+    // complete: it is taken out, and what is left waits on.
+    if (report_expected_ && TakeCursorReport(held_)) {
       report_expected_ = false;
-      return;
+      continue;
     }
     const bool lf_after_cr = after_cr_ && held_[0] == '\n';
     Step step = lf_after_cr ? Swallow(1) : ScanKey(held_, expired, encoding_);

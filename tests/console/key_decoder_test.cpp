@@ -245,6 +245,14 @@ TEST(KeyDecoderTest, AnAwaitedCursorReportIsNoKey) {
     EXPECT_EQ(TakeAll(decoder), (Keys{"a", "b", Ext(0x60)}));
     EXPECT_FALSE(decoder.CursorReportExpected());
   }
+  // Esc pressed just before the answer came: still Esc once the time runs out.
+  KeyDecoder decoder(text::TextEncoding::kUtf8);
+  decoder.ExpectCursorReport();
+  decoder.Feed("\x1b");
+  decoder.Feed("\x1b[5;1R");
+  EXPECT_EQ(TakeAll(decoder), Keys{});
+  decoder.Expire();
+  EXPECT_EQ(TakeAll(decoder), Keys{kEsc});
 }
 
 TEST(KeyDecoderTest, OverlongSequenceIsSkippedWithoutGrowing) {
