@@ -1,5 +1,6 @@
 #include "console/console_factory.h"
 
+#include <optional>
 #include <utility>
 
 #include "console/fd_key_source.h"
@@ -20,9 +21,10 @@ bool StdoutIsTerminal() {
 
 std::unique_ptr<Console> MakeConsole(StopQuery stop_requested) {
   const bool screen_is_terminal = StdoutIsTerminal();
-  if (screen_is_terminal && TerminalAddressesCursor()) {
+  if (std::optional<TerminalControls> controls =
+          screen_is_terminal ? DescribeTerminal(kStandardOutput) : std::nullopt) {
     return MakeTerminalConsole(kStandardInput, kStandardOutput, text::LocaleEncoding(),
-                               stop_requested);
+                               std::move(*controls), stop_requested);
   }
   // Keys act as they are pressed whenever the keyboard is a terminal, whatever the screen is.
   // A dumb terminal may still be a Linux virtual console with its PC speaker; without any

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/cursor_report.h"
+#include "console/extended_keys.h"
 #include "text/codeset_table.h"
 
 namespace velmorin::console {
@@ -29,9 +31,6 @@ Step KeyStep(std::size_t bytes, std::string key) {
 std::string Extended(char scan) {
   return std::string{'\0', scan};
 }
-constexpr char FunctionKey(int n) {
-  return static_cast<char>(kScanF1 + n - 1);
-}
 
 unsigned char ByteAt(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
@@ -46,41 +45,41 @@ bool IsFinalByte(unsigned char b) {
 
 struct LetterKey {
   unsigned char final;
-  char scan;
+  NamedKey key;
 };
-constexpr std::array<LetterKey, 10> kLetterKeys = {{{'A', kScanUp},
-                                                    {'B', kScanDown},
-                                                    {'C', kScanRight},
-                                                    {'D', kScanLeft},
-                                                    {'H', kScanHome},
-                                                    {'F', kScanEnd},
-                                                    {'P', FunctionKey(1)},
-                                                    {'Q', FunctionKey(2)},
-                                                    {'R', FunctionKey(3)},
-                                                    {'S', FunctionKey(4)}}};
+constexpr std::array<LetterKey, 10> kLetterKeys = {{{'A', NamedKey::kUp},
+                                                    {'B', NamedKey::kDown},
+                                                    {'C', NamedKey::kRight},
+                                                    {'D', NamedKey::kLeft},
+                                                    {'H', NamedKey::kHome},
+                                                    {'F', NamedKey::kEnd},
+                                                    {'P', NamedKey::kF1},
+                                                    {'Q', NamedKey::kF2},
+                                                    {'R', NamedKey::kF3},
+                                                    {'S', NamedKey::kF4}}};
 
 struct NumberKey {
   int number;
-  char scan;
+  NamedKey key;
 };
 constexpr std::array<NumberKey, 20> kNumberKeys = {{
-    {1, kScanHome},       {2, kScanInsert},      {3, kScanDelete},     {4, kScanEnd},
-    {5, kScanPageUp},     {6, kScanPageDown},    {7, kScanHome},       {8, kScanEnd},
-    {11, FunctionKey(1)}, {12, FunctionKey(2)},  {13, FunctionKey(3)}, {14, FunctionKey(4)},
-    {15, FunctionKey(5)}, {17, FunctionKey(6)},  {18, FunctionKey(7)}, {19, FunctionKey(8)},
-    {20, FunctionKey(9)}, {21, FunctionKey(10)}, {23, kScanF11},       {24, kScanF12},
+    {1, NamedKey::kHome},   {2, NamedKey::kInsert},   {3, NamedKey::kDelete}, {4, NamedKey::kEnd},
+    {5, NamedKey::kPageUp}, {6, NamedKey::kPageDown}, {7, NamedKey::kHome},   {8, NamedKey::kEnd},
+    {11, NamedKey::kF1},    {12, NamedKey::kF2},      {13, NamedKey::kF3},    {14, NamedKey::kF4},
+    {15, NamedKey::kF5},    {17, NamedKey::kF6},      {18, NamedKey::kF7},    {19, NamedKey::kF8},
+    {20, NamedKey::kF9},    {21, NamedKey::kF10},     {23, NamedKey::kF11},   {24, NamedKey::kF12},
 }};
 
-std::optional<std::string> KeyOfLetter(unsigned char final) {
+std::optional<NamedKey> KeyOfLetter(unsigned char final) {
   for (const LetterKey& entry : kLetterKeys) {
-    if (entry.final == final) return Extended(entry.scan);
+    if (entry.final == final) return entry.key;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> KeyOfNumber(int number) {
+std::optional<NamedKey> KeyOfNumber(int number) {
   for (const NumberKey& entry : kNumberKeys) {
-    if (entry.number == number) return Extended(entry.scan);
+    if (entry.number == number) return entry.key;
   }
   return std::nullopt;
 }
@@ -96,69 +95,120 @@ int LeadingNumber(std::string_view params) {
   return number;
 }
 
+// The modifier parameter, 1 + Shift 1 + Alt 2 + Ctrl 4 + Meta 8, as its one modifier.
+KeyModifier ModifierOf(int parameter) {
+  const int held = parameter - 1;
+  if (held <= 0 || held > 15) return KeyModifier::kNone;
+  if ((held & (2 | 8)) != 0) return KeyModifier::kAlt;
+  if ((held & 4) != 0) return KeyModifier::kCtrl;
+  return KeyModifier::kShift;
+}
+
+// The modifier of a key's parameters: the second one ("1;5" is Ctrl), or none.
+KeyModifier SecondParameterModifier(std::string_view params) {
+  const std::size_t separator = params.find(';');
+  if (separator == std::string_view::npos) return KeyModifier::kNone;
+  return ModifierOf(LeadingNumber(params.substr(separator + 1)));
+}
+
+// The modifier of a sequence: an ESC in front of it (Alt) over the one in its parameters.
+KeyModifier Strongest(KeyModifier prefix, KeyModifier in_parameters) {
+  return prefix != KeyModifier::kNone ? prefix : in_parameters;
+}
+
 // The key of a complete CSI sequence. A letter key takes no parameters or a first parameter of
 // 1 (modifiers follow it), so replies such as the cursor report CSI row;col R stay no key.
-std::optional<std::string> CsiKey(std::string_view params, unsigned char final) {
-  if (final == '~') return KeyOfNumber(LeadingNumber(params));
-  if (!params.empty() && LeadingNumber(params) != 1) return std::nullopt;
-  return KeyOfLetter(final);
+std::optional<std::string> CsiKey(std::string_view params, unsigned char final,
+                                  KeyModifier prefix) {
+  std::optional<NamedKey> key;
+  if (final == '~') {
+    key = KeyOfNumber(LeadingNumber(params));
+  } else if (params.empty() || LeadingNumber(params) == 1) {
+    key = KeyOfLetter(final);
+  }
+  if (!key) return std::nullopt;
+  return ExtendedKey(*key, Strongest(prefix, SecondParameterModifier(params)));
 }
 
-std::optional<std::string> Ss3Key(std::string_view, unsigned char final) {
-  return KeyOfLetter(final);
+// Some terminals put the modifier alone in front of an SS3 key's letter (SS3 5 A).
+std::optional<std::string> Ss3Key(std::string_view params, unsigned char final,
+                                  KeyModifier prefix) {
+  const std::optional<NamedKey> key = KeyOfLetter(final);
+  if (!key) return std::nullopt;
+  const KeyModifier modifier = params.find(';') != std::string_view::npos
+                                   ? SecondParameterModifier(params)
+                                   : ModifierOf(LeadingNumber(params));
+  return ExtendedKey(*key, Strongest(prefix, modifier));
 }
 
-using SequenceKey = std::optional<std::string> (*)(std::string_view, unsigned char);
+using SequenceKey = std::optional<std::string> (*)(std::string_view, unsigned char, KeyModifier);
 
 // ESC, an introducer, parameter bytes and a final byte. A byte that cannot belong to the
 // sequence breaks it off: what came before is dropped and that byte is decoded afresh.
-Step ScanControlSequence(std::string_view bytes, SequenceKey key_of) {
+Step ScanControlSequence(std::string_view bytes, SequenceKey key_of, KeyModifier prefix) {
   std::size_t end = 2;
   while (end < bytes.size() && IsParameterByte(ByteAt(bytes, end))) ++end;
   if (end == bytes.size()) return Unfinished();
   if (!IsFinalByte(ByteAt(bytes, end))) return Swallow(end);
-  return {end + 1, key_of(bytes.substr(2, end - 2), ByteAt(bytes, end))};
+  return {end + 1, key_of(bytes.substr(2, end - 2), ByteAt(bytes, end), prefix)};
 }
 
 // The Linux console's F1-F5: CSI [ A to CSI [ E.
-Step ScanLinuxFunctionKey(std::string_view bytes) {
+Step ScanLinuxFunctionKey(std::string_view bytes, KeyModifier prefix) {
   if (bytes.size() < 4) return Unfinished();
   const unsigned char last = ByteAt(bytes, 3);
-  if (last >= 'A' && last <= 'E') return KeyStep(4, Extended(FunctionKey(last - 'A' + 1)));
+  if (last >= 'A' && last <= 'E') {
+    const auto key = static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) + (last - 'A'));
+    return KeyStep(4, ExtendedKey(key, prefix));
+  }
   return Swallow(IsFinalByte(last) || IsParameterByte(last) ? 4 : 3);
 }
 
-Step ScanAfterEscape(std::string_view bytes);
+Step ScanAfterEscape(std::string_view bytes, KeyModifier prefix);
 
 // ESC ESC: Alt in front of a sequence, or Esc pressed before another Esc.
 Step ScanAltSequence(std::string_view bytes) {
   if (bytes.size() < 3) return Unfinished();
   if (bytes[2] != '[' && bytes[2] != 'O') return KeyStep(1, std::string(1, kEsc));
-  Step inner = ScanAfterEscape(bytes.substr(1));
+  Step inner = ScanAfterEscape(bytes.substr(1), KeyModifier::kAlt);
   if (inner.consumed == 0) return Unfinished();
   return {inner.consumed + 1, std::move(inner.key)};
 }
 
-Step ScanAfterEscape(std::string_view bytes) {
+// ESC and a character: Alt held with its key, which gives an extended key of its own (one that
+// the program has no use for) or none. Any other byte after ESC follows an Esc.
+Step ScanAltCharacter(std::string_view bytes) {
+  const unsigned char typed = ByteAt(bytes, 1);
+  if (std::optional<std::string> key = AltKey(static_cast<char>(typed))) {
+    return KeyStep(2, std::move(*key));
+  }
+  if (typed >= 0x20 && typed < kDel) return Swallow(2);
+  return KeyStep(1, std::string(1, kEsc));
+}
+
+// `prefix`: the modifier of an ESC in front of the sequence (Alt), else none.
+Step ScanAfterEscape(std::string_view bytes, KeyModifier prefix) {
   if (bytes.size() < 2) return Unfinished();
   switch (bytes[1]) {
     case '[':
       if (bytes.size() < 3) return Unfinished();
-      if (bytes[2] == '[') return ScanLinuxFunctionKey(bytes);
-      return ScanControlSequence(bytes, CsiKey);
+      if (bytes[2] == '[') return ScanLinuxFunctionKey(bytes, prefix);
+      return ScanControlSequence(bytes, CsiKey, prefix);
     case 'O':
-      return ScanControlSequence(bytes, Ss3Key);
+      return ScanControlSequence(bytes, Ss3Key, prefix);
     case kEsc:
       return ScanAltSequence(bytes);
     default:
-      return KeyStep(1, std::string(1, kEsc));
+      return ScanAltCharacter(bytes);
   }
 }
 
+// When the time runs out on ESC [ or ESC O alone, no sequence came: that was Alt+[ or Alt+O.
 Step ScanEscape(std::string_view bytes, bool expired) {
-  Step step = ScanAfterEscape(bytes);
-  if (step.consumed == 0 && expired) return KeyStep(1, std::string(1, kEsc));
-  return step;
+  Step step = ScanAfterEscape(bytes, KeyModifier::kNone);
+  if (step.consumed != 0 || !expired) return step;
+  if (bytes.size() == 2) return ScanAltCharacter(bytes);
+  return KeyStep(1, std::string(1, kEsc));
 }
 
 // A character typed in UTF-8, as its code page 437 byte.
@@ -245,6 +295,12 @@ void KeyDecoder::Decode(bool expired) {
   while (!held_.empty()) {
     if (skipping_) {
       SkipHeldByte();
+      continue;
+    }
+    // The answer may come behind a held ESC (Esc pressed just before it), which it must not
+    // complete: it is taken out, and what is left waits on.
+    if (report_expected_ && TakeCursorReport(held_)) {
+      report_expected_ = false;
       continue;
     }
     const bool lf_after_cr = after_cr_ && held_[0] == '\n';

@@ -1,14 +1,19 @@
 #include "console/raw_mode_posix.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
+
+#include "console/cursor_report.h"
 
 namespace velmorin::console {
 namespace {
@@ -16,19 +21,26 @@ namespace {
 // Every signal that ends the process by default and that the program does not handle itself
 // (Ctrl+C, SIGTERM and SIGHUP end the run in order; SIGPIPE is ignored): the terminal is
 // restored before the signal takes its course. Ctrl+\ (SIGQUIT) is one of them, as the raw
-// mode keeps the terminal's signal keys.
-constexpr std::array<int, 16> kFatalSignals = {
-    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,   SIGTRAP, SIGSYS,
-    SIGXCPU, SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO};
-constexpr std::string_view kShowCursor = "\x1b[?25h";
+// mode keeps the terminal's signal keys; so are the real-time signals, SIGRTMIN to SIGRTMAX.
+constexpr std::array<int, 18> kFatalSignals = {
+    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,   SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU,
+    SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSTKFLT};
 
+template <typename Action>
+void ForEachFatalSignal(Action action) {
+  for (const int signal : kFatalSignals) action(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) action(signal);
+}
 // What the handlers need; set before they are installed and left alone while they are.
 volatile sig_atomic_t active_fd = -1;
 int screen = -1;
+std::array<char, RawModeGuard::kMaxLeavingRow> leaving_row{};
+std::size_t leaving_row_size = 0;
 termios saved{};
 termios raw{};
 volatile sig_atomic_t resumed = 0;
-std::array<struct sigaction, kFatalSignals.size()> previous_fatal{};
+// By signal number.
+std::array<struct sigaction, NSIG> previous_fatal{};
 struct sigaction previous_stop {};
 struct sigaction previous_continue {};
 
@@ -40,20 +52,13 @@ void SetModes(const termios& modes, int when) {
   errno = saved_errno;
 }
 
-std::size_t FatalIndex(int signal) {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == signal) return i;
-  }
-  return 0;
-}
-
 extern "C" void OnFatal(int signal) {
   SetModes(saved, TCSANOW);
-  if (screen >= 0 && write(screen, kShowCursor.data(), kShowCursor.size()) < 0) {
+  if (screen >= 0 && write(screen, leaving_row.data(), leaving_row_size) < 0) {
     // Nothing can be done about a screen that takes nothing.
   }
   // The signal is blocked in here: raised again, it is taken the former way once this returns.
-  sigaction(signal, &previous_fatal[FatalIndex(signal)], nullptr);
+  sigaction(signal, &previous_fatal[static_cast<std::size_t>(signal)], nullptr);
   raise(signal);
 }
 
@@ -104,9 +109,9 @@ termios RawModes(const termios& found) {
 }
 
 void InstallHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    Install(kFatalSignals[i], &OnFatal, &previous_fatal[i]);
-  }
+  ForEachFatalSignal([](int signal) {
+    Install(signal, &OnFatal, &previous_fatal[static_cast<std::size_t>(signal)]);
+  });
   // A shell without job control has Ctrl+Z ignored: it stays so.
   sigaction(SIGTSTP, nullptr, &previous_stop);
   if (previous_stop.sa_handler != SIG_IGN) Install(SIGTSTP, &OnStop, &previous_stop);
@@ -114,19 +119,21 @@ void InstallHandlers() {
 }
 
 void RemoveHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    sigaction(kFatalSignals[i], &previous_fatal[i], nullptr);
-  }
+  ForEachFatalSignal([](int signal) {
+    sigaction(signal, &previous_fatal[static_cast<std::size_t>(signal)], nullptr);
+  });
   sigaction(SIGTSTP, &previous_stop, nullptr);
   sigaction(SIGCONT, &previous_continue, nullptr);
 }
 
 }  // namespace
 
-RawModeGuard::RawModeGuard(int terminal_fd, int screen_fd) {
+RawModeGuard::RawModeGuard(int terminal_fd, int screen_fd, std::string_view leaving) {
   if (active_fd >= 0 || tcgetattr(terminal_fd, &saved) != 0) return;
   raw = RawModes(saved);
   screen = screen_fd;
+  leaving_row_size = std::min(leaving.size(), leaving_row.size());
+  std::copy_n(leaving.begin(), leaving_row_size, leaving_row.begin());
   resumed = 0;
   active_fd = terminal_fd;
   active_ = true;
@@ -137,8 +144,28 @@ RawModeGuard::RawModeGuard(int terminal_fd, int screen_fd) {
 RawModeGuard::~RawModeGuard() {
   if (!active_) return;
   RemoveHandlers();
-  SetModes(saved, TCSAFLUSH);
+  // Not TCSAFLUSH: keys typed while the program was not reading belong to the shell.
+  SetModes(saved, TCSADRAIN);
   active_fd = -1;
+}
+
+// A byte at a time, so that nothing typed after the answer is taken.
+void RawModeGuard::DropLateCursorReport(std::chrono::steady_clock::time_point until) {
+  if (!active_) return;
+  std::string arrived;
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left <= std::chrono::milliseconds::zero()) return;
+    pollfd entry{active_fd, POLLIN, 0};
+    const int ready = poll(&entry, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (entry.revents & POLLIN) == 0) return;
+    char byte = 0;
+    if (read(active_fd, &byte, 1) != 1) return;
+    arrived += byte;
+    if (TakeCursorReport(arrived)) return;
+  }
 }
 
 std::unique_ptr<TerminalMode> KeyboardRawMode(int input_fd) {

@@ -14,12 +14,17 @@ TerminalConsole::TerminalConsole(Parts parts, text::TextEncoding encoding, int h
       speaker_(std::move(parts.speaker)),
       clock_(std::move(parts.clock)),
       tones_(*speaker_, *clock_, std::move(parts.stop_requested)),
-      screen_(encoding, height > 0 ? height : kDefaultHeight, start ? &*start : nullptr) {}
+      screen_(encoding, height > 0 ? height : kDefaultHeight, start ? &*start : nullptr,
+              std::move(parts.controls)),
+      locate_cursor_(parts.can_locate_cursor) {}
 
 TerminalConsole::~TerminalConsole() {
   // The shell goes on where the cursor is.
   screen_.PlaceCursor();
   Send();
+  if (mode_ != nullptr && keys_.CursorReportPending()) {
+    mode_->DropLateCursorReport(located_at_ + kLateCursorReportWait);
+  }
 }
 
 void TerminalConsole::SetCursor(int, int column, bool make_visible) {
@@ -46,6 +51,7 @@ std::string TerminalConsole::PollKey() {
   CatchUpAfterResume();
   screen_.PlaceCursor();
   Send();
+  if (locate_cursor_) LocateCursor();
   return keys_.PollKey();
 }
 
@@ -64,6 +70,15 @@ void TerminalConsole::CatchUpAfterResume() {
   if (mode_ == nullptr || !mode_->TakeResumed()) return;
   screen_.Forget();
   screen_.PlaceCursor();
+}
+
+// Once, with the cursor placed: the terminal's answer is where the program has it.
+void TerminalConsole::LocateCursor() {
+  locate_cursor_ = false;
+  located_at_ = std::chrono::steady_clock::now();
+  if (const std::optional<CursorPosition> at = keys_.AskCursorPosition(*output_)) {
+    screen_.Locate(*at);
+  }
 }
 
 void TerminalConsole::Send() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "console/key_reader.h"
 #include "console/key_source.h"
 #include "console/speaker.h"
+#include "console/terminal_controls.h"
 #include "console/terminal_mode.h"
 #include "console/terminal_screen.h"
 #include "console/tone_queue.h"
@@ -36,10 +38,19 @@ class TerminalConsole final : public Console {
     std::unique_ptr<Speaker> speaker;
     std::unique_ptr<Clock> clock;
     ToneQueue::StopCheck stop_requested;  // may be empty: nothing cuts a tune short
+    // The keyboard is the terminal, which can say where its cursor is.
+    bool can_locate_cursor = false;
+    TerminalControls controls = TerminalControls::Ecma48();
   };
 
-  // `height`: the terminal's rows, 0 when unknown. `start`: where the terminal said its cursor
-  // was; without it the cursor counts as at column 1 of row 1.
+  // How long after the question an answer about the cursor's position that did not come in
+  // time is still awaited at the end, so that it reaches neither the screen nor the shell.
+  static constexpr std::chrono::milliseconds kLateCursorReportWait{1000};
+
+  // `height`: the terminal's rows, 0 when unknown. `start`: where the cursor is, when known;
+  // without it the cursor counts as at column 1 of row 1, until the terminal is asked where it
+  // is: with `parts.can_locate_cursor`, when the first key is awaited (a question needs the
+  // row; a run that asks nothing asks the terminal nothing).
   TerminalConsole(Parts parts, text::TextEncoding encoding, int height,
                   std::optional<CursorPosition> start);
   ~TerminalConsole() override;
@@ -59,6 +70,7 @@ class TerminalConsole final : public Console {
 
  private:
   void CatchUpAfterResume();
+  void LocateCursor();
   void Send();
 
   // Declared first, so the terminal's modes are restored after the last output.
@@ -69,14 +81,18 @@ class TerminalConsole final : public Console {
   std::unique_ptr<Clock> clock_;
   ToneQueue tones_;
   TerminalScreen screen_;
+  bool locate_cursor_;
+  std::chrono::steady_clock::time_point located_at_{};
 };
 
-// The terminal console over `output_fd`, a terminal, with keys from `input_fd`: sets raw mode
-// when the input is a terminal too and asks it where the cursor is, and takes the height and
-// the speaker from the output's terminal. Descriptors are borrowed. `stop_requested` cuts a tune
-// short, and stops the output waiting for a terminal that takes nothing.
+// The terminal console over `output_fd`, a terminal that takes `controls`, with keys from
+// `input_fd`: sets raw mode when the input is a terminal too (so that it may be asked where the
+// cursor is), and takes the height and the speaker from the output's terminal. Descriptors are
+// borrowed. `stop_requested` cuts a tune short, and stops the output waiting for a terminal that
+// takes nothing.
 std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd,
                                              text::TextEncoding encoding,
+                                             TerminalControls controls = TerminalControls::Ecma48(),
                                              StopQuery stop_requested = nullptr);
 
 }  // namespace velmorin::console

@@ -2,10 +2,8 @@
 #include <string>
 #include <utility>
 
-#include "console/cursor_report.h"
 #include "console/fd_key_source.h"
 #include "console/fd_writer.h"
-#include "console/prefixed_key_source.h"
 #include "console/raw_mode_posix.h"
 #include "console/speaker_choice.h"
 #include "console/standard_streams.h"
@@ -15,12 +13,16 @@
 namespace velmorin::console {
 
 std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd,
-                                             text::TextEncoding encoding,
+                                             text::TextEncoding encoding, TerminalControls controls,
                                              StopQuery stop_requested) {
   TerminalConsole::Parts parts;
+  // Only a keyboard that is the terminal carries its answer to a question; asked otherwise, the
+  // answer would reach the shell after the program.
   const bool keyboard_is_terminal = IsTerminal(input_fd);
   // Raw mode first: the terminal's answer must be neither echoed nor held back for a line end.
-  if (keyboard_is_terminal) parts.mode = std::make_unique<RawModeGuard>(input_fd, output_fd);
+  if (keyboard_is_terminal) {
+    parts.mode = std::make_unique<RawModeGuard>(input_fd, output_fd, controls.LeavingRow());
+  }
   parts.output = std::make_unique<FdWriter>(output_fd, stop_requested);
   // A narrower terminal wraps the questions of 79 columns over several rows. A run from a full
   // command line asks none and works as well as ever, so the run goes on, the user told why
@@ -29,20 +31,14 @@ std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd,
     parts.output->Write("Velmorin needs a terminal " + std::to_string(kScreenColumns) +
                         " columns wide; this one has " + std::to_string(width) + ".\r\n");
   }
-  auto keys = std::make_unique<FdKeySource>(input_fd);
-  std::optional<CursorPosition> start;
-  std::string typed_ahead;
-  // Only a keyboard that is the terminal carries its answer; asked otherwise, the answer would
-  // reach the shell after the program.
-  if (keyboard_is_terminal) {
-    start = AskCursorPosition(*parts.output, *keys, kCursorReportWait, typed_ahead);
-  }
-  parts.keys = std::make_unique<PrefixedKeySource>(std::move(typed_ahead), std::move(keys));
+  parts.keys = std::make_unique<FdKeySource>(input_fd);
+  parts.can_locate_cursor = keyboard_is_terminal && controls.reports_cursor;
+  parts.controls = std::move(controls);
   parts.speaker = OpenSpeaker(output_fd);
   parts.clock = std::make_unique<SteadyClock>();
   parts.stop_requested = std::move(stop_requested);
   return std::make_unique<TerminalConsole>(std::move(parts), encoding, TerminalHeight(output_fd),
-                                           start);
+                                           std::nullopt);
 }
 
 }  // namespace velmorin::console

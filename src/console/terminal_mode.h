@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 namespace velmorin::console {
@@ -11,6 +12,10 @@ class TerminalMode {
   // True once after the program was stopped and continued (Ctrl+Z, then fg): others may have
   // written to the screen meanwhile.
   virtual bool TakeResumed() = 0;
+  // Before the modes are restored: the reply to a cursor position question that has not come
+  // yet is awaited until `until` and read, a byte at a time, so that neither the terminal's
+  // echo nor the shell gets it; the keys typed after it stay for the shell.
+  virtual void DropLateCursorReport(std::chrono::steady_clock::time_point /*until*/) {}
 };
 
 // Raw mode on the keyboard's terminal for a console whose screen is no terminal (or one that

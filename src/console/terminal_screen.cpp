@@ -10,8 +10,6 @@ namespace velmorin::console {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kShowCursor = "\x1b[?25h";
-constexpr char kBell = '\a';
 constexpr unsigned char kDelete = 0x7F;
 
 using GlyphTable = std::array<std::string, 256>;
@@ -63,8 +61,10 @@ std::size_t Index(int column) {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(text::TextEncoding encoding, int height, const CursorPosition* start)
+TerminalScreen::TerminalScreen(text::TextEncoding encoding, int height, const CursorPosition* start,
+                               TerminalControls controls)
     : glyphs_(GlyphsFor(encoding)),
+      controls_(std::move(controls)),
       height_(std::max(height, 1)),
       row_(start != nullptr ? std::clamp(start->row, 1, height_) : 1),
       column_(start != nullptr ? std::clamp(start->column, 1, kColumns + 1) : 1),
@@ -104,7 +104,7 @@ void TerminalScreen::PlaceCursor() {
     if (written_[Index(kColumns)]) AppendCell(kColumns);
   }
   if (cursor_wanted_ && !cursor_sent_) {
-    output_ += kShowCursor;
+    output_ += controls_.show_cursor;
     cursor_sent_ = true;
   }
 }
@@ -115,7 +115,12 @@ void TerminalScreen::ShowCursor() {
 }
 
 void TerminalScreen::Bell() {
-  output_ += kBell;
+  output_ += controls_.bell;
+}
+
+void TerminalScreen::Locate(const CursorPosition& reported) {
+  row_ = std::clamp(reported.row, 1, height_);
+  terminal_column_ = std::clamp(reported.column, 1, kColumns + 1);
 }
 
 void TerminalScreen::Forget() {
@@ -153,11 +158,7 @@ void TerminalScreen::NextRow() {
 
 void TerminalScreen::MoveTerminalCursor(int column) {
   if (terminal_column_ == column) return;
-  if (column == 1) {
-    output_ += '\r';
-  } else {
-    output_ += "\x1b[" + std::to_string(column) + "G";
-  }
+  output_ += controls_.to_column[static_cast<std::size_t>(column)];
   terminal_column_ = column;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/terminal_controls.h"
 #include "text/cp437.h"
 
 namespace velmorin::console {
@@ -23,12 +24,11 @@ struct CursorPosition {
 // cursor must be seen (PlaceCursor). Cells of a row the program has not written are taken as
 // unknown, so they are never skipped; the screen is not cleared at start.
 //
-// Sequences sent (ECMA-48):
-//   CR          cursor to column 1
-//   CSI n G     cursor to column n of the row (CHA)
+// Sequences sent, in the terminal's own forms (TerminalControls; ECMA-48 by default):
+//   to_column   cursor to a column of the row (CR for column 1, CSI n G)
 //   CR LF       to column 1 of the next row; at the bottom row the terminal scrolls
-//   CSI ? 25 h  cursor visible (DECTCEM); the cursor is never hidden
-//   BEL         the bell
+//   show_cursor cursor visible (CSI ? 25 h); the cursor is never hidden
+//   bell        the bell (BEL)
 // Text goes out as UTF-8 (code page 437 glyphs; byte 255 as U+00A0, byte 0 as a space), in the
 // locale's other codeset (through text::CodesetTable, "?" for what it lacks and for the control
 // glyphs) or, for code page 437 itself, as the bytes, control bytes shown as "?" (byte 0 as a
@@ -40,7 +40,8 @@ class TerminalScreen {
   // `height`: rows of the terminal (a smaller or larger one than 25 scrolls at its own bottom).
   // `start`: the cursor as the terminal reported it; without a report the cursor is taken to
   // be at column 1 of row 1 and the terminal's column as unknown.
-  TerminalScreen(text::TextEncoding encoding, int height, const CursorPosition* start);
+  TerminalScreen(text::TextEncoding encoding, int height, const CursorPosition* start,
+                 TerminalControls controls = TerminalControls::Ecma48());
 
   // 1 to the height.
   int Row() const { return row_; }
@@ -57,6 +58,8 @@ class TerminalScreen {
   // Places the cursor and switches it on; it stays on, and is switched on again after Forget.
   void ShowCursor();
   void Bell();
+  // The terminal says where its cursor is (the cursor placed first): its row from now on.
+  void Locate(const CursorPosition& reported);
   // The terminal may show anything now (the program was stopped and continued, and others
   // wrote to it): the next drawing sends the whole row again and moves the cursor absolutely.
   void Forget();
@@ -73,6 +76,7 @@ class TerminalScreen {
   void AppendCell(int column);
 
   const std::array<std::string, 256>& glyphs_;
+  TerminalControls controls_;
   int height_;
   int row_;
   int column_;

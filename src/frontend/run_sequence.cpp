@@ -111,8 +111,9 @@ void SettleTextFileName(console::Console& console, RunSettings& settings) {
   AskTextFileName(console, settings, proposal);
 }
 
-// Looks at the text file without emptying it; an existing file with content is only emptied
-// after a yes. Returns false when the user declined, so another name is asked for.
+// Looks at the text file and opens it for writing without emptying it: an existing file with
+// content is only emptied after a yes, and only when the conversion begins, so that a stop at a
+// later question keeps it. Returns false when the user declined, so another name is asked for.
 bool OpenTextFile(console::Console& console, RunSettings& settings, RunFiles& files) {
   FailureRegionScope region(FailureRegion::kTextFile);
   CheckBreak();
@@ -150,6 +151,10 @@ text::ByteOrderMark ProbeEncoding(const RunSettings& settings) {
 }
 
 void Convert(console::Console& console, const RunSettings& settings, RunFiles& files) {
+  {
+    FailureRegionScope region(FailureRegion::kTextFile);
+    files.text->Empty();
+  }
   PageReading reading{{settings.max_chars_per_line, settings.centred == CentredSetting::kEnabled},
                       std::nullopt};
   if (settings.unicode) reading.unicode = ProbeEncoding(settings);

@@ -97,9 +97,12 @@ class OutputFile {
   static constexpr std::size_t kBufferSize = 1024 * 1024;
 
   explicit OutputFile(std::string_view name);
-  // The probed file, emptied, on the probe's own descriptor when it may be written (the probe
-  // is closed then); else opened by name as above. Opening it once spares an empty file the
-  // truncation, after which some file systems write the whole file back at its close (ext4).
+  // The probed file opened for writing but not yet emptied: Empty() does that once the
+  // conversion begins, so a run that stops before leaves the old text as it was, while a file
+  // that cannot be written is still told of here. On the probe's own descriptor when it may be
+  // written (the probe is closed then); else opened by name. Opening it once spares an empty
+  // file the truncation, after which some file systems write the whole file back at its close
+  // (ext4).
   explicit OutputFile(TextFileProbe& probe);
   // Takes over `fd`, open for writing (see plain_files.h); `name` stands for it in messages.
   OutputFile(int fd, std::string_view name);
@@ -108,6 +111,8 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
+  // Empties a file opened from a probe; before the first Write. A pipe or a device is left be.
+  void Empty();
   void Write(std::string_view bytes);
   // True for a regular file, whose writes go to a thread of their own and never block for
   // long; a pipe or a device is written in place, where a keyboard break can interrupt it.

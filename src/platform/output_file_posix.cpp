@@ -23,20 +23,24 @@ OutputFile::OutputFile(TextFileProbe& probe) : path_(probe.path_) {
     // probe's descriptor of a pipe or a device (opened without blocking, for reading too) is
     // no way to write it.
     probe.Close();
-    fd_ = OpenOrThrow(path_, O_WRONLY | O_TRUNC | O_CREAT);
+    fd_ = OpenOrThrow(path_, O_WRONLY | O_CREAT);
   }
   Start();
 }
 
-// Takes the probe's descriptor of a writable regular file, emptied.
+void OutputFile::Empty() {
+  const struct stat status = StatOf(fd_, path_);
+  if (S_ISREG(status.st_mode) && status.st_size != 0 && ::ftruncate(fd_, 0) != 0) {
+    ThrowFileError("cannot empty", path_, errno);
+  }
+}
+
+// Takes the probe's descriptor of a writable regular file.
 bool OutputFile::TakeOver(TextFileProbe& probe) {
   if (probe.fd_ < 0) return false;
   const int mode = ::fcntl(probe.fd_, F_GETFL);
   const struct stat status = StatOf(probe.fd_, path_);
   if (mode < 0 || (mode & O_ACCMODE) == O_RDONLY || !S_ISREG(status.st_mode)) return false;
-  if (status.st_size != 0 && ::ftruncate(probe.fd_, 0) != 0) {
-    ThrowFileError("cannot empty", path_, errno);  // the probe still closes the descriptor
-  }
   // The probe opens without blocking; writes block.
   if (::fcntl(probe.fd_, F_SETFL, mode & ~O_NONBLOCK) != 0) return false;
   fd_ = std::exchange(probe.fd_, -1);

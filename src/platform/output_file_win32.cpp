@@ -32,11 +32,13 @@ OutputFile::OutputFile(std::string_view name) : path_(SystemPath(name)) {
 }
 
 // The probe's handle of a file may lack the right to write: it is closed, and the file opened
-// by name is emptied in the same call.
+// by name for writing, emptied later by Empty().
 OutputFile::OutputFile(TextFileProbe& probe) : path_(probe.path_) {
   if (!TakeOver(probe)) {
     probe.Close();
-    fd_ = AdoptHandle(CreateEmptied(path_), path_);
+    const HANDLE handle = TryCreate(WideName(path_), GENERIC_WRITE, OPEN_ALWAYS);
+    if (handle == INVALID_HANDLE_VALUE) ThrowSystemError("cannot open", path_, GetLastError());
+    fd_ = AdoptHandle(handle, path_);
   }
   Start();
 }
@@ -47,6 +49,16 @@ bool OutputFile::TakeOver(TextFileProbe& probe) {
   if (probe.fd_ < 0 || GetFileType(HandleOf(probe.fd_)) == FILE_TYPE_DISK) return false;
   fd_ = std::exchange(probe.fd_, -1);
   return true;
+}
+
+// In place, as CreateEmptied does: a hidden or a system file keeps its attributes.
+void OutputFile::Empty() {
+  if (!IsDiskFile()) return;
+  const HANDLE handle = HandleOf(fd_);
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
+    ThrowSystemError("cannot empty", path_, GetLastError());
+  }
 }
 
 bool OutputFile::IsDiskFile() const {

@@ -18,7 +18,8 @@ class CodesetTable {
   explicit CodesetTable(const std::string& codeset);
 
   // The bytes in the codeset that show code page 437 byte `b`; kStandIn when it lacks the
-  // character. Byte 0 shows as a space.
+  // character. Byte 0 shows as a space, and so does byte 255 (the no-break space) where the
+  // codeset lacks it.
   const std::string& Shown(unsigned char b) const { return shown_[b]; }
   // The code page 437 byte for a single byte of the codeset; ASCII bytes, control bytes
   // included, are themselves. Empty when code page 437 lacks the character, or the byte is no

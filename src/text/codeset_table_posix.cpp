@@ -14,6 +14,9 @@ namespace {
 
 constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr unsigned char kDelete = 0x7F;
+// The no-break space: blank wherever it is shown, so a codeset without it shows a space. The
+// entry field fills its empty columns with it; a stand-in there would pass for a typed "?".
+constexpr unsigned char kNoBreakSpace = 0xFF;
 
 // One conversion, from the initial state; empty when `from` cannot be converted whole.
 class Converter {
@@ -74,7 +77,8 @@ CodesetTable::CodesetTable(const std::string& codeset) {
           to_codeset.Usable()
               ? to_codeset.Convert(Cp437ToUtf8(std::string(1, static_cast<char>(b))))
               : std::nullopt;
-      shown_[i] = shown && !shown->empty() ? *shown : std::string(1, kStandIn);
+      const char missing = b == kNoBreakSpace ? ' ' : kStandIn;
+      shown_[i] = shown && !shown->empty() ? *shown : std::string(1, missing);
     }
     if (b < kFirstNonAscii) {
       cp437_of_[i] = b;

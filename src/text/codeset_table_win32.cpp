@@ -7,6 +7,7 @@ namespace {
 
 constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr unsigned char kDelete = 0x7F;
+constexpr unsigned char kNoBreakSpace = 0xFF;  // blank, as the entry field's empty columns
 
 }  // namespace
 
@@ -18,7 +19,7 @@ CodesetTable::CodesetTable(const std::string& /*codeset*/) {
     if (b >= 0x20 && b < kDelete) {
       shown_[i] = std::string(1, static_cast<char>(b));
     } else {
-      shown_[i] = b == 0 ? " " : std::string(1, kStandIn);
+      shown_[i] = b == 0 || b == kNoBreakSpace ? " " : std::string(1, kStandIn);
     }
     if (b < kFirstNonAscii) cp437_of_[i] = b;
   }

@@ -81,10 +81,58 @@ TEST(KeyDecoderTest, ExtendedKeys) {
       {"F6-F12",
        "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
        {F(6), F(7), F(8), F(9), F(10), Ext(kScanF11), Ext(kScanF12)}},
-      {"modified keys decode as plain keys",
-       "\x1b[1;5C\x1b[3;2~\x1b[1;2P\x1b[15;3~",
-       {Ext(kScanRight), Ext(kScanDelete), F(1), F(5)}},
-      {"Alt in front of a sequence", "\x1b\x1b[A\x1b\x1bOH", {Ext(kScanUp), Ext(kScanHome)}},
+  };
+  for (const DecodeRow& row : rows) ExpectDecodedWholeAndInPieces(row);
+}
+
+// Modified keys are the PC's extended keys of their own, which no question takes for the
+// plain key.
+TEST(KeyDecoderTest, ModifiedKeys) {
+  const DecodeRow rows[] = {
+      {"Ctrl+arrows",
+       "\x1b[1;5D\x1b[1;5C\x1b[1;5A\x1b[1;5B",
+       {Ext(115), Ext(116), Ext('\x8d'), Ext('\x91')}},
+      {"Alt+arrows",
+       "\x1b[1;3D\x1b[1;3C\x1b[1;3A\x1b[1;3B",
+       {Ext('\x9b'), Ext('\x9d'), Ext('\x98'), Ext('\xa0')}},
+      {"Shift+arrows are the arrows, as on the PC",
+       "\x1b[1;2D\x1b[1;2A",
+       {Ext(kScanLeft), Ext(kScanUp)}},
+      {"Alt wins over Ctrl, Ctrl over Shift; Meta is Alt",
+       "\x1b[1;7D\x1b[1;6D\x1b[1;9D",
+       {Ext('\x9b'), Ext(115), Ext('\x9b')}},
+      {"Ctrl with the editing keys",
+       "\x1b[1;5H\x1b[1;5F\x1b[2;5~\x1b[3;5~\x1b[5;5~\x1b[6;5~",
+       {Ext(119), Ext(117), Ext('\x92'), Ext('\x93'), Ext('\x84'), Ext(118)}},
+      {"modified function keys",
+       "\x1b[1;2P\x1b[1;5Q\x1b[15;3~\x1b[24;5~\x1bO2S",
+       {Ext(0x54), Ext(0x5f), Ext(0x6c), Ext('\x8a'), Ext(0x57)}},
+      {"a modifier alone in front of an SS3 letter", "\x1bO5D", {Ext(115)}},
+      {"Alt as an ESC in front of a sequence",
+       "\x1b\x1b[A\x1b\x1bOH\x1b\x1b[3~",
+       {Ext('\x98'), Ext('\x97'), Ext('\xa3')}},
+      {"unknown modifiers are none", "\x1b[1;1D\x1b[1;99D", {Ext(kScanLeft), Ext(kScanLeft)}},
+  };
+  for (const DecodeRow& row : rows) ExpectDecodedWholeAndInPieces(row);
+}
+
+// ESC and a character in one burst is Alt held with that key, never Esc.
+TEST(KeyDecoderTest, AltWithACharacter) {
+  const DecodeRow rows[] = {
+      {"letters in either case",
+       "\x1bx\x1bQ\x1b"
+       "a\x1bm",
+       {Ext(0x2d), Ext(0x10), Ext(0x1e), Ext(0x32)}},
+      {"digits, - and =",
+       "\x1b"
+       "1\x1b"
+       "0\x1b-\x1b=",
+       {Ext(0x78), Ext('\x81'), Ext('\x82'), Ext('\x83')}},
+      {"punctuation keys", "\x1b;\x1b'\x1b/\x1b]", {Ext(0x27), Ext(0x28), Ext(0x35), Ext(0x1b)}},
+      {"Backspace, Tab and Enter", "\x1b\x7f\x1b\t\x1b\r", {Ext(0x0e), Ext('\xa5'), Ext(0x1c)}},
+      {"a character without an Alt code is no key", "\x1b!\x1b~z", {"z"}},
+      {"a control byte after ESC follows an Esc", "\x1b\x01", {kEsc, "\x01"}},
+      {"a non-ASCII character after ESC follows an Esc", "\x1b\xc3\xa9", {kEsc, "\x82"}},
   };
   for (const DecodeRow& row : rows) ExpectDecodedWholeAndInPieces(row);
 }
@@ -110,8 +158,8 @@ TEST(KeyDecoderTest, SingleBytes) {
       {"LF LF is two Enters", "\n\n", {kEnter, kEnter}},
       {"NUL is the extended Ctrl+@", "\0"s, {Ext(kScanNul)}},
       {"other control bytes are themselves", "\x01\x1a", {"\x01", "\x1a"}},
-      {"ESC before a typed character", "\x1bx", {kEsc, "x"}},
-      {"ESC before ESC", "\x1b\x1b"s + "a", {kEsc, kEsc, "a"}},
+      {"ESC before ESC", "\x1b\x1b"s + "a", {kEsc, Ext(0x1e)}},
+      {"ESC ESC before a control byte", "\x1b\x1b\x01", {kEsc, kEsc, "\x01"}},
       {"UTF-8 letter as its code page 437 byte", "é█\u00a0", {"\x82", "\xdb", "\xff"}},
       {"glyphs of control codes are no keys", "a←⌂☺b", {"a", "b"}},
       {"character code page 437 lacks", "€a", {"a"}},
@@ -139,9 +187,10 @@ TEST(KeyDecoderTest, WhatIsHeldWhenTheTimeRunsOut) {
       {"lone ESC", "\x1b", {kEsc}},
       {"two ESCs", "\x1b\x1b", {kEsc, kEsc}},
       {"unfinished CSI", "\x1b[1;5", {kEsc, "[", "1", ";", "5"}},
-      {"unfinished SS3", "\x1bO", {kEsc, "O"}},
+      {"Alt+O, or an SS3 that never came", "\x1bO", {Ext(0x18)}},
+      {"Alt+[, or a CSI that never came", "\x1b[", {Ext(0x1a)}},
       {"unfinished Linux form", "\x1b[[", {kEsc, "[", "["}},
-      {"unfinished Alt sequence", "\x1b\x1b[", {kEsc, kEsc, "["}},
+      {"unfinished Alt sequence", "\x1b\x1b[", {kEsc, Ext(0x1a)}},
       {"unfinished UTF-8", "a\xe2\x96", {"a"}},
   };
   for (const DecodeRow& row : rows) ExpectDecodedWholeAndInPieces(row);
@@ -156,7 +205,7 @@ TEST(KeyDecoderTest, ExpiryBetweenPieces) {
   } const rows[] = {
       {"ESC, then a typed character", {"\x1b", "x"}, {kEsc, "x"}},
       {"ESC, then the rest of a sequence too late", {"\x1b", "[A"}, {kEsc, "[", "A"}},
-      {"sequence completed in time", {"\x1b[1;5C"}, {Ext(kScanRight)}},
+      {"sequence completed in time", {"\x1b[1C"}, {Ext(kScanRight)}},
       {"LF long after CR is another Enter", {"\r", "\n"}, {kEnter, kEnter}},
   };
   for (const Row& row : rows) {
@@ -179,9 +228,31 @@ TEST(KeyDecoderTest, PrefixWaitsForMoreBytes) {
   decoder.Feed("[1;");
   EXPECT_EQ(decoder.TakeKey(), std::nullopt);
   EXPECT_EQ(decoder.HeldBytes(), 4u);
-  decoder.Feed("5D");
+  decoder.Feed("1D");
   EXPECT_EQ(TakeAll(decoder), Keys{Ext(kScanLeft)});
   EXPECT_EQ(decoder.HeldBytes(), 0u);
+}
+
+// While the terminal's answer about its cursor is awaited, a report is that answer, even one
+// that reads as a key; the next one is a key again.
+TEST(KeyDecoderTest, AnAwaitedCursorReportIsNoKey) {
+  for (std::size_t piece = 1; piece <= 8; ++piece) {
+    SCOPED_TRACE(piece);
+    KeyDecoder decoder(text::TextEncoding::kUtf8);
+    decoder.ExpectCursorReport();
+    const std::string input = "a\x1b[1;5Rb\x1b[1;5R";
+    for (std::size_t at = 0; at < input.size(); at += piece) decoder.Feed(input.substr(at, piece));
+    EXPECT_EQ(TakeAll(decoder), (Keys{"a", "b", Ext(0x60)}));
+    EXPECT_FALSE(decoder.CursorReportExpected());
+  }
+  // Esc pressed just before the answer came: still Esc once the time runs out.
+  KeyDecoder decoder(text::TextEncoding::kUtf8);
+  decoder.ExpectCursorReport();
+  decoder.Feed("\x1b");
+  decoder.Feed("\x1b[5;1R");
+  EXPECT_EQ(TakeAll(decoder), Keys{});
+  decoder.Expire();
+  EXPECT_EQ(TakeAll(decoder), Keys{kEsc});
 }
 
 TEST(KeyDecoderTest, OverlongSequenceIsSkippedWithoutGrowing) {

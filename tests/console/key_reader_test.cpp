@@ -37,6 +37,8 @@ const InputChunk kInterrupted{InputStatus::kInterrupted, {}};
 const InputChunk kEnded{InputStatus::kEnded, {}};
 const std::string kEsc = "\x1b";
 const std::string kUp{'\0', 'H'};
+const std::string kLeft{'\0', 'K'};
+const std::string kAltX{'\0', 0x2D};
 
 TEST(KeyReaderTest, PollsInOrder) {
   struct Row {
@@ -44,7 +46,17 @@ TEST(KeyReaderTest, PollsInOrder) {
     std::vector<InputChunk> chunks;
     std::vector<std::string> polls;
   } const rows[] = {
-      {"lone ESC becomes Esc when the wait passes", {Bytes("\x1b"), kTimeout}, {"", kEsc}},
+      {"lone ESC becomes Esc when the escape wait has passed",
+       {Bytes("\x1b"), kTimeout, kTimeout, kTimeout, kTimeout},
+       {"", "", "", "", kEsc}},
+      {"the rest of an arrow late over a slow link completes it",
+       {Bytes("\x1b"), kTimeout, kTimeout, kTimeout, Bytes("[D")},
+       {"", "", "", "", kLeft}},
+      {"each byte of a sequence starts the wait again",
+       {Bytes("\x1b"), kTimeout, kTimeout, kTimeout, Bytes("["), kTimeout, kTimeout, kTimeout,
+        Bytes("D")},
+       {"", "", "", "", "", "", "", "", kLeft}},
+      {"Alt+letter is an extended key, not Esc", {Bytes("\x1bx")}, {kAltX, ""}},
       {"rest of a sequence in the next read", {Bytes("\x1b"), Bytes("[A")}, {"", kUp}},
       {"keys of one read come one per poll", {Bytes("ab")}, {"a", "b", ""}},
       {"a signal returns at once and keeps what is held",

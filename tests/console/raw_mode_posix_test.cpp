@@ -132,10 +132,12 @@ bool WaitForRaw(const PseudoTerminal& terminal) {
   return IsRaw(terminal.Settings());
 }
 
-// A crash, Ctrl+\ (SIGQUIT), a file too large for its limit, a stray user signal.
+const std::string kLeavingRow = "\r" + std::string(79, ' ') + "\r\x1b[?25h";
+
+// A crash, Ctrl+\ (SIGQUIT), a file too large for its limit, a stray user or real-time signal.
 TEST(RawModeGuardTest, ACrashRestoresTheTerminalAndStillEndsTheProgram) {
-  for (const int signal_number :
-       {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGXFSZ, SIGUSR1}) {
+  for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGXFSZ,
+                                  SIGUSR1, SIGPWR, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(strsignal(signal_number));
     PseudoTerminal terminal;
     const pid_t pid = fork();
@@ -144,7 +146,7 @@ TEST(RawModeGuardTest, ACrashRestoresTheTerminalAndStillEndsTheProgram) {
       signal(signal_number, SIG_DFL);
       const rlimit no_core{0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
-      RawModeGuard guard(terminal.Slave(), terminal.Slave());
+      RawModeGuard guard(terminal.Slave(), terminal.Slave(), kLeavingRow);
       raise(signal_number);
       _exit(0);
     }
@@ -153,7 +155,7 @@ TEST(RawModeGuardTest, ACrashRestoresTheTerminalAndStillEndsTheProgram) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), signal_number);
     EXPECT_TRUE(SameSettings(terminal.Settings(), terminal.Original()));
-    EXPECT_NE(terminal.Shown().find("\x1b[?25h"), std::string::npos) << "cursor switched on";
+    EXPECT_EQ(terminal.Shown(), kLeavingRow) << "the row is left as at any other end";
   }
 }
 

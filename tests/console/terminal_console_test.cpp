@@ -56,19 +56,25 @@ class QueuedKeys : public KeySource {
 
 class FakeMode : public TerminalMode {
  public:
-  explicit FakeMode(bool* resumed) : resumed_(resumed) {}
+  explicit FakeMode(bool* resumed, int* drains = nullptr) : resumed_(resumed), drains_(drains) {}
   bool TakeResumed() override { return std::exchange(*resumed_, false); }
+  void DropLateCursorReport(std::chrono::steady_clock::time_point) override {
+    if (drains_ != nullptr) ++*drains_;
+  }
 
  private:
   bool* resumed_;
+  int* drains_;
 };
 
 class TerminalConsoleTest : public ::testing::Test {
  protected:
   std::unique_ptr<TerminalConsole> MakeConsole(int height = 25,
-                                               std::optional<CursorPosition> start = kTopLeft) {
+                                               std::optional<CursorPosition> start = kTopLeft,
+                                               bool can_locate_cursor = false) {
     TerminalConsole::Parts parts;
-    parts.mode = std::make_unique<FakeMode>(&resumed_);
+    parts.mode = std::make_unique<FakeMode>(&resumed_, &drains_);
+    parts.can_locate_cursor = can_locate_cursor;
     parts.output = std::make_unique<RecordingWriter>(&writes_, &clock_);
     parts.keys = std::make_unique<QueuedKeys>(&keys_);
     parts.speaker = std::make_unique<ForwardingSpeaker>(&speaker_);
@@ -87,6 +93,7 @@ class TerminalConsoleTest : public ::testing::Test {
   std::vector<Write> writes_;
   std::deque<std::string> keys_;
   bool resumed_ = false;
+  int drains_ = 0;
   FakeClock clock_;
   RecordingSpeaker speaker_{clock_};
 };
@@ -105,6 +112,47 @@ TEST_F(TerminalConsoleTest, EachCallSendsWhatChangedInOneWrite) {
   EXPECT_EQ(progress("0% completed."), "\x1b[2G0% completed.\r\x1b[?25h");
   EXPECT_EQ(progress("0% completed."), "") << "a redraw of the same text";
   EXPECT_EQ(progress("1% completed."), "\x1b[2G1\r");
+}
+
+std::string AllWritten(const std::vector<Write>& writes) {
+  std::string all;
+  for (const Write& write : writes) all += write.bytes;
+  return all;
+}
+
+// A run that asks nothing asks the terminal nothing; the first question asks it once, its
+// cursor placed, and keys typed meanwhile are kept.
+TEST_F(TerminalConsoleTest, AsksWhereTheCursorIsWhenTheFirstKeyIsAwaited) {
+  auto console = MakeConsole(25, std::nullopt, true);
+  console->Print("banner", true);
+  EXPECT_EQ(AllWritten(writes_).find("\x1b[6n"), std::string::npos);
+  keys_.push_back("y\x1b[7;9R");
+  console->SetCursor(1, 9);
+  EXPECT_EQ(console->PollKey(), "y");
+  EXPECT_EQ(AllWritten(writes_), "\rbanner\r\n\x1b[9G\x1b[6n");
+  EXPECT_EQ(console->CurrentRow(), 7);
+  EXPECT_EQ(console->PollKey(), "");
+  EXPECT_EQ(AllWritten(writes_).find("\x1b[6n", 20), std::string::npos) << "asked once";
+  console.reset();
+  EXPECT_EQ(drains_, 0) << "nothing left to wait for";
+}
+
+// An answer that did not come in time is no key when it comes (CSI 1;5R reads as Ctrl+F3);
+// one that never came is waited for at the end.
+TEST_F(TerminalConsoleTest, ALateAnswerIsNoKeyAndAMissingOneIsAwaitedAtTheEnd) {
+  auto console = MakeConsole(25, std::nullopt, true);
+  EXPECT_EQ(console->PollKey(), "") << "no answer in time";
+  keys_.push_back("\x1b[1;5R");
+  keys_.push_back("\x1b[1;5R");
+  EXPECT_EQ(console->PollKey(), "");
+  EXPECT_EQ(console->PollKey(), std::string({'\0', '\x60'})) << "a second one is Ctrl+F3";
+  console.reset();
+  EXPECT_EQ(drains_, 0);
+
+  auto unanswered = MakeConsole(25, std::nullopt, true);
+  EXPECT_EQ(unanswered->PollKey(), "");
+  unanswered.reset();
+  EXPECT_EQ(drains_, 1);
 }
 
 TEST_F(TerminalConsoleTest, ThePollPlacesTheCursorThenReadsAKey) {

@@ -32,6 +32,8 @@ struct PtyOptions {
   // The terminal works in ISO-8859-1: its bytes are read as Latin-1, keys typed in it.
   bool latin1 = false;
   int columns = 80;
+  // The terminal's answers (the cursor position report) come this much later, as over ssh.
+  std::chrono::milliseconds reply_delay{0};
 };
 
 // The built program run in a pseudo-terminal of 25 rows and 80 columns, its output fed into a
@@ -127,6 +129,30 @@ class PtyRun {
   // After Finish: the program ended by itself, not killed by a signal.
   bool Exited() const { return exited_; }
 
+  // Keeps the terminal going for `time`: its output read, its late answers sent.
+  void Idle(std::chrono::milliseconds time) {
+    WaitFor([](const VtermScreen&) { return false; }, time);
+  }
+
+  // After the program's end: the input it left in the terminal for the shell, read at once
+  // (a shell reading it would take it as it stands, line by line or not).
+  std::string PendingInput() {
+    termios modes{};
+    tcgetattr(slave_, &modes);
+    termios now = modes;
+    now.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    now.c_cc[VMIN] = 0;
+    now.c_cc[VTIME] = 0;
+    tcsetattr(slave_, TCSANOW, &now);
+    std::string pending;
+    char buffer[256];
+    for (ssize_t got; (got = read(slave_, buffer, sizeof buffer)) > 0;) {
+      pending.append(buffer, static_cast<std::size_t>(got));
+    }
+    tcsetattr(slave_, TCSANOW, &modes);
+    return pending;
+  }
+
   void Signal(int signal_number) { kill(pid_, signal_number); }
 
   const VtermScreen& Screen() const { return screen_; }
@@ -183,7 +209,9 @@ class PtyRun {
   // False when nothing came within `wait_ms`.
   bool Pump(int wait_ms) {
     pollfd entry{master_, POLLIN, 0};
-    if (poll(&entry, 1, wait_ms) <= 0 || (entry.revents & POLLIN) == 0) return false;
+    const bool ready = poll(&entry, 1, wait_ms) > 0 && (entry.revents & POLLIN) != 0;
+    SendDueReplies();
+    if (!ready) return false;
     char buffer[65536];
     const ssize_t got = read(master_, buffer, sizeof buffer);
     if (got <= 0) return false;
@@ -191,8 +219,19 @@ class PtyRun {
     const std::string_view bytes(buffer, static_cast<std::size_t>(got));
     received_ += bytes;
     screen_.Feed(options_.latin1 ? FromLatin1(bytes) : std::string(bytes));
-    Send(screen_.TakeReplies());
+    if (std::string replies = screen_.TakeReplies(); !replies.empty()) {
+      late_replies_.push_back({std::chrono::steady_clock::now() + options_.reply_delay, replies});
+    }
+    SendDueReplies();
     return true;
+  }
+
+  void SendDueReplies() {
+    while (!late_replies_.empty() &&
+           late_replies_.front().due <= std::chrono::steady_clock::now()) {
+      Send(late_replies_.front().bytes);
+      late_replies_.erase(late_replies_.begin());
+    }
   }
 
   // Latin-1 bytes as UTF-8, for the emulator; and back, for what is typed (characters beyond
@@ -237,6 +276,11 @@ class PtyRun {
   bool exited_ = false;
   std::size_t bytes_received_ = 0;
   std::string received_;
+  struct LateReply {
+    std::chrono::steady_clock::time_point due;
+    std::string bytes;
+  };
+  std::vector<LateReply> late_replies_;
 };
 
 }  // namespace velmorin::testing

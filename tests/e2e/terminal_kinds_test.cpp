@@ -60,11 +60,11 @@ TEST_F(TerminalKindsTest, KeysActAtOnceWhenOnlyTheKeyboardIsATerminal) {
   EXPECT_NE(ReadFile("log.txt").find("Program stopped by user!"), std::string::npos);
 }
 
-// No cursor addressing on a terminal that has none: the row is shown with a carriage return
-// at most, and keys still act at once.
+// No cursor addressing on a terminal that has none, or that terminfo does not know: the row is
+// shown with a carriage return at most, and keys still act at once.
 TEST_F(TerminalKindsTest, ADumbTerminalGetsNoEscapeSequences) {
   WriteFile("page.htm", "<html><p>one</p>");
-  for (const char* term : {"TERM=dumb", "TERM="}) {
+  for (const char* term : {"TERM=dumb", "TERM=", "TERM=no-such-terminal"}) {
     SCOPED_TRACE(term);
     std::filesystem::remove("PAGE.TXT");
     testing::PtyOptions options;
@@ -79,6 +79,43 @@ TEST_F(TerminalKindsTest, ADumbTerminalGetsNoEscapeSequences) {
     EXPECT_TRUE(run.SettingsUnchanged());
     EXPECT_TRUE(std::filesystem::exists("PAGE.TXT"));
   }
+}
+
+// A VT100 has no column address (CSI n G): the cursor goes to column 1 and moves right.
+TEST_F(TerminalKindsTest, AVt100GetsItsOwnCursorMoves) {
+  testing::PtyOptions options;
+  options.environment = {"TERM=vt100"};
+  PtyRun run({}, 1, options);
+  const std::string prompt = "Enter name of HTML file: [";
+  ASSERT_TRUE(run.WaitForRow(3, prompt + Repeated(kNoBreakSpace, 52) + "]", {3, 27}));
+  run.Type("ab\x1b[Dc");
+  EXPECT_TRUE(run.WaitForRow(3, prompt + "acb" + Repeated(kNoBreakSpace, 49) + "]", {3, 29}));
+  run.Type("\x1b");
+  EXPECT_EQ(run.Finish(5s), 3);
+  EXPECT_EQ(run.Received().find('G'), std::string::npos) << run.Received();
+  EXPECT_NE(run.Received().find("\r\x1b[26C"), std::string::npos) << run.Received();
+  EXPECT_TRUE(run.SettingsUnchanged());
+}
+
+// A VT52 knows no control sequences at all, only ESC and a letter: it is sent no CSI, neither
+// to draw nor to ask where its cursor is.
+TEST_F(TerminalKindsTest, AVt52IsSentNoControlSequences) {
+  testing::PtyOptions options;
+  options.environment = {"TERM=vt52"};
+  PtyRun run({}, 1, options);
+  // The emulator is no VT52: the bytes are looked at, not its screen.
+  ASSERT_TRUE(run.WaitFor([&](const VtermScreen&) {
+    return run.Received().find("Enter name of HTML file: [") != std::string::npos;
+  })) << run.Received();
+  run.Type("\x1b");
+  EXPECT_EQ(run.Finish(5s), 3);
+  EXPECT_EQ(run.Received().find("\x1b["), std::string::npos) << run.Received();
+  EXPECT_NE(run.Received().find("\r" + Repeated("\x1b"
+                                                "C",
+                                                26)),
+            std::string::npos)
+      << run.Received();
+  EXPECT_TRUE(run.SettingsUnchanged());
 }
 
 // A Latin-1 locale made for the test: the field's fill is the no-break space, not the byte

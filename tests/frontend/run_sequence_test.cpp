@@ -143,6 +143,28 @@ TEST_F(RunSequenceTest, OverwriteOnlyAfterYes) {
   EXPECT_EQ(ReadFile("OUT.TXT").substr(0, 8), "Sample\r\n");
 }
 
+// The yes lets the conversion empty the file; a stop at a question after it keeps the old text.
+TEST_F(RunSequenceTest, EscapeAfterTheYesKeepsTheOldText) {
+  const std::vector<std::string> tails = {"page.htm out.txt", "page.htm out.txt 70"};
+  for (const std::string& tail : tails) {
+    SCOPED_TRACE(tail);
+    testing::TempWorkingDirectory directory;
+    WriteFile("page.htm", kPage);
+    WriteFile("OUT.TXT", "keep me");
+    ScriptedConsole console(3);
+    console.AddKeys({"y", "\x1b"});
+    EXPECT_EQ(RunProgram(tail, console), ExitStatus::kStoppedByUser);
+    EXPECT_EQ(ReadFile("OUT.TXT"), "keep me");
+  }
+  // A longer old text than the new one leaves nothing of itself behind.
+  WriteFile("page.htm", kPage);
+  WriteFile("OUT.TXT", std::string(5000, 'x'));
+  console_.AddKeys({"y", "\r", "n"});
+  EXPECT_EQ(Run("page.htm out.txt"), ExitStatus::kSuccess);
+  EXPECT_EQ(ReadFile("OUT.TXT").substr(0, 8), "Sample\r\n");
+  EXPECT_EQ(ReadFile("OUT.TXT").find("xx"), std::string::npos);
+}
+
 TEST_F(RunSequenceTest, EmptyExistingTextFileIsTakenWithoutAQuestion) {
   WriteFile("page.htm", kPage);
   WriteFile("OUT.TXT", "");

@@ -20,10 +20,10 @@ namespace {
 
 using console::KeyDecoder;
 
+// The PC's extended keys run from Alt+Backspace (0x0E) to Alt+Tab (0xA5), with Ctrl+@ (3).
 bool IsKnownScanCode(char scan) {
-  constexpr std::string_view kNamed = {"HPMKGORSIQ\x03\x85\x86", 13};
-  if (kNamed.find(scan) != std::string_view::npos) return true;
-  return scan >= console::kScanF1 && scan < console::kScanF1 + 10;
+  const auto code = static_cast<unsigned char>(scan);
+  return code == console::kScanNul || (code >= 0x0E && code <= 0xA5);
 }
 
 // A key is one byte, or 0 and a scan code; Backspace, Enter and NUL come out in their PC form.

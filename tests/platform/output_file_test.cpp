@@ -50,7 +50,8 @@ TEST(OutputFileTest, OpeningEmptiesAnExistingFile) {
   EXPECT_EQ(ReadFile(dir / "Out.txt"), "new\r\n");
 }
 
-// Taken over from the probe: the same file, opened once, emptied only when it had content.
+// Taken over from the probe: the same file, opened once, emptied only by Empty() and only when
+// it has content; until then the old text is kept.
 TEST(OutputFileTest, TakesTheProbedFileOver) {
   TempDirectory dir;
   WriteFile(dir / "old.txt", "old content that is longer");
@@ -59,6 +60,9 @@ TEST(OutputFileTest, TakesTheProbedFileOver) {
     TextFileProbe probe(dir / name);
     const FileIdentity identity = probe.Identity();
     OutputFile file(probe);
+    EXPECT_EQ(ReadFile(dir / name),
+              name == std::string("old.txt") ? "old content that is longer" : "");
+    file.Empty();
     file.Write("new\r\n");
     file.Close();
     probe.Close();  // nothing left to close

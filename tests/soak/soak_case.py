@@ -53,6 +53,10 @@ BROKEN_SEQUENCES = [
     "\x1b[", "\x1bO", "\x1b[1;5", "\x1b[1;5C", "\x1b[99999999999999999999A", "\x1b[" + "9" * 300,
     "\x1b[?25h", "\x1b\x1b", "\x1b[6n", "\x1b[12;40R", "\x1b[200~", "\x1b]0;title\x07",
 ]
+# Alt with a key, and cursor and editing keys with Ctrl, Alt or Shift: no question takes them.
+MODIFIED_SEQUENCES = ["\x1bx", "\x1bQ", "\x1b1", "\x1b\x7f", "\x1b[1;5D", "\x1b[1;5C",
+                      "\x1b[1;3A", "\x1b[1;2B", "\x1b[3;5~", "\x1b[1;5P", "\x1bO5D",
+                      "\x1b\x1b[A"]
 # Tab, NUL, and what a terminal makes signals or flow control of: Ctrl+C, Ctrl+\, Ctrl+Z,
 # Ctrl+S, Ctrl+Q, Ctrl+D.
 CONTROL_KEYS = ["\t", "\x00", "\x03", "\x1c", "\x1a", "\x13", "\x11", "\x04"]
@@ -91,6 +95,7 @@ class Case:
     pty_columns: int = 80
     start_row: int = 1
     position_answer: str = "right"  # "right", "none" or "wrong"
+    answer_delay: float = 0.0  # seconds the terminal takes to answer, as over a slow link
     start_modes: str = "cooked"  # "cooked", "noecho" or "raw"
     key_pauses: list = field(default_factory=list)  # seconds to wait before each key
     html: bytes = b""
@@ -207,8 +212,8 @@ def draw_dialogue(rng):
 
 def draw_key(rng):
     kind = rng.choices(["char", "name", "enter", "esc", "sequence", "backspace", "answer",
-                        "control", "garbage", "broken", "unicode"],
-                       [30, 6, 8, 1, 14, 5, 8, 1, 3, 1, 2])[0]
+                        "control", "garbage", "broken", "unicode", "modified"],
+                       [30, 6, 8, 1, 14, 5, 8, 1, 3, 1, 2, 2])[0]
     if kind == "char":
         return rng.choice(PRINTABLE)
     if kind == "name":
@@ -229,6 +234,8 @@ def draw_key(rng):
         return chr(rng.choice([b for b in range(256) if chr(b) not in "/\\"]))
     if kind == "broken":
         return rng.choice(BROKEN_SEQUENCES)
+    if kind == "modified":
+        return rng.choice(MODIFIED_SEQUENCES)
     return rng.choice(UNICODE_KEYS).encode("utf-8").decode("latin-1")
 
 
@@ -251,6 +258,25 @@ def draw_terminal(rng, case):
     case.term = rng.choices(["xterm", "dumb", ""], [17, 2, 1])[0]
     case.start_modes = rng.choices(["cooked", "noecho", "raw"], [8, 1, 1])[0]
     case.key_pauses = [rng.choice([0.0, 0.0, 0.0, 0.002, 0.02, 0.08]) for _ in case.keys]
+    draw_slow_link(rng, case)
+
+
+def draw_slow_link(rng, case):
+    """A terminal far away (ssh across the world): its answers come late, and the bytes of a key
+    arrive in pieces, the ESC first and the rest up to 150 ms later (within the program's wait
+    for the rest of a sequence)."""
+    if rng.random() < 0.3:
+        case.answer_delay = rng.choice([0.1, 0.3, 0.5, 0.7])
+    if rng.random() < 0.3:
+        keys, pauses = [], []
+        for key, pause in zip(case.keys, case.key_pauses):
+            if key.startswith("\x1b") and len(key) > 1 and rng.random() < 0.5:
+                keys += [key[0], key[1:]]
+                pauses += [pause, round(rng.uniform(0.03, 0.15), 3)]
+            else:
+                keys.append(key)
+                pauses.append(pause)
+        case.keys, case.key_pauses = keys, pauses
 
 
 def draw_html(rng):

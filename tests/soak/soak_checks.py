@@ -71,6 +71,7 @@ def check_run(case, outcome, timeout):
         return [f"did not end within {timeout} s (killed)"] + check_terminal(outcome)
     summary = Summary(outcome.lines)
     faults = check_status(case, outcome) + check_stderr(outcome) + check_terminal(outcome)
+    faults += check_left_input(case, outcome)
     faults += check_shape(case, outcome)
     # The screen of these runs was a full pipe or no screen at all: nothing need be on it.
     if case.shape not in ("full-stdout", "closed-stdout"):
@@ -134,6 +135,19 @@ def check_terminal(outcome):
     return [f"terminal settings not restored: {', '.join(changed)} differ"]
 
 
+# The soak terminal's answers to the cursor question (column 1, or the wrong answer's 0), told
+# from a report typed as a key (column 40).
+ANSWER_PATTERN = re.compile(rb"\x1b\[\d+;[01]R")
+
+
+def check_left_input(case, outcome):
+    """An answer of the terminal, however late (the soak's come within 0.7 s of the question),
+    is the program's to read: none may be left for the shell."""
+    if case.mode != "pty" or not ANSWER_PATTERN.search(outcome.left_input):
+        return []
+    return [f"a cursor position answer was left for the shell ({outcome.left_input[:40]!r})"]
+
+
 def has_line(lines, text):
     return any(text in line for line in lines)
 
@@ -186,20 +200,16 @@ def resolve_shown(outcome, name):
 
 
 def check_changed(case, outcome, summary, text_paths):
-    """A file that was there before may change only as the text file of the run, or, emptied,
-    after a yes to the overwrite question in a run that stopped before the summary."""
+    """A file that was there before may change only as the text file of the run: a yes to the
+    overwrite question empties it only when the conversion begins, after the summary."""
     before, after = outcome.before, outcome.after
     changed = [path for path in before if after.get(path) != before[path]]
     faults = [f"{path} vanished or changed its kind" for path in changed
               if path not in after or after[path].kind != before[path].kind]
-    answered_yes = b"y" in case.key_bytes().lower()
-    emptied_after_yes = not summary.shown() and len(changed) == 1 and answered_yes
     for path in changed:
         if path not in after or after[path].kind != before[path].kind:
             continue
         if path in text_paths:
-            continue
-        if emptied_after_yes and after[path].content == b"":
             continue
         faults.append(f"{path} changed ({size(before[path])} -> {size(after[path])} bytes) "
                       f"but was not the text file of the run (summary: {summary.text_name!r})")

@@ -46,6 +46,7 @@ class Outcome:
     stderr: str = ""
     modes_before: list = None
     modes_after: list = None
+    left_input: bytes = b""  # what the program left in the terminal's input for the shell
     before: dict = None
     after: dict = None
     work_directory: str = ""
@@ -141,7 +142,8 @@ def run_in_terminal(case, binary, work, stderr, timeout, outcome):
         transcript = Transcript(output_encoding(case))
         began = time.monotonic()
         process = start(case, binary, work, slave, slave, stderr, True)
-        exchange = Exchange(process, master, master, began, transcript, position_answer(case))
+        exchange = Exchange(process, master, master, began, transcript, position_answer(case),
+                            case.answer_delay)
         moment = began
         for key, pause in zip(case.keys, case.key_pauses):
             moment += pause
@@ -151,10 +153,33 @@ def run_in_terminal(case, binary, work, stderr, timeout, outcome):
         exchange.stop_with_esc_after(moment)
         exchange.run(began + timeout, outcome)
         outcome.modes_after = termios.tcgetattr(slave)
+        outcome.left_input = pending_input(slave)
         outcome.lines = transcript.lines()
     finally:
         os.close(master)
         os.close(slave)
+
+
+def pending_input(slave):
+    """The terminal's input that nobody read, taken whole: the terminal's modes for a moment
+    without line editing, then back."""
+    modes = termios.tcgetattr(slave)
+    now = list(modes)
+    now[3] &= ~(termios.ICANON | termios.ECHO)
+    now[6] = list(modes[6])
+    now[6][termios.VMIN], now[6][termios.VTIME] = 0, 0
+    termios.tcsetattr(slave, termios.TCSANOW, now)
+    left = b""
+    try:
+        while True:
+            data = os.read(slave, 4096)
+            if not data:
+                break
+            left += data
+    except OSError:
+        pass
+    termios.tcsetattr(slave, termios.TCSANOW, modes)
+    return left
 
 
 def output_encoding(case):
@@ -187,7 +212,8 @@ class Exchange:
     """Feeds the program its keys at their moments, sends it the planned signal, answers its
     requests for the cursor position, and reads its output until it has ended."""
 
-    def __init__(self, process, input_fd, output_fd, began, transcript=None, answer=b""):
+    def __init__(self, process, input_fd, output_fd, began, transcript=None, answer=b"",
+                 answer_delay=0.0):
         self._process = process
         self._input = input_fd
         self._output = output_fd
@@ -195,6 +221,8 @@ class Exchange:
         self._transcript = transcript
         self._answer = answer
         self._answered = 0
+        self._answer_delay = answer_delay
+        self._late_answers = []  # moments at which an answer is due
         self._keys = []  # (moment, bytes), in order
         self._pending = b""
         self._signal = None
@@ -242,6 +270,7 @@ class Exchange:
     def _act(self, now):
         while self._keys and self._keys[0][0] <= now:
             self._pending += self._keys.pop(0)[1]
+        self._send_late_answers(now)
         if self._signal and self._signal[0] <= now:
             self._process.send_signal(self._signal[1])
             self._signal = None
@@ -292,12 +321,29 @@ class Exchange:
     def _answer_position_requests(self):
         while self._answered < self._transcript.position_requests:
             self._answered += 1
-            self._pending = self._answer + self._pending
+            if self._answer_delay > 0:
+                self._late_answers.append(time.monotonic() + self._answer_delay)
+            else:
+                self._pending = self._answer + self._pending
+
+    def _send_late_answers(self, now):
+        """A terminal answers when its answer is due, also after the program has ended."""
+        while self._late_answers and self._late_answers[0] <= now:
+            self._late_answers.pop(0)
+            if self._process.poll() is None:
+                self._pending += self._answer
+            elif self._input >= 0:
+                try:
+                    os.write(self._input, self._answer)
+                except OSError:
+                    pass
 
     def _drain(self):
         # Until the output ends, or nothing more came for a while (a terminal never ends it).
         give_up = time.monotonic() + 2.0
         while time.monotonic() < give_up:
+            self._send_late_answers(time.monotonic())
             readable, _, _ = select.select([self._output], [], [], 0.05)
             if not readable or not self._read():
-                break
+                if not self._late_answers:
+                    break

@@ -47,6 +47,7 @@ TEST(CodesetTableTest, AsciiAndUnknownCodesetsKeepToAscii) {
     EXPECT_EQ(table.Shown('z'), "z");
     EXPECT_EQ(table.Shown(0x94), "?");
     EXPECT_EQ(table.Shown(0x0D), "?");
+    EXPECT_EQ(table.Shown(0xFF), " ") << "the no-break space is blank, never the stand-in";
     EXPECT_EQ(table.Cp437Of(0xF6), std::nullopt);
   }
 }
