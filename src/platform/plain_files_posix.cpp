@@ -19,7 +19,10 @@ namespace {
 }
 
 FileIdentity IdentityFrom(const struct stat& status) {
-  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  FileIdentity identity;
+  identity.device = static_cast<std::uint64_t>(status.st_dev);
+  identity.inode = static_cast<std::uint64_t>(status.st_ino);
+  return identity;
 }
 
 // A name holding a NUL byte would reach the system as a shorter one, naming another file.

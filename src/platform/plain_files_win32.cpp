@@ -44,13 +44,15 @@ std::wstring Wide(std::string_view name) {
   return wide;
 }
 
+// The same identity as the DOS side's (the 128-bit id, and the volume where its serial is 0);
+// none for a device or a pipe, which is no page.
 std::optional<FileIdentity> IdentityOfOpen(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return std::nullopt;
+  try {
+    return IdentityOfHandle(handle, "");
+  } catch (const FileError&) {
     return std::nullopt;
   }
-  return FileIdentity{info.dwVolumeSerialNumber,
-                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 }  // namespace
@@ -133,12 +135,9 @@ std::optional<FileIdentity> PlainIdentityOf(std::string_view name) {
     return std::nullopt;
   }
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool known = GetFileInformationByHandle(handle, &info) != 0;
+  std::optional<FileIdentity> identity = IdentityOfOpen(handle);
   CloseHandle(handle);
-  if (!known) return std::nullopt;
-  return FileIdentity{info.dwVolumeSerialNumber,
-                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  return identity;
 }
 
 std::optional<FileIdentity> StandardOutputIdentity() {
