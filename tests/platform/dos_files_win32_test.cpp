@@ -130,6 +130,7 @@ TEST_F(DosFilesWin32Test, AHiddenFileIsEmptiedInPlace) {
   {
     TextFileProbe probe("hidden.txt");
     OutputFile file(probe);
+    file.Empty();
     file.Write("new");
     file.Close();
   }
