@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "console/extended_keys.h"
 #include "text/cp437.h"
 
 namespace velmorin::console {
@@ -30,33 +31,21 @@ struct CharacterKey {
 constexpr std::array<CharacterKey, 4> kCharacterKeys = {
     {{0x1B, '\x1b'}, {0x0D, '\r'}, {0x08, '\b'}, {0x09, '\t'}}};
 
-// The PC's codes of the keys that differ with Ctrl and with Alt; Shift leaves them as they are.
+// The keys whose codes differ with Shift, Ctrl and Alt, by their virtual-key codes; the codes
+// themselves are the PC's table in extended_keys, which the terminal's keys use too.
 struct ModifiedKey {
   std::uint16_t virtual_key;
-  unsigned char plain;
-  unsigned char shift;
-  unsigned char ctrl;
-  unsigned char alt;
+  NamedKey key;
 };
 constexpr std::array<ModifiedKey, 22> kModifiedKeys = {{
-    {0x24, 0x47, 0x47, 0x77, 0x97},  // Home
-    {0x26, 0x48, 0x48, 0x8D, 0x98},  // Up
-    {0x21, 0x49, 0x49, 0x84, 0x99},  // Page Up
-    {0x25, 0x4B, 0x4B, 0x73, 0x9B},  // Left
-    {0x27, 0x4D, 0x4D, 0x74, 0x9D},  // Right
-    {0x23, 0x4F, 0x4F, 0x75, 0x9F},  // End
-    {0x28, 0x50, 0x50, 0x91, 0xA0},  // Down
-    {0x22, 0x51, 0x51, 0x76, 0xA1},  // Page Down
-    {0x2D, 0x52, 0x52, 0x92, 0xA2},  // Insert
-    {0x2E, 0x53, 0x53, 0x93, 0xA3},  // Delete
-    {0x70, 0x3B, 0x54, 0x5E, 0x68},  // F1
-    {0x71, 0x3C, 0x55, 0x5F, 0x69}, {0x72, 0x3D, 0x56, 0x60, 0x6A},
-    {0x73, 0x3E, 0x57, 0x61, 0x6B}, {0x74, 0x3F, 0x58, 0x62, 0x6C},
-    {0x75, 0x40, 0x59, 0x63, 0x6D}, {0x76, 0x41, 0x5A, 0x64, 0x6E},
-    {0x77, 0x42, 0x5B, 0x65, 0x6F}, {0x78, 0x43, 0x5C, 0x66, 0x70},
-    {0x79, 0x44, 0x5D, 0x67, 0x71},  // F10
-    {0x7A, 0x85, 0x87, 0x89, 0x8B},  // F11
-    {0x7B, 0x86, 0x88, 0x8A, 0x8C},  // F12
+    {0x24, NamedKey::kHome},   {0x26, NamedKey::kUp},       {0x21, NamedKey::kPageUp},
+    {0x25, NamedKey::kLeft},   {0x27, NamedKey::kRight},    {0x23, NamedKey::kEnd},
+    {0x28, NamedKey::kDown},   {0x22, NamedKey::kPageDown}, {0x2D, NamedKey::kInsert},
+    {0x2E, NamedKey::kDelete}, {0x70, NamedKey::kF1},       {0x71, NamedKey::kF2},
+    {0x72, NamedKey::kF3},     {0x73, NamedKey::kF4},       {0x74, NamedKey::kF5},
+    {0x75, NamedKey::kF6},     {0x76, NamedKey::kF7},       {0x77, NamedKey::kF8},
+    {0x78, NamedKey::kF9},     {0x79, NamedKey::kF10},      {0x7A, NamedKey::kF11},
+    {0x7B, NamedKey::kF12},
 }};
 
 // Scan codes of the keypad's keys (7 8 9 - 4 5 6 + 1 2 3 0 .), which with Alt held type a
@@ -116,10 +105,10 @@ const ModifiedKey* FindModifiedKey(std::uint16_t virtual_key) {
 }
 
 std::string NavigationOrFunctionKey(const KeyEvent& event, const ModifiedKey& key) {
-  if (Held(event, kAltPressed)) return Extended(key.alt);
-  if (Held(event, kCtrlPressed)) return Extended(key.ctrl);
-  if (Held(event, kShiftPressed)) return Extended(key.shift);
-  return Extended(key.plain);
+  if (Held(event, kAltPressed)) return ExtendedKey(key.key, KeyModifier::kAlt);
+  if (Held(event, kCtrlPressed)) return ExtendedKey(key.key, KeyModifier::kCtrl);
+  if (Held(event, kShiftPressed)) return ExtendedKey(key.key, KeyModifier::kShift);
+  return ExtendedKey(key.key, KeyModifier::kNone);
 }
 
 }  // namespace
