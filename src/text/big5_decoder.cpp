@@ -1,51 +1,33 @@
 #include "text/big5_decoder.h"
 
 #include "text/encoding_indexes.h"
+#include "text/lead_trail_machine.h"
 #include "text/multi_byte_decoder.h"
 
 namespace velmorin::text {
 namespace {
 
-class Big5Machine {
- public:
-  bool AsciiAsIs() const { return lead_ == 0; }
-
-  void Byte(unsigned char b, DecodedTextWriter& out) {
-    if (lead_ != 0) {
-      Trail(b, out);
-    } else if (b < 0x80) {
-      out.Ascii(b);
-    } else if (b >= 0x81 && b <= 0xFE) {
-      lead_ = b;
-    } else {
-      out.Error();
-    }
+struct Big5 {
+  static bool Single(unsigned char b, DecodedTextWriter& out) {
+    if (b >= 0x80) return false;
+    out.Ascii(b);
+    return true;
   }
 
-  void End(DecodedTextWriter& out) {
-    if (lead_ == 0) return;
-    lead_ = 0;
-    out.Error();
-  }
+  static bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
- private:
-  void Trail(unsigned char b, DecodedTextWriter& out) {
-    const std::size_t lead = lead_;
-    lead_ = 0;
-    if ((b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE)) {
-      const std::size_t pointer = (lead - 0x81) * 157 + (b - (b < 0x7F ? 0x40u : 0x62u));
-      if (Pair(pointer, out)) return;
-      if (const char32_t c = Big5IndexAt(pointer); c != 0) {
-        out.Point(c);
-        return;
-      }
-    }
-    out.Error();
-    if (b < 0x80) out.Ascii(b);
+  static bool Pair(unsigned char lead, unsigned char b, DecodedTextWriter& out) {
+    if (!((b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE))) return false;
+    const std::size_t pointer = (lead - 0x81u) * 157 + (b - (b < 0x7F ? 0x40u : 0x62u));
+    if (LetterWithMark(pointer, out)) return true;
+    const char32_t c = Big5IndexAt(pointer);
+    if (c == 0) return false;
+    out.Point(c);
+    return true;
   }
 
   // Ê and ê with a macron or a caron, which Unicode has no single character for.
-  static bool Pair(std::size_t pointer, DecodedTextWriter& out) {
+  static bool LetterWithMark(std::size_t pointer, DecodedTextWriter& out) {
     char32_t letter = 0, mark = 0;
     switch (pointer) {
       case 1133:
@@ -67,14 +49,12 @@ class Big5Machine {
     out.Point(mark);
     return true;
   }
-
-  unsigned char lead_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<TextDecoder> MakeBig5Decoder() {
-  return std::make_unique<MultiByteDecoder<Big5Machine>>();
+  return std::make_unique<MultiByteDecoder<LeadTrailMachine<Big5>>>();
 }
 
 }  // namespace velmorin::text

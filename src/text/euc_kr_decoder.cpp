@@ -1,54 +1,34 @@
 #include "text/euc_kr_decoder.h"
 
 #include "text/encoding_indexes.h"
+#include "text/lead_trail_machine.h"
 #include "text/multi_byte_decoder.h"
 
 namespace velmorin::text {
 namespace {
 
-class EucKrMachine {
- public:
-  bool AsciiAsIs() const { return lead_ == 0; }
-
-  void Byte(unsigned char b, DecodedTextWriter& out) {
-    if (lead_ != 0) {
-      Trail(b, out);
-    } else if (b < 0x80) {
-      out.Ascii(b);
-    } else if (b >= 0x81 && b <= 0xFE) {
-      lead_ = b;
-    } else {
-      out.Error();
-    }
+struct EucKr {
+  static bool Single(unsigned char b, DecodedTextWriter& out) {
+    if (b >= 0x80) return false;
+    out.Ascii(b);
+    return true;
   }
 
-  void End(DecodedTextWriter& out) {
-    if (lead_ == 0) return;
-    lead_ = 0;
-    out.Error();
-  }
+  static bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
- private:
-  void Trail(unsigned char b, DecodedTextWriter& out) {
-    const std::size_t lead = lead_;
-    lead_ = 0;
-    if (b >= 0x41 && b <= 0xFE) {
-      if (const char32_t c = EucKrIndexAt((lead - 0x81) * 190 + (b - 0x41u)); c != 0) {
-        out.Point(c);
-        return;
-      }
-    }
-    out.Error();
-    if (b < 0x80) out.Ascii(b);
+  static bool Pair(unsigned char lead, unsigned char b, DecodedTextWriter& out) {
+    if (b < 0x41 || b > 0xFE) return false;
+    const char32_t c = EucKrIndexAt((lead - 0x81u) * 190 + (b - 0x41u));
+    if (c == 0) return false;
+    out.Point(c);
+    return true;
   }
-
-  unsigned char lead_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<TextDecoder> MakeEucKrDecoder() {
-  return std::make_unique<MultiByteDecoder<EucKrMachine>>();
+  return std::make_unique<MultiByteDecoder<LeadTrailMachine<EucKr>>>();
 }
 
 }  // namespace velmorin::text
