@@ -41,7 +41,8 @@ std::wstring Wide(std::string_view name) {
   if (length <= 0) ThrowReason("cannot open", ERROR_NO_UNICODE_TRANSLATION);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), size, wide.data(), length);
-  return wide;
+  // A long path reaches the system in the form that has no length limit, as a DOS name does.
+  return LongForm(wide, name);
 }
 
 // The same identity as the DOS side's (the 128-bit id, and the volume where its serial is 0);

@@ -98,26 +98,6 @@ std::wstring FullPath(const std::wstring& name, std::string_view dos_name) {
   }
 }
 
-// A name whose full path is too long for the calls' classic limit (MAX_PATH, its NUL
-// included) as the absolute \\?\ form, which has no such limit and is taken as it is written;
-// any other name as it stands.
-std::wstring LongForm(const std::wstring& name, std::string_view dos_name) {
-  constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
-  constexpr std::wstring_view kDevicePrefix = L"\\\\.\\";
-  constexpr std::wstring_view kUncPrefix = L"\\\\";
-  if (name.starts_with(kLongPrefix) || name.starts_with(kDevicePrefix)) return name;
-  // A short name is too long in a deep enough current directory.
-  std::wstring full = FullPath(name, dos_name);
-  if (full.size() < MAX_PATH) return name;
-  std::wstring long_name(kLongPrefix);
-  if (full.starts_with(kUncPrefix)) {
-    long_name.append(L"UNC");
-    full.erase(0, 1);  // \\server\share as \\?\UNC\server\share
-  }
-  long_name.append(full);
-  return long_name;
-}
-
 }  // namespace
 
 std::string SystemPath(std::string_view dos_name) {
@@ -136,6 +116,24 @@ void ThrowSystemError(std::string_view action, std::string_view name, DWORD erro
     throw BrokenPipe(Message(action, name, "the pipe is closed"));
   }
   throw FileError(Message(action, name, "system error " + std::to_string(error)));
+}
+
+// The classic limit is MAX_PATH with the NUL included; the \\?\ form is taken as written.
+std::wstring LongForm(const std::wstring& name, std::string_view dos_name) {
+  constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
+  constexpr std::wstring_view kDevicePrefix = L"\\\\.\\";
+  constexpr std::wstring_view kUncPrefix = L"\\\\";
+  if (name.starts_with(kLongPrefix) || name.starts_with(kDevicePrefix)) return name;
+  // A short name is too long in a deep enough current directory.
+  std::wstring full = FullPath(name, dos_name);
+  if (full.size() < MAX_PATH) return name;
+  std::wstring long_name(kLongPrefix);
+  if (full.starts_with(kUncPrefix)) {
+    long_name.append(L"UNC");
+    full.erase(0, 1);  // \\server\share as \\?\UNC\server\share
+  }
+  long_name.append(full);
+  return long_name;
 }
 
 std::wstring WideName(std::string_view dos_name) {

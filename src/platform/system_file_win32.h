@@ -18,6 +18,10 @@ namespace velmorin::platform {
 // or one that does not convert, is refused.
 std::wstring WideName(std::string_view dos_name);
 
+// `name` as the absolute \\?\ form when its full path passes MAX_PATH, else as it stands;
+// `shown_name` names it in a failure.
+std::wstring LongForm(const std::wstring& name, std::string_view shown_name);
+
 // Why the last call failed (GetLastError) as a FileError.
 [[noreturn]] void ThrowSystemError(std::string_view action, std::string_view name, DWORD error);
 

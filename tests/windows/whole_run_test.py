@@ -235,6 +235,22 @@ class WholeRunTest(unittest.TestCase):
         for name in ours:
             self.assertTrue(name.upper().startswith(absolute.upper()), name)
 
+    def test_the_filters_names_past_the_classic_path_limit_reach_the_system_whole(self):
+        # The filter takes names as given, "/" included, yet a long one reaches the system in
+        # the form that has no length limit, as a DOS name does.
+        deep = os.path.join("d" * 125, "e" * 133)
+        os.makedirs(self.path(deep))
+        self.write(os.path.join(deep, "page.htm"), PAGE)
+        status, output, opened = run_traced(
+            ["-cw", "30", "-o", deep + "/long.txt", deep + "/page.htm"], cwd=self.directory)
+        self.assertEqual(status, 0, output)
+        self.assertEqual(self.read(os.path.join(deep, "long.txt")), PAGE_AT_30)
+        ours = [name for name, _ in opened if "D" * 100 in name.upper()]
+        self.assertGreaterEqual(len(ours), 2, opened)
+        absolute = "\\\\?\\Z:" + os.path.abspath(self.directory).replace("/", "\\")
+        for name in ours:
+            self.assertTrue(name.upper().startswith(absolute.upper()), name)
+
     def test_the_manifest_declares_long_paths_and_the_code_page(self):
         with open(PROGRAM, "rb") as f:
             program = f.read()
