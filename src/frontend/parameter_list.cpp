@@ -1,7 +1,7 @@
 #include "frontend/parameter_list.h"
 
-#include "frontend/PARAMCOU.h"
 #include "frontend/command_tail_form.h"
+#include "frontend/parameter_count.h"
 
 namespace velmorin::frontend {
 namespace {
@@ -12,12 +12,12 @@ bool IsSeparator(char b) {
 
 }  // namespace
 
-// PARAMSTR's walk for parameter n differs from PARAMCOU's count only once it has reached n:
+// PARAMSTR's walk for parameter n differs from ParameterCount's count only once it has reached n:
 // there a "/" opens the parameter anew and ends the run of separators. So one walk counts as
-// PARAMCOU does, and each parameter, from the byte that starts it, is read by PARAMSTR's rules
-// until its own walk would move on to the next one.
+// ParameterCount does, and each parameter, from the byte that starts it, is read by PARAMSTR's
+// rules until its own walk would move on to the next one.
 std::vector<std::string> ParameterList(std::string_view tail) {
-  std::vector<std::string> parameters(PARAMCOU(tail));
+  std::vector<std::string> parameters(ParameterCount(tail));
   std::size_t k = 1;            // the parameter the count has reached
   bool in_separators = false;   // the count's run of separators
   bool reading = true;          // parameter k's own walk still stands on it

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "frontend/PARAMCOU.h"
+#include "frontend/parameter_count.h"
 
 namespace velmorin::frontend {
 namespace {
 
-// Every parameter of a tail, 1 to PARAMCOU, as the parameter loop reads them.
+// Every parameter of a tail, 1 to ParameterCount, as the parameter loop reads them.
 std::vector<std::string> AllParameters(const std::string& tail) {
   std::vector<std::string> parameters;
-  for (std::size_t n = 1; n <= PARAMCOU(tail); ++n) {
+  for (std::size_t n = 1; n <= ParameterCount(tail); ++n) {
     parameters.push_back(PARAMSTR(tail, static_cast<double>(n)));
   }
   return parameters;

@@ -1,4 +1,4 @@
-// The command tail through normalisation, PARAMCOU, PARAMSTR, FILEEXT and the parameter loop.
+// The command tail through normalisation, ParameterCount, PARAMSTR, FILEEXT and the parameter loop.
 // The input is the raw tail.
 
 #include <cstddef>
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "frontend/FILEEXT.h"
-#include "frontend/PARAMCOU.h"
 #include "frontend/PARAMSTR.h"
 #include "frontend/ascii_case.h"
 #include "frontend/command_tail_form.h"
+#include "frontend/parameter_count.h"
 #include "frontend/parameter_list.h"
 #include "frontend/parameter_loop.h"
 #include "frontend/program_end.h"
@@ -59,7 +59,7 @@ std::string WithoutSpaces(std::string_view text) {
 }
 
 std::vector<std::string> CheckedParameters(std::string_view tail) {
-  const std::size_t count = frontend::PARAMCOU(tail);
+  const std::size_t count = frontend::ParameterCount(tail);
   std::vector<std::string> parameters;
   std::string joined;
   for (std::size_t n = 1; n <= count; ++n) {

@@ -1,4 +1,4 @@
-#include "frontend/PARAMCOU.h"
+#include "frontend/parameter_count.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace velmorin::frontend {
 namespace {
 
-TEST(PARAMCOUTest, CountsOneParameterPerRunOfSeparators) {
+TEST(ParameterCountTest, CountsOneParameterPerRunOfSeparators) {
   struct Row {
     const char* name;
     const char* tail;
@@ -31,7 +31,7 @@ TEST(PARAMCOUTest, CountsOneParameterPerRunOfSeparators) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(PARAMCOU(row.tail), row.expected);
+    EXPECT_EQ(ParameterCount(row.tail), row.expected);
   }
 }
 

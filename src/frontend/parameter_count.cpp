@@ -1,10 +1,10 @@
-#include "frontend/PARAMCOU.h"
+#include "frontend/parameter_count.h"
 
 #include "frontend/command_tail_form.h"
 
 namespace velmorin::frontend {
 
-std::size_t PARAMCOU(std::string_view tail) {
+std::size_t ParameterCount(std::string_view tail) {
   const std::string_view trimmed = TrimmedTail(tail);
   std::size_t count = trimmed.empty() ? 0 : 1;
   bool in_separators = false;
