@@ -1,12 +1,12 @@
 #include "frontend/naming_rules.h"
 
-#include "frontend/FILEEXT.h"
 #include "frontend/ascii_case.h"
+#include "frontend/file_extension.h"
 
 namespace velmorin::frontend {
 
 void ApplyHtmExtension(std::string& html_name) {
-  if (FILEEXT(html_name).empty()) html_name += ".HTM";
+  if (FileExtension(html_name).empty()) html_name += ".HTM";
 }
 
 std::string DefaultTextFileName(std::string_view html_name) {

@@ -8,11 +8,11 @@
 
 #include "engine/page_encoding_probe.h"
 #include "engine/translation_table.h"
-#include "frontend/FILEEXT.h"
 #include "frontend/banner.h"
 #include "frontend/clear_line.h"
 #include "frontend/command_tail_form.h"
 #include "frontend/failure_region.h"
+#include "frontend/file_extension.h"
 #include "frontend/naming_rules.h"
 #include "frontend/page_conversion.h"
 #include "frontend/parallel_conversion.h"
@@ -107,7 +107,7 @@ void SettleTextFileName(console::Console& console, RunSettings& settings) {
   CheckBreak();
   if (!settings.text_file_name.empty()) return;
   std::string proposal = DefaultTextFileName(settings.html_file_name);
-  if (FILEEXT(proposal).empty()) proposal += ".TXT";
+  if (FileExtension(proposal).empty()) proposal += ".TXT";
   AskTextFileName(console, settings, proposal);
 }
 

@@ -1,5 +1,5 @@
-// The command tail through normalisation, ParameterCount, PARAMSTR, FILEEXT and the parameter loop.
-// The input is the raw tail.
+// The command tail through normalisation, ParameterCount, PARAMSTR, FileExtension and the
+// parameter loop. The input is the raw tail.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/FILEEXT.h"
 #include "frontend/PARAMSTR.h"
 #include "frontend/ascii_case.h"
 #include "frontend/command_tail_form.h"
+#include "frontend/file_extension.h"
 #include "frontend/parameter_count.h"
 #include "frontend/parameter_list.h"
 #include "frontend/parameter_loop.h"
@@ -86,7 +86,7 @@ std::vector<std::string> CheckedParameters(std::string_view tail) {
 }
 
 void CheckExtension(std::string_view name) {
-  const std::string extension = frontend::FILEEXT(name);
+  const std::string extension = frontend::FileExtension(name);
   Check(name.ends_with(extension), "extension is not the end of the name");
   const std::string_view last_part = name.substr(name.find_last_of("\\/") + 1);
   if (extension.empty()) {

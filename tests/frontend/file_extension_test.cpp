@@ -1,11 +1,11 @@
-#include "frontend/FILEEXT.h"
+#include "frontend/file_extension.h"
 
 #include <gtest/gtest.h>
 
 namespace velmorin::frontend {
 namespace {
 
-TEST(FILEEXTTest, TakesTheExtensionOfTheLastComponent) {
+TEST(FileExtensionTest, TakesTheExtensionOfTheLastComponent) {
   struct Row {
     const char* name;
     const char* file_name;
@@ -25,7 +25,7 @@ TEST(FILEEXTTest, TakesTheExtensionOfTheLastComponent) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(FILEEXT(row.file_name), row.expected);
+    EXPECT_EQ(FileExtension(row.file_name), row.expected);
   }
 }
 
