@@ -12,10 +12,10 @@ bool IsSeparator(char b) {
 
 }  // namespace
 
-// PARAMSTR's walk for parameter n differs from ParameterCount's count only once it has reached n:
-// there a "/" opens the parameter anew and ends the run of separators. So one walk counts as
-// ParameterCount does, and each parameter, from the byte that starts it, is read by PARAMSTR's
-// rules until its own walk would move on to the next one.
+// Read on its own, parameter n is found by a walk that counts as ParameterCount does; once it
+// has reached n, a "/" opens the parameter anew and ends the run of separators. So one walk
+// counts as ParameterCount does, and each parameter, from the byte that starts it, is read by
+// its own walk's rules until that walk would move on to the next one.
 std::vector<std::string> ParameterList(std::string_view tail) {
   std::vector<std::string> parameters(ParameterCount(tail));
   std::size_t k = 1;            // the parameter the count has reached

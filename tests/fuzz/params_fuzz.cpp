@@ -1,5 +1,5 @@
-// The command tail through normalisation, ParameterCount, PARAMSTR, FileExtension and the
-// parameter loop. The input is the raw tail.
+// The command tail through normalisation, ParameterCount, the parameter list (against each
+// parameter read on its own), FileExtension and the parameter loop. The input is the raw tail.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/PARAMSTR.h"
+#include "../frontend/parameter_by_number.h"
 #include "frontend/ascii_case.h"
 #include "frontend/command_tail_form.h"
 #include "frontend/file_extension.h"
@@ -63,21 +63,22 @@ std::vector<std::string> CheckedParameters(std::string_view tail) {
   std::vector<std::string> parameters;
   std::string joined;
   for (std::size_t n = 1; n <= count; ++n) {
-    std::string parameter = frontend::PARAMSTR(tail, static_cast<double>(n));
+    std::string parameter = testing::ParameterByNumber(tail, static_cast<double>(n));
     Check(parameter.find(' ') == std::string::npos, "parameter holds a space");
     Check(parameter.find('/', 1) == std::string::npos,
           "parameter holds a slash after its first byte");
-    Check(frontend::PARAMSTR(tail, static_cast<double>(n) - 0.5).empty(),
+    Check(testing::ParameterByNumber(tail, static_cast<double>(n) - 0.5).empty(),
           "fractional parameter number gives a parameter");
     joined += parameter;
     parameters.push_back(std::move(parameter));
   }
-  Check(frontend::ParameterList(tail) == parameters, "the one-pass list differs from PARAMSTR");
-  Check(frontend::PARAMSTR(tail, 0).empty(), "parameter 0 is not empty");
-  Check(frontend::PARAMSTR(tail, -1).empty(), "parameter -1 is not empty");
-  Check(frontend::PARAMSTR(tail, static_cast<double>(count) + 1).empty(),
+  Check(frontend::ParameterList(tail) == parameters,
+        "the one-pass list differs from the parameters read one by one");
+  Check(testing::ParameterByNumber(tail, 0).empty(), "parameter 0 is not empty");
+  Check(testing::ParameterByNumber(tail, -1).empty(), "parameter -1 is not empty");
+  Check(testing::ParameterByNumber(tail, static_cast<double>(count) + 1).empty(),
         "parameter past the count is not empty");
-  Check(frontend::PARAMSTR(tail, static_cast<double>(count) + 0.5).empty(),
+  Check(testing::ParameterByNumber(tail, static_cast<double>(count) + 0.5).empty(),
         "fractional parameter number gives a parameter");
   const std::string_view trimmed = frontend::TrimmedTail(tail);
   if (EverySlashEndsItsRun(trimmed))
