@@ -1,5 +1,3 @@
-#include "platform/system_file.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "platform/keyboard_break.h"
+#include "platform/system_file.h"
 
 namespace velmorin::platform {
 

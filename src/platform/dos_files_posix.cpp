@@ -1,5 +1,3 @@
-#include "platform/dos_files.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "platform/system_file.h"
 
