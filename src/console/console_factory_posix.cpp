@@ -1,8 +1,7 @@
-#include "console/console_factory.h"
-
 #include <optional>
 #include <utility>
 
+#include "console/console_factory.h"
 #include "console/fd_key_source.h"
 #include "console/fd_writer.h"
 #include "console/plain_console.h"
