@@ -1,11 +1,11 @@
-#include "text/cp437.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
 #include <string_view>
+
+#include "text/cp437.h"
 
 namespace velmorin::text {
 namespace {

@@ -1,5 +1,3 @@
-#include "console/terminal_console.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/terminal_console.h"
 #include "recording_speaker.h"
 
 namespace velmorin::console {

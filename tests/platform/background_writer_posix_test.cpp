@@ -1,5 +1,3 @@
-#include "platform/background_writer.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +11,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "platform/background_writer.h"
 
 namespace velmorin::platform {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/keyboard_break.h"
-
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include "platform/keyboard_break.h"
 
 namespace velmorin::platform {
 namespace {

@@ -1,9 +1,9 @@
-#include "text/codeset_table.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "text/codeset_table.h"
 
 namespace velmorin::text {
 namespace {

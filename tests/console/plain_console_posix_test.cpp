@@ -1,5 +1,3 @@
-#include "console/plain_console.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 
 #include "console/fd_key_source.h"
 #include "console/key_reader.h"
+#include "console/plain_console.h"
 #include "recording_speaker.h"
 #include "test_pipe.h"
 

@@ -1,5 +1,3 @@
-#include "console/fd_key_source.h"
-
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
@@ -10,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "console/fd_key_source.h"
 #include "test_pipe.h"
 
 namespace velmorin::console {

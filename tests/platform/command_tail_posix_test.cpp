@@ -1,9 +1,9 @@
-#include "platform/command_tail.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/command_tail.h"
 
 namespace velmorin::platform {
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/dos_files.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "temp_directory.h"
 

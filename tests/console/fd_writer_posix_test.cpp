@@ -1,5 +1,3 @@
-#include "console/fd_writer.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -11,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "console/fd_writer.h"
 #include "test_pipe.h"
 
 namespace velmorin::console {

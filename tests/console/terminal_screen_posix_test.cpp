@@ -1,5 +1,3 @@
-#include "console/terminal_screen.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/terminal_screen.h"
 #include "text/cp437.h"
 #include "vterm_screen.h"
 

@@ -1,12 +1,12 @@
 // The picture of a terminal screen: cells on their grid, the screen's colours, the cursor,
 // and frames shown one after another.
 
-#include "console/screen_svg.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "console/screen_svg.h"
 
 namespace velmorin::testing {
 namespace {
