@@ -1,23 +1,19 @@
 # Platform files: `name_posix.cpp` and `name_win32.cpp` implement one header for one system
-# each. velmorin_select_platform_sources(<list> [POSIX_ONLY file...]) keeps in <list> the files
-# of the system being built for; POSIX_ONLY names further files (by file name) that need POSIX.
+# each; a file that only one system has carries that system's suffix too, and so does a test
+# that only runs there (`name_posix_test.cpp`). velmorin_select_platform_sources(<list>) keeps
+# in <list> the files of the system being built for, by their suffix alone.
 function(velmorin_select_platform_sources list_var)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "POSIX_ONLY")
+  if(WIN32)
+    set(foreign "_posix(_test)?\\.cpp$")
+  else()
+    set(foreign "_win32(_test)?\\.cpp$")
+  endif()
   set(kept)
   foreach(file IN LISTS ${list_var})
     get_filename_component(name ${file} NAME)
-    if(WIN32)
-      set(foreign "_posix(_test)?\\.cpp$")
-    else()
-      set(foreign "_win32(_test)?\\.cpp$")
+    if(NOT name MATCHES "${foreign}")
+      list(APPEND kept ${file})
     endif()
-    if(name MATCHES "${foreign}")
-      continue()
-    endif()
-    if(WIN32 AND name IN_LIST arg_POSIX_ONLY)
-      continue()
-    endif()
-    list(APPEND kept ${file})
   endforeach()
   set(${list_var} ${kept} PARENT_SCOPE)
 endfunction()
