@@ -5,8 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/command_tail_form.h"
-#include "frontend/parameter_count.h"
+#include "frontend/dos_command_line.h"
 
 namespace velmorin::testing {
 

@@ -9,11 +9,7 @@
 
 #include "../frontend/parameter_by_number.h"
 #include "frontend/ascii_case.h"
-#include "frontend/command_tail_form.h"
-#include "frontend/file_extension.h"
-#include "frontend/parameter_count.h"
-#include "frontend/parameter_list.h"
-#include "frontend/parameter_loop.h"
+#include "frontend/dos_command_line.h"
 #include "frontend/program_end.h"
 #include "fuzz_check.h"
 #include "scripted_console.h"
