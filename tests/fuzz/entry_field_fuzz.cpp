@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "frontend/entry_field.h"
+#include "frontend/questions.h"
 #include "fuzz_check.h"
 #include "scripted_console.h"
 
