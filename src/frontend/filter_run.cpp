@@ -14,7 +14,7 @@
 #include "frontend/filter_options.h"
 #include "frontend/filter_page.h"
 #include "frontend/filter_text_names.h"
-#include "frontend/program_identity.h"
+#include "frontend/reports.h"
 #include "frontend/worker_pool.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"

@@ -5,10 +5,25 @@
 
 #include "frontend/ascii_case.h"
 #include "frontend/program_end.h"
-#include "frontend/program_identity.h"
 #include "text/cp437.h"
 
 namespace velmorin::frontend {
+
+std::string_view ContactEmail() {
+  return VELMORIN_CONTACT_EMAIL;
+}
+std::string_view HomepageAddress() {
+  return VELMORIN_HOMEPAGE;
+}
+std::string_view ProgramVersion() {
+  return VELMORIN_VERSION;
+}
+
+void PrintBanner(console::Console& console) {
+  console.Print("Velmorin " + std::string(ProgramVersion()) + " - HTML to text converter", true);
+  console.Print("", true);
+}
+
 namespace {
 
 void PrintLines(console::Console& console, const std::vector<std::string>& lines) {

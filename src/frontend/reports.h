@@ -7,6 +7,18 @@
 
 namespace velmorin::frontend {
 
+// The reports: what the program says of itself (its identity and the title banner) and how a
+// run ends other than by converting (help, invalid switch, stop by the user, failure).
+
+// The values the build configures: the maker's contact addresses and the program's version.
+std::string_view ContactEmail();
+std::string_view HomepageAddress();
+std::string_view ProgramVersion();
+
+// The title line naming the program and its version, then an empty line; printed wherever the
+// cursor stands, the screen is not cleared.
+void PrintBanner(console::Console& console);
+
 // The endings of the run other than the normal one. Each writes its message and throws
 // ProgramEnd; files close as the run unwinds.
 

@@ -8,7 +8,6 @@
 
 #include "engine/page_encoding_probe.h"
 #include "engine/translation_table.h"
-#include "frontend/banner.h"
 #include "frontend/dos_command_line.h"
 #include "frontend/failure_region.h"
 #include "frontend/page_conversion.h"
