@@ -13,7 +13,6 @@
 #include "frontend/filter_messages.h"
 #include "frontend/filter_options.h"
 #include "frontend/filter_page.h"
-#include "frontend/filter_text_names.h"
 #include "frontend/reports.h"
 #include "frontend/worker_pool.h"
 #include "platform/dos_files.h"
