@@ -1,16 +1,16 @@
 #include "platform/dos_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "dos_files_system.h"
 #include "platform/file_error.h"
 #include "temp_directory.h"
 
@@ -18,21 +18,23 @@ namespace velmorin::platform {
 namespace {
 
 using testing::ReadFile;
-using testing::TempDirectory;
+using testing::TempWorkingDirectory;
 using testing::WriteFile;
 
-// Readable by everybody, writable by nobody, root included.
-constexpr const char* kReadOnlyFile = "/proc/sys/kernel/ostype";
-
+// Files worked on from inside a fresh directory, by names in any case and with either
+// separator, as the DOS side names them on every system.
 class DosFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(dir_ / "Page.htm", "<p>hello</p>");
-    std::filesystem::create_directory(dir_ / "folder");
-    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    WriteFile("Page.htm", "<p>hello</p>");
+    std::filesystem::create_directories("folder/deep");
+    WriteFile("folder/deep/note.htm", "note");
+    system_ = MakeSystemFiles();
   }
+  void TearDown() override { RemoveSystemFiles(); }
 
-  TempDirectory dir_;
+  TempWorkingDirectory directory_;
+  SystemFiles system_;
 };
 
 TEST_F(DosFilesTest, CheckReadableAcceptsOnlyRegularFiles) {
@@ -42,14 +44,17 @@ TEST_F(DosFilesTest, CheckReadableAcceptsOnlyRegularFiles) {
     bool readable;
   };
   const Case cases[] = {
-      {"regular file", dir_ / "Page.htm", true},
-      {"regular file by a case variant", dir_ / "PAGE.HTM", true},
-      {"file that may only be read", kReadOnlyFile, true},
-      {"missing file", dir_ / "gone.htm", false},
-      {"missing directory", dir_ / "nodir/page.htm", false},
-      {"directory", dir_ / "folder", false},
-      {"device", "/dev/null", false},
-      {"FIFO without a writer (must not wait)", dir_ / "pipe", false},
+      {"as created", "Page.htm", true},
+      {"a case variant", "PAGE.HTM", true},
+      {"backslashes", "folder\\deep\\NOTE.HTM", true},
+      {"slashes", "FOLDER/deep/note.htm", true},
+      {"a whole name", directory_.path() + "\\page.htm", true},
+      {"file that may only be read", system_.read_only, true},
+      {"missing file", "gone.htm", false},
+      {"missing directory", "nodir/page.htm", false},
+      {"directory", "folder", false},
+      {"device", system_.device, false},
+      {"NUL byte in the name", std::string("Page.htm\0x", 10), false},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -62,9 +67,9 @@ TEST_F(DosFilesTest, CheckReadableAcceptsOnlyRegularFiles) {
 }
 
 TEST_F(DosFilesTest, FileLengthOfRegularFilesOnly) {
-  EXPECT_EQ(FileLength(dir_ / "PAGE.HTM"), 12u);
-  EXPECT_THROW(FileLength(dir_ / "gone.htm"), FileError);
-  EXPECT_THROW(FileLength(dir_ / "folder"), FileError);
+  EXPECT_EQ(FileLength("PAGE.HTM"), 12u);
+  EXPECT_THROW(FileLength("gone.htm"), FileError);
+  EXPECT_THROW(FileLength("folder"), FileError);
 }
 
 std::string ReadAll(InputFile& file, std::size_t chunk) {
@@ -77,16 +82,16 @@ std::string ReadAll(InputFile& file, std::size_t chunk) {
 }
 
 TEST_F(DosFilesTest, InputFileReadsToTheEnd) {
-  InputFile file(dir_ / "PAGE.HTM");
+  InputFile file("page.HTM");
   EXPECT_EQ(ReadAll(file, 5), "<p>hello</p>");
   std::array<char, 8> buffer{};
   EXPECT_EQ(file.Read(buffer), 0u) << "end of file stays the end";
-  EXPECT_EQ(file.Identity(), IdentityOf(dir_ / "Page.htm"));
+  EXPECT_EQ(file.Identity(), IdentityOf("Page.htm"));
   file.Close();
 }
 
 TEST_F(DosFilesTest, InputFileReadsAtAnyOffset) {
-  InputFile file(dir_ / "PAGE.HTM");
+  InputFile file("PAGE.HTM");
   // Offsets within, at and past the end, read in any order; a read stops at the end.
   const struct {
     std::uint64_t offset;
@@ -102,62 +107,103 @@ TEST_F(DosFilesTest, InputFileReadsAtAnyOffset) {
 }
 
 TEST_F(DosFilesTest, InputFileNeedsNoWriteAccess) {
-  InputFile file(kReadOnlyFile);
-  EXPECT_EQ(ReadAll(file, 64), "Linux\n");
+  InputFile file(system_.read_only);
+  EXPECT_EQ(ReadAll(file, 64), system_.read_only_content);
 }
 
 TEST_F(DosFilesTest, InputFileRefusesWhatIsNoRegularFile) {
-  EXPECT_THROW(InputFile(dir_ / "gone.htm"), FileError);
-  EXPECT_THROW(InputFile(dir_ / "folder"), FileError);
-  EXPECT_THROW(InputFile(dir_ / "pipe"), FileError);
+  EXPECT_THROW(InputFile("gone.htm"), FileError);
+  EXPECT_THROW(InputFile("folder"), FileError);
 }
 
 TEST_F(DosFilesTest, ProbeCreatesAMissingFileAsNamed) {
-  const mode_t previous = ::umask(022);
-  TextFileProbe probe(dir_ / "NEW.TXT");
-  ::umask(previous);
-  EXPECT_EQ(probe.Length(), 0u);
-  probe.Close();
-  struct stat status {};
-  ASSERT_EQ(::stat((dir_ / "NEW.TXT").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0644u) << "0666 less the umask";
+  {
+    TextFileProbe probe("New.txt");
+    EXPECT_EQ(probe.Length(), 0u);
+    probe.Close();
+  }
+  EXPECT_TRUE(std::filesystem::exists("New.txt"));
 }
 
 TEST_F(DosFilesTest, ProbeLeavesAnExistingFileAlone) {
   {
-    TextFileProbe probe(dir_ / "page.HTM");
+    TextFileProbe probe("page.HTM");
     EXPECT_EQ(probe.Length(), 12u);
-    EXPECT_EQ(probe.Identity(), IdentityOf(dir_ / "Page.htm"));
+    EXPECT_EQ(probe.Identity(), IdentityOf("Page.htm"));
   }
-  EXPECT_EQ(ReadFile(dir_ / "Page.htm"), "<p>hello</p>");
+  EXPECT_EQ(ReadFile("Page.htm"), "<p>hello</p>");
 }
 
-TEST_F(DosFilesTest, ProbeFallsBackToReadingOnly) {
-  TextFileProbe probe(kReadOnlyFile);
-  EXPECT_EQ(probe.Identity(), IdentityOf(kReadOnlyFile));
-  probe.Close();
+// The probe looks at a file that may only be read; writing it then fails, and leaves it as it
+// was.
+TEST_F(DosFilesTest, AFileThatMayOnlyBeReadIsLookedAtButNotEmptied) {
+  {
+    TextFileProbe probe(system_.read_only);
+    EXPECT_EQ(probe.Length(), system_.read_only_length);
+    EXPECT_EQ(probe.Identity(), IdentityOf(system_.read_only));
+    probe.Close();
+  }
+  if (std::ofstream(system_.read_only, std::ios::app).is_open()) {
+    GTEST_SKIP() << "the system lets this process write a read-only file (Wine run by root)";
+  }
+  EXPECT_THROW(OutputFile{system_.read_only}, FileError);
+  EXPECT_EQ(ReadFile(system_.read_only), system_.read_only_content);
 }
 
 TEST_F(DosFilesTest, ProbeRefusesDirectoriesAndMissingDirectories) {
-  EXPECT_THROW(TextFileProbe(dir_ / "folder"), FileError);
-  EXPECT_THROW(TextFileProbe(dir_ / "nodir/out.txt"), FileError);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "nodir"));
+  EXPECT_THROW(TextFileProbe("folder"), FileError);
+  EXPECT_THROW(TextFileProbe("nodir\\out.txt"), FileError);
+  EXPECT_FALSE(std::filesystem::exists("nodir"));
 }
 
-TEST_F(DosFilesTest, IdentityFollowsLinksAndNames) {
-  std::filesystem::create_hard_link(dir_ / "Page.htm", dir_ / "hard.htm");
-  std::filesystem::create_symlink(dir_ / "Page.htm", dir_ / "soft.htm");
-  WriteFile(dir_ / "other.htm", "<p>hello</p>");
+TEST_F(DosFilesTest, OneFileByAnyOfItsNames) {
+  std::filesystem::create_hard_link("Page.htm", "hard.htm");
+  WriteFile("other.htm", "<p>hello</p>");
 
-  const std::optional<FileIdentity> page = IdentityOf(dir_ / "Page.htm");
+  const std::optional<FileIdentity> page = IdentityOf("Page.htm");
   ASSERT_TRUE(page.has_value());
-  EXPECT_EQ(IdentityOf(dir_ / "HARD.HTM"), page);
-  EXPECT_EQ(IdentityOf(dir_ / "soft.htm"), page);
-  EXPECT_EQ(IdentityOf(dir_.path() + "\\FOLDER\\..\\PAGE.HTM"), page);
-  EXPECT_NE(IdentityOf(dir_ / "other.htm"), page);
-  EXPECT_EQ(IdentityOf(dir_ / "gone.htm"), std::nullopt);
+  EXPECT_EQ(IdentityOf("PAGE.HTM"), page);
+  EXPECT_EQ(IdentityOf("HARD.HTM"), page);
+  EXPECT_EQ(IdentityOf(directory_.path() + "\\FOLDER\\..\\PAGE.HTM"), page);
+  EXPECT_EQ(IdentityOf(".\\folder\\..\\page.htm"), page);
+  EXPECT_NE(IdentityOf("other.htm"), page);
+  EXPECT_EQ(IdentityOf("gone.htm"), std::nullopt);
   // The system would read the name only up to the NUL, and find Page.htm.
-  EXPECT_EQ(IdentityOf(dir_ / "Page.htm" + std::string("\0.bak", 5)), std::nullopt);
+  EXPECT_EQ(IdentityOf("Page.htm" + std::string("\0.bak", 5)), std::nullopt);
+  EXPECT_EQ(InputFile("page.htm").Identity(), *page);
+  EXPECT_EQ(TextFileProbe("Hard.htm").Identity(), *page);
+}
+
+// A device tells no identity of a file on a disk; it is none of the files all the same, and is
+// written in place.
+TEST_F(DosFilesTest, ADeviceIsNoneOfTheFilesAndIsWrittenInPlace) {
+  {
+    TextFileProbe device(system_.device);
+    EXPECT_EQ(device.Length(), 0u);
+    EXPECT_NE(device.Identity(), InputFile("page.htm").Identity());
+    EXPECT_EQ(IdentityOf(system_.device), device.Identity());
+  }
+  OutputFile device(system_.device);
+  EXPECT_FALSE(device.WritesInBackground());
+  device.Write("lines\r\n");
+  EXPECT_NO_THROW(device.Close());
+}
+
+TEST_F(DosFilesTest, TheTextFileIsEmptiedAndGetsEveryPieceInOrder) {
+  std::string expected;
+  {
+    OutputFile file("PAGE.HTM");
+    EXPECT_TRUE(file.WritesInBackground());
+    const std::size_t sizes[] = {1, 3, OutputFile::kBufferSize + 5, 7, OutputFile::kBufferSize};
+    char first = 'A';
+    for (const std::size_t size : sizes) {
+      const std::string piece(size, first++);
+      file.Write(piece);
+      expected += piece;
+    }
+    file.Close();
+  }
+  EXPECT_EQ(ReadFile("Page.htm"), expected);
 }
 
 }  // namespace
