@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
-#include "plain_tag_rules.h"
+#include "plain_lines.h"
 
 namespace velmorin::testing {
 
@@ -13,22 +12,22 @@ namespace velmorin::testing {
 // writes lines early and keeps only bounded texts, must give the same bytes.
 class ReferenceConverter {
  public:
-  ReferenceConverter(double width, bool centring) : w_(width), centring_(centring) {}
+  ReferenceConverter(double width, bool centring) : lines_(width, centring) {}
 
   void Feed(std::string_view bytes) {
     for (char c : bytes) Byte(static_cast<unsigned char>(c));
   }
-  std::string Finish() {
-    centre_ = false;
-    Flush();
-    return out_;
-  }
+  std::string Finish() { return lines_.Finish(); }
 
  private:
-  template <typename Model>
-  friend void ApplyPlainTagRules(std::string_view tag, Model& model);
-
-  static std::size_t Round(double x) { return static_cast<std::size_t>(std::nearbyint(x)); }
+  // Code page 437 bytes, one column each; a line may be cut between any two.
+  struct CodePage437 {
+    static unsigned Columns(char32_t /*c*/) { return 1; }
+    static void Append(std::string& out, char32_t c) { out += static_cast<char>(c); }
+    struct Clusters {
+      static bool BreakBefore(char32_t /*c*/) { return true; }
+    };
+  };
 
   static int Translate(unsigned char b) {
     static const std::string source =
@@ -43,8 +42,7 @@ class ReferenceConverter {
 
   void Byte(unsigned char b) {
     if (b == 10) {
-      Trim(pending_);
-      pending_ += ' ';
+      lines_.LineFeed();
     } else if (b == '<') {
       in_tag_ = true;
       tag_.clear();
@@ -53,7 +51,7 @@ class ReferenceConverter {
       Tag();
     } else if (in_tag_) {
       tag_ += static_cast<char>(b);
-    } else if (!text_on_) {
+    } else if (!lines_.TextOn()) {
     } else if (b == '&') {
       in_entity_ = true;
       entity_.clear();
@@ -63,8 +61,8 @@ class ReferenceConverter {
     } else if (in_entity_) {
       entity_ += static_cast<char>(b);
     } else if (const int t = Translate(b); t >= 0) {
-      pending_ += static_cast<char>(t);
-      counter_ = 2;
+      lines_.Add(static_cast<char32_t>(t));
+      lines_.TextSeen();
     }
   }
 
@@ -72,83 +70,21 @@ class ReferenceConverter {
     for (char& c : tag_) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     }
-    ApplyPlainTagRules(tag_, *this);
+    lines_.Tag(tag_);
   }
 
   void Entity() {
     static const char* const names[] = {"aring", "Aring", "auml",   "Auml",
                                         "ouml",  "Ouml",  "eacute", "Eacute"};
-    static const char letters[] = "\x86\x8F\x84\x8E\x94\x99\x82\x90";
+    static const unsigned char letters[] = {0x86, 0x8F, 0x84, 0x8E, 0x94, 0x99, 0x82, 0x90};
     for (int i = 0; i < 8; ++i) {
-      if (entity_ == names[i]) pending_ += letters[i];
+      if (entity_ == names[i]) lines_.Add(letters[i]);
     }
   }
 
-  static void Trim(std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) {
-      s.clear();
-      return;
-    }
-    s = s.substr(first, s.find_last_not_of(' ') - first + 1);
-  }
-
-  void Line(const std::string& text) {
-    out_ += text;
-    out_ += "\r\n";
-  }
-
-  void Flush() {
-    for (;;) {
-      Trim(pending_);
-      if (pending_.empty()) return;
-      const double length = static_cast<double>(pending_.size());
-      if (length < w_ + 1) {
-        std::string line = pending_;
-        if (centre_ && centring_) {
-          const double pad = std::floor((w_ - length) / 2);
-          if (pad > 0) line.insert(0, static_cast<std::size_t>(pad), ' ');
-        }
-        Line(line);
-        pending_.clear();
-        begun_ = true;
-        counter_ = 1;
-        return;
-      }
-      bool cut = false;
-      for (double i = w_ + 1; i >= w_ - 20; i -= 1) {
-        const std::size_t q = Round(i);
-        if (pending_[q - 1] == ' ') {
-          Line(pending_.substr(0, q - 1));
-          pending_ = pending_.substr(q);
-          cut = true;
-          break;
-        }
-      }
-      if (!cut) {
-        const std::size_t h = Round(w_ - 3);
-        Line(pending_.substr(0, h) + "-");
-        pending_ = pending_.substr(h);
-      }
-      begun_ = true;
-    }
-  }
-
-  void Break() {
-    if (!begun_) return;
-    if (pending_.find_first_not_of(' ') != std::string::npos) {
-      Flush();
-    } else if (counter_ < 2) {
-      Line("");
-      ++counter_;
-    }
-  }
-
-  double w_;
-  bool centring_;
-  bool in_tag_ = false, text_on_ = false, in_entity_ = false, centre_ = false, begun_ = false;
-  int counter_ = 0;
-  std::string tag_, entity_, pending_, out_;
+  PlainLines<CodePage437> lines_;
+  bool in_tag_ = false, in_entity_ = false;
+  std::string tag_, entity_;
 };
 
 }  // namespace velmorin::testing

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cmath>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "plain_tag_rules.h"
+#include "plain_lines.h"
 #include "text/character_properties.h"
 #include "text/character_references.h"
 #include "text/encoding_sniffing.h"
@@ -18,11 +16,11 @@ namespace velmorin::testing {
 // A deliberately plain model of the /Unicode conversion, beside ReferenceConverter: it holds
 // the whole page, decodes it at the end (with the text library, whose decoders are tested on
 // their own), and follows the rules character by character: a reference is found by trying
-// every name of the table on the text that follows the "&", and the pending text is a list of
-// characters whose columns are added up whenever they are needed.
+// every name of the table on the text that follows the "&"; the lines are the plain models'
+// own, in columns and clusters.
 class UnicodeReferenceConverter {
  public:
-  UnicodeReferenceConverter(double width, bool centring) : w_(width), centring_(centring) {}
+  UnicodeReferenceConverter(double width, bool centring) : lines_(width, centring) {}
 
   void Feed(std::string_view bytes) { input_ += bytes; }
 
@@ -32,14 +30,16 @@ class UnicodeReferenceConverter {
     const std::u32string page =
         Decode(std::string_view(input_).substr(encoding.length), encoding.encoding);
     for (std::size_t i = 0; i < page.size();) i = Character(page, i);
-    centre_ = false;
-    Flush();
-    return out_;
+    return lines_.Finish();
   }
 
  private:
-  template <typename Model>
-  friend void ApplyPlainTagRules(std::string_view tag, Model& model);
+  // UTF-8 out, characters in their columns, lines cut between clusters.
+  struct Utf8 {
+    static unsigned Columns(char32_t c) { return text::PropertiesOf(c).columns; }
+    static void Append(std::string& out, char32_t c) { text::AppendUtf8(out, c); }
+    using Clusters = text::ClusterBoundaries;
+  };
 
   class Collect : public text::DecodedTextSink {
    public:
@@ -68,7 +68,6 @@ class UnicodeReferenceConverter {
     return characters;
   }
 
-  static std::size_t Round(double x) { return static_cast<std::size_t>(std::nearbyint(x)); }
   static bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
   static bool IsAlphanumeric(char32_t c) {
     return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -84,8 +83,7 @@ class UnicodeReferenceConverter {
   std::size_t Character(const std::u32string& page, std::size_t i) {
     const char32_t c = page[i];
     if (c == '\n') {
-      Trim();
-      pending_ += U' ';
+      lines_.LineFeed();
     } else if (c == '<') {
       in_tag_ = true;
       tag_.clear();
@@ -94,7 +92,7 @@ class UnicodeReferenceConverter {
       Tag();
     } else if (in_tag_) {
       text::AppendUtf8(tag_, c >= 'A' && c <= 'Z' ? c + 32 : c);
-    } else if (!text_on_) {
+    } else if (!lines_.TextOn()) {
     } else if (c == '&') {
       return Reference(page, i);
     } else {
@@ -151,117 +149,28 @@ class UnicodeReferenceConverter {
   void Text(char32_t c, bool translated) {
     const text::CharacterProperties properties = text::PropertiesOf(c);
     if (properties.kind == text::CharacterKind::kDropped) return;
-    if (translated) counter_ = 2;
+    if (translated) lines_.TextSeen();
     if (properties.kind == text::CharacterKind::kSpace) {
-      pending_ += U' ';
+      lines_.Add(U' ');
       return;
     }
     if (properties.columns == 0) {
+      const std::u32string& pending = lines_.Pending();
       std::size_t run = 0;
-      for (std::size_t k = pending_.size();
-           k > 0 && pending_[k - 1] != ' ' && Columns(pending_[k - 1]) == 0; --k)
+      for (std::size_t k = pending.size();
+           k > 0 && pending[k - 1] != ' ' && Utf8::Columns(pending[k - 1]) == 0; --k)
         ++run;
       if (run >= 32) return;
     }
-    pending_ += c;
+    lines_.Add(c);
   }
 
-  void Tag() { ApplyPlainTagRules(tag_, *this); }
+  void Tag() { lines_.Tag(tag_); }
 
-  static unsigned Columns(char32_t c) { return c == ' ' ? 1 : text::PropertiesOf(c).columns; }
-
-  // The column at which each character of the pending text begins, and its whole width last.
-  std::vector<std::size_t> StartColumns() const {
-    std::vector<std::size_t> columns(1, 0);
-    for (const char32_t c : pending_) columns.push_back(columns.back() + Columns(c));
-    return columns;
-  }
-
-  void Trim() {
-    const std::size_t first = pending_.find_first_not_of(U' ');
-    if (first == std::u32string::npos) {
-      pending_.clear();
-      return;
-    }
-    pending_ = pending_.substr(first, pending_.find_last_not_of(U' ') - first + 1);
-  }
-
-  void Line(std::u32string_view text) {
-    for (const char32_t c : text) text::AppendUtf8(out_, c);
-    out_ += "\r\n";
-  }
-
-  void Flush() {
-    for (;;) {
-      Trim();
-      if (pending_.empty()) return;
-      const std::vector<std::size_t> column = StartColumns();
-      const double length = static_cast<double>(column.back());
-      if (length < w_ + 1) {
-        if (centre_ && centring_) {
-          const double pad = std::floor((w_ - length) / 2);
-          if (pad > 0) out_.append(static_cast<std::size_t>(pad), ' ');
-        }
-        Line(pending_);
-        pending_.clear();
-        begun_ = true;
-        counter_ = 1;
-        return;
-      }
-      bool cut = false;
-      for (double i = w_ + 1; i >= w_ - 20 && !cut; i -= 1) {
-        const std::size_t q = Round(i);
-        for (std::size_t k = 0; k < pending_.size(); ++k) {
-          if (pending_[k] == ' ' && column[k] == q - 1) {
-            Line(std::u32string_view(pending_).substr(0, k));
-            pending_ = pending_.substr(k + 1);
-            cut = true;
-            break;
-          }
-        }
-      }
-      if (!cut) HyphenCut(column);
-      begun_ = true;
-    }
-  }
-
-  // After the last whole cluster that ends within round(W - 3) columns; between characters
-  // when the first cluster is wider than that.
-  void HyphenCut(const std::vector<std::size_t>& column) {
-    const std::size_t limit = Round(w_ - 3);
-    text::ClusterBoundaries clusters;
-    std::size_t by_cluster = 0, by_character = 0;
-    for (std::size_t k = 0; k < pending_.size(); ++k) {
-      const bool boundary = clusters.BreakBefore(pending_[k]);
-      if (k > 0 && column[k] <= limit) {
-        by_character = k;
-        if (boundary) by_cluster = k;
-      }
-    }
-    const std::size_t k = by_cluster != 0 ? by_cluster : by_character;
-    std::u32string line = pending_.substr(0, k);
-    line += U'-';
-    Line(line);
-    pending_ = pending_.substr(k);
-  }
-
-  void Break() {
-    if (!begun_) return;
-    if (pending_.find_first_not_of(U' ') != std::u32string::npos) {
-      Flush();
-    } else if (counter_ < 2) {
-      Line(U"");
-      ++counter_;
-    }
-  }
-
-  double w_;
-  bool centring_;
+  PlainLines<Utf8> lines_;
   std::string input_;
-  bool in_tag_ = false, text_on_ = false, centre_ = false, begun_ = false;
-  int counter_ = 0;
-  std::string tag_, out_;
-  std::u32string pending_;
+  bool in_tag_ = false;
+  std::string tag_;
 };
 
 }  // namespace velmorin::testing
