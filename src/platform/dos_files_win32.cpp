@@ -107,28 +107,12 @@ std::size_t InputFile::Read(std::span<char> buffer) {
   return got;
 }
 
-// A read at an offset on a handle opened without FILE_FLAG_OVERLAPPED: the system carries it
-// out at once, one call on the handle at a time. It moves the position Read goes on from,
-// which is why one opening is read by one of the two only.
+// It moves the position Read goes on from, which is why one opening is read by one of the
+// two only.
 std::size_t InputFile::ReadAt(std::uint64_t offset, std::span<char> buffer) {
-  constexpr std::size_t kLargestRead = 1 << 30;
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    const std::uint64_t at = offset + done;
-    OVERLAPPED where{};
-    where.Offset = static_cast<DWORD>(at);
-    where.OffsetHigh = static_cast<DWORD>(at >> 32);
-    DWORD got = 0;
-    const auto size = static_cast<DWORD>(std::min(buffer.size() - done, kLargestRead));
-    if (!ReadFile(HandleOf(fd_), buffer.data() + done, size, &got, &where)) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_HANDLE_EOF) break;
-      ThrowSystemError("cannot read", path_, error);
-    }
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
+  const ReadResult result = ReadAllAt(fd_, offset, buffer);
+  if (result.error != 0) ThrowSystemError("cannot read", path_, static_cast<DWORD>(result.error));
+  return result.read;
 }
 
 FileIdentity InputFile::Identity() const {

@@ -81,18 +81,9 @@ std::size_t PlainInput::Read(std::span<char> buffer) {
 }
 
 std::size_t PlainInput::ReadAt(std::uint64_t offset, std::span<char> buffer) {
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    const ssize_t count =
-        ::pread(fd_, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
-    if (count == 0) break;
-    if (count > 0) {
-      done += static_cast<std::size_t>(count);
-    } else if (!ShouldRetry(errno)) {
-      ThrowReason("cannot read", errno);
-    }
-  }
-  return done;
+  const ReadResult result = ReadAllAt(fd_, offset, buffer);
+  if (result.error != 0) ThrowReason("cannot read", result.error);
+  return result.read;
 }
 
 std::optional<FileIdentity> PlainIdentityOf(std::string_view name) {

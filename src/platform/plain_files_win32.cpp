@@ -107,24 +107,9 @@ std::size_t PlainInput::Read(std::span<char> buffer) {
 }
 
 std::size_t PlainInput::ReadAt(std::uint64_t offset, std::span<char> buffer) {
-  constexpr std::size_t kLargestRead = 1 << 30;
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    const std::uint64_t at = offset + done;
-    OVERLAPPED where{};
-    where.Offset = static_cast<DWORD>(at);
-    where.OffsetHigh = static_cast<DWORD>(at >> 32);
-    DWORD got = 0;
-    const auto size = static_cast<DWORD>(std::min(buffer.size() - done, kLargestRead));
-    if (!ReadFile(HandleOf(fd_), buffer.data() + done, size, &got, &where)) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_HANDLE_EOF) break;
-      ThrowReason("cannot read", error);
-    }
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
+  const ReadResult result = ReadAllAt(fd_, offset, buffer);
+  if (result.error != 0) ThrowReason("cannot read", static_cast<DWORD>(result.error));
+  return result.read;
 }
 
 std::optional<FileIdentity> PlainIdentityOf(std::string_view name) {

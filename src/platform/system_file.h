@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,15 @@ struct WriteResult {
 };
 enum class OnStop { kKeepWriting, kGiveUp };
 WriteResult WriteAll(int fd, std::string_view bytes, OnStop on_stop = OnStop::kKeepWriting);
+
+// Reads at `offset` until `buffer` is full or the file ends, again after an interruption that
+// asks for no stop. Returns how many bytes came and the system's error that stopped it (errno,
+// or GetLastError on Windows), 0 when the buffer is full or the file ended.
+struct ReadResult {
+  std::size_t read;
+  int error;
+};
+ReadResult ReadAllAt(int fd, std::uint64_t offset, std::span<char> buffer);
 
 // Writes what `fd` takes without waiting and drops the rest: for the end of a run that was
 // asked to stop, when a pipe or FIFO that nobody reads must not hold it up.

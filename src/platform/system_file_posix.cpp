@@ -77,6 +77,21 @@ WriteResult WriteAll(int fd, std::string_view bytes, OnStop on_stop) {
   return {done, 0};
 }
 
+ReadResult ReadAllAt(int fd, std::uint64_t offset, std::span<char> buffer) {
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t count =
+        ::pread(fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
+    if (count == 0) break;
+    if (count > 0) {
+      done += static_cast<std::size_t>(count);
+    } else if (!ShouldRetry(errno)) {
+      return {done, errno};
+    }
+  }
+  return {done, 0};
+}
+
 void WriteWhatGoesAtOnce(int fd, std::string_view bytes) noexcept {
   // A pipe that reports room takes this much without blocking.
   constexpr std::size_t kPiece = 256;

@@ -148,6 +148,29 @@ std::wstring WideName(std::string_view dos_name) {
   return LongForm(wide, name);
 }
 
+// A read at an offset on a handle opened without FILE_FLAG_OVERLAPPED: the system carries it
+// out at once, one call on the handle at a time.
+ReadResult ReadAllAt(int fd, std::uint64_t offset, std::span<char> buffer) {
+  constexpr std::size_t kLargestRead = 1 << 30;
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const std::uint64_t at = offset + done;
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    const auto size = static_cast<DWORD>(std::min(buffer.size() - done, kLargestRead));
+    if (!ReadFile(HandleOf(fd), buffer.data() + done, size, &got, &where)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      return {done, static_cast<int>(error)};
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return {done, 0};
+}
+
 HANDLE TryCreate(const std::wstring& name, DWORD access, DWORD disposition, DWORD flags) {
   return CreateFileW(name.c_str(), access, kShareAll, nullptr, disposition,
                      FILE_ATTRIBUTE_NORMAL | flags, nullptr);
