@@ -7,15 +7,7 @@
 namespace velmorin::text {
 namespace {
 
-struct Big5 {
-  static bool Single(unsigned char b, DecodedTextWriter& out) {
-    if (b >= 0x80) return false;
-    out.Ascii(b);
-    return true;
-  }
-
-  static bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-
+struct Big5 : AsciiAndHighLeads {
   static bool Pair(unsigned char lead, unsigned char b, DecodedTextWriter& out) {
     if (!((b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE))) return false;
     const std::size_t pointer = (lead - 0x81u) * 157 + (b - (b < 0x7F ? 0x40u : 0x62u));

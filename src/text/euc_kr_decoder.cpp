@@ -7,15 +7,7 @@
 namespace velmorin::text {
 namespace {
 
-struct EucKr {
-  static bool Single(unsigned char b, DecodedTextWriter& out) {
-    if (b >= 0x80) return false;
-    out.Ascii(b);
-    return true;
-  }
-
-  static bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-
+struct EucKr : AsciiAndHighLeads {
   static bool Pair(unsigned char lead, unsigned char b, DecodedTextWriter& out) {
     if (b < 0x41 || b > 0xFE) return false;
     const char32_t c = EucKrIndexAt((lead - 0x81u) * 190 + (b - 0x41u));

@@ -12,6 +12,17 @@ namespace velmorin::text {
 // where Pair writes the pair's character, or returns false when the pair has none. Such a pair
 // is one error, and its trail byte is taken again when it is ASCII, so that a broken character
 // never swallows the mark-up after it.
+// What Big5 and EUC-KR share: an ASCII byte is a character, 0x81 to 0xFE lead a pair.
+struct AsciiAndHighLeads {
+  static bool Single(unsigned char b, DecodedTextWriter& out) {
+    if (b >= 0x80) return false;
+    out.Ascii(b);
+    return true;
+  }
+
+  static bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+};
+
 template <typename Encoding>
 class LeadTrailMachine {
  public:
