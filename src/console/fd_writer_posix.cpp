@@ -49,6 +49,8 @@ void FdWriter::Write(std::string_view bytes) {
   }
 }
 
+// Not const, though no member changes: it writes to the terminal.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void FdWriter::WriteWhatGoesAtOnce(std::string_view bytes) {
   while (!bytes.empty() && WritableNow(fd_)) {
     const ssize_t written = write(fd_, bytes.data(), std::min(bytes.size(), kPieceAfterStop));

@@ -36,7 +36,7 @@ std::unique_ptr<Console> MakeTerminalConsole(int input_fd, int output_fd,
   parts.controls = std::move(controls);
   parts.speaker = OpenSpeaker(output_fd);
   parts.clock = std::make_unique<SteadyClock>();
-  parts.stop_requested = std::move(stop_requested);
+  parts.stop_requested = stop_requested;
   return std::make_unique<TerminalConsole>(std::move(parts), encoding, TerminalHeight(output_fd),
                                            std::nullopt);
 }

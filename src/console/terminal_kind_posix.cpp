@@ -12,7 +12,7 @@ namespace {
 // the terminal has one (hpa), else a carriage return and a move to the right by a count (cuf)
 // or a column at a time (cuf1, a VT52).
 std::string ToColumn(const Terminfo& terminfo, int column) {
-  const std::string to_start = terminfo.String("cr");
+  std::string to_start = terminfo.String("cr");
   if (column == 1) return to_start;
   if (std::string address = terminfo.WithParameter("hpa", column - 1); !address.empty()) {
     return address;

@@ -17,6 +17,8 @@ extern "C" int Collect(int byte) {
 
 const char* RawString(const char* name) {
   const char* value = tigetstr(name);
+  // terminfo tells a capability that is no string by (char*)-1.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
 

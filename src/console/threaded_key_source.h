@@ -24,7 +24,7 @@ namespace velmorin::console {
 // When the system gives no thread, Read reads here, waiting for the bytes however long.
 class ThreadedKeySource final : public KeySource {
  public:
-  static constexpr std::size_t kReadAhead = 64 * 1024;
+  static constexpr std::size_t kReadAhead = std::size_t{64} << 10;
 
   // Blocks until bytes arrive and returns them; empty once the input has ended.
   using BlockingRead = std::function<std::string()>;

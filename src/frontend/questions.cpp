@@ -365,7 +365,7 @@ Field::Outcome Field::Refuse() {
 // Clipped at column 80: printing there would wrap onto the next row.
 void Field::Write(int column, std::string_view text) {
   if (column > kLastColumn) return;
-  text = text.substr(0, static_cast<std::size_t>(kLastColumn - column + 1));
+  text = text.substr(0, static_cast<std::size_t>(kLastColumn - column) + 1);
   console_.SetCursor(row_, column);
   console_.Print(text, false);
 }

@@ -94,7 +94,7 @@ class OutputFile {
  public:
   // Bytes held before they go to the system. Few large writes: on a 1 GB conversion 1 MiB took
   // 2.09 s against 2.38 s with 64 KiB.
-  static constexpr std::size_t kBufferSize = 1024 * 1024;
+  static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 
   explicit OutputFile(std::string_view name);
   // The probed file opened for writing but not yet emptied: Empty() does that once the

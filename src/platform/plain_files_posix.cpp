@@ -72,6 +72,8 @@ PlainInput::~PlainInput() {
   if (owned_) CloseQuietly(fd_);
 }
 
+// Not const, though no member changes: a read moves the input on.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 std::size_t PlainInput::Read(std::span<char> buffer) {
   while (true) {
     const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
@@ -80,6 +82,7 @@ std::size_t PlainInput::Read(std::span<char> buffer) {
   }
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const)
 std::size_t PlainInput::ReadAt(std::uint64_t offset, std::span<char> buffer) {
   const ReadResult result = ReadAllAt(fd_, offset, buffer);
   if (result.error != 0) ThrowReason("cannot read", result.error);

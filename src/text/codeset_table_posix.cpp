@@ -28,6 +28,8 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
+  // iconv_open tells a failure by (iconv_t)-1.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   bool Usable() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
 
   std::optional<std::string> Convert(std::string_view from) const {

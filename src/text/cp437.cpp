@@ -151,7 +151,7 @@ std::string ShowableCodeset(std::string_view text) {
 std::optional<unsigned char> UnicodeToCp437(char32_t c) {
   if (c < kFirstNonAscii) return static_cast<unsigned char>(c);
   static const ReverseTable kReverse = BuildReverseTable();
-  const auto it =
+  const auto* const it =
       std::lower_bound(kReverse.begin(), kReverse.end(), std::pair<char32_t, unsigned char>{c, 0});
   if (it == kReverse.end() || it->first != c) return std::nullopt;
   return it->second;

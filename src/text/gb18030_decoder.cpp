@@ -83,8 +83,8 @@ class Gb18030Machine {
       Byte(b, out);
       return;
     }
-    const std::size_t pointer =
-        (lead - 0x81) * 12600 + (second - 0x30u) * 1260 + (third - 0x81u) * 10 + (b - 0x30u);
+    const std::size_t pointer = (lead - 0x81) * 12600 + (std::size_t{second} - 0x30) * 1260 +
+                                (std::size_t{third} - 0x81) * 10 + (b - 0x30u);
     const char32_t c = Gb18030RangesAt(pointer);
     if (c != 0) {
       out.Point(c);

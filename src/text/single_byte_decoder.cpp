@@ -23,7 +23,7 @@ void SingleByteDecoder::Decode(std::string_view bytes, DecodedTextSink& out) {
   char* to = decoded_.data();
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
-  char unassigned = 0;  // kUnassigned once such a byte was seen
+  unsigned unassigned = 0;  // kUnassigned once such a byte was seen
   while (p < end) {
     if (end - p >= 32) {
       std::uint64_t words[4];
@@ -42,7 +42,7 @@ void SingleByteDecoder::Decode(std::string_view bytes, DecodedTextSink& out) {
       const char* const form = forms_[b - 0x80];
       std::memcpy(to, form + 1, 3);
       to += form[0] & 3;
-      unassigned |= form[0];
+      unassigned |= static_cast<unsigned char>(form[0]);
     }
   }
   if ((unassigned & kUnassigned) != 0) replaced_ = true;
