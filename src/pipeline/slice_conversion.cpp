@@ -1,8 +1,9 @@
-#include "frontend/parallel_conversion.h"
+#include "pipeline/slice_conversion.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -16,11 +17,9 @@
 #include "engine/progress_countdown.h"
 #include "engine/slice_lines.h"
 #include "engine/slice_markup.h"
-#include "frontend/background_line_pass.h"
-#include "platform/usable_cores.h"
-#include "platform/worker_thread.h"
+#include "pipeline/background_line_pass.h"
 
-namespace velmorin::frontend {
+namespace velmorin::pipeline {
 namespace {
 
 constexpr const char* kThreadName = "slice worker";
@@ -110,8 +109,9 @@ struct Slice {
 class SliceConversion {
  public:
   SliceConversion(const engine::EngineSettings& settings, SliceSource& source, std::uint64_t size,
-                  const SlicePlan& plan)
+                  const SlicePlan& plan, Executor& executor)
       : settings_(settings),
+        executor_(executor),
         source_(source),
         size_(size),
         slice_size_(std::max<std::size_t>(plan.slice_size, 1)),
@@ -248,26 +248,20 @@ class SliceConversion {
       stopping_ = true;
     }
     work_wake_.notify_all();
-    for (platform::WorkerThread& thread : threads_) thread.Join();
-    threads_.clear();
+    threads_.clear();  // each joined as it goes
   }
 
   // As many as wanted, or as many as the system gives; false when it gives none.
   bool StartThreads() {
     try {
       threads_.reserve(threads_wanted_);
+      for (unsigned i = 0; i < threads_wanted_; ++i) {
+        std::unique_ptr<Executor::Thread> thread = executor_.Start(kThreadName, [this] { Work(); });
+        if (thread == nullptr) break;
+        threads_.push_back(std::move(thread));
+      }
     } catch (const std::bad_alloc&) {
-      return false;
-    }
-    for (unsigned i = 0; i < threads_wanted_; ++i) {
-      platform::WorkerThread thread = platform::StartWorkerThread(
-          [this] {
-            platform::NameThisThread(kThreadName);
-            Work();
-          },
-          platform::kConversionStack);
-      if (!thread.Running()) break;
-      threads_.push_back(std::move(thread));
+      // As many as there was memory for.
     }
     return !threads_.empty();
   }
@@ -482,7 +476,7 @@ class SliceConversion {
                    engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
     if (lines_in_background_) {
       engine::LinePass pass(settings_, sink, std::move(lines));
-      BackgroundLinePass background(pass);
+      BackgroundLinePass background(pass, executor_);
       MarkUpRest(markup_start, offset, background, BackgroundLinePass::kHandoverInput, countdown,
                  check_break);
     } else {
@@ -540,6 +534,7 @@ class SliceConversion {
   }
 
   const engine::EngineSettings settings_;
+  Executor& executor_;
   SliceSource& source_;
   const std::uint64_t size_;
   const std::size_t slice_size_;
@@ -567,15 +562,14 @@ class SliceConversion {
   bool output_begun_ = false;  // in the lines written so far
   bool stopping_ = false;
   bool given_up_ = false;  // by a worker that could not convert its slice
-  std::vector<platform::WorkerThread> threads_;
+  std::vector<std::unique_ptr<Executor::Thread>> threads_;
 };
 
 }  // namespace
 
-SlicePlan SlicePlan::For(std::uint64_t size) {
+SlicePlan SlicePlan::For(std::uint64_t size, unsigned cores) {
   SlicePlan plan;
   if (size < kSmallestInput) return plan;
-  const unsigned cores = platform::UsableCores();
   if (cores < kFewestCores) return plan;
   const std::uint64_t slices = (size + plan.slice_size - 1) / plan.slice_size;
   plan.threads =
@@ -590,9 +584,9 @@ unsigned SlicePlan::ThreadsFor(unsigned cores) {
 void ConvertInSlices(const engine::EngineSettings& settings, SliceSource& source,
                      std::uint64_t size, engine::LineSink& sink, engine::ProgressListener& progress,
                      std::uint64_t& remaining_bytes, const std::function<void()>& check_break,
-                     const SlicePlan& plan) {
-  SliceConversion conversion(settings, source, size, plan);
+                     const SlicePlan& plan, Executor& executor) {
+  SliceConversion conversion(settings, source, size, plan, executor);
   conversion.Run(sink, progress, remaining_bytes, check_break);
 }
 
-}  // namespace velmorin::frontend
+}  // namespace velmorin::pipeline

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "engine/byte_source.h"
+#include "engine/engine_settings.h"
+#include "engine/line_sink.h"
+#include "engine/progress_listener.h"
+#include "pipeline/executor.h"
+#include "pipeline/slice_conversion.h"
+#include "text/encoding_sniffing.h"
+
+namespace velmorin::pipeline {
+
+// The one entry of the conversion of a page, as both command lines run it.
+//
+// The stages, for every reading: decode (bytes into characters), mark-up pass (tokens, tag
+// rules, references, into a stream of line steps), layout (the steps into lines of the
+// width), encode, write (the sink). The pipeline owns what every reading shares: the slices
+// across the executor's threads with their guessed and checked start states, the line pass on
+// a thread of its own, progress, break checks and failures. A reading supplies its mark-up
+// pass and its line builder, each with a state that a slice can start from and that can be
+// compared; today the default reading does (engine::SliceMarkup, engine::LinePass), and /U
+// runs as the single conversion until its pass has such a state.
+
+// What is asked for: the default conversion, or the /Unicode one in the encoding found.
+struct ConversionRequest {
+  engine::EngineSettings settings;
+  std::optional<text::ByteOrderMark> unicode;
+};
+
+// Where the page comes from. `slices` reads the same input at any offset, for a conversion on
+// several threads; null where it cannot (a pipe) or should not (pages converted side by side).
+// `size` starts the remaining-bytes counter: the file's length, or for a pipe the largest
+// count, so that the bytes read are what it went down by.
+struct PageInput {
+  engine::ByteSource& bytes;
+  SliceSource* slices = nullptr;
+  std::uint64_t size = 0;
+};
+
+// Where its text goes. With `lines_in_background` the lines are built and written on a
+// thread of their own (the sink must then never block for long: a regular file).
+struct TextOutput {
+  engine::LineSink& sink;
+  bool lines_in_background = false;
+};
+
+// Converts the page: in slices where it is large, the executor has the cores and the default
+// conversion is asked for; else as the single conversion, its lines on a thread of their own
+// where the output allows. `check_break` is called between pieces and may throw to end it.
+void Convert(const ConversionRequest& request, const PageInput& input, const TextOutput& output,
+             engine::ProgressListener& progress, Executor& executor,
+             const std::function<void()>& check_break);
+
+}  // namespace velmorin::pipeline
