@@ -5,7 +5,7 @@
 
 namespace velmorin::pipeline {
 
-BackgroundLinePass::BackgroundLinePass(engine::LineStepSink& pass, Executor& executor)
+BackgroundLinePass::BackgroundLinePass(engine::StepSink& pass, Executor& executor)
     : pass_(pass),
       worker_(executor.StartHandOver(kThreadName, kPiecesInFlight, [this](std::string& steps) {
         steps = pass_.Take(std::move(steps));

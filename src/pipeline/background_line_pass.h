@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/line_step_sink.h"
+#include "engine/step_sink.h"
 #include "pipeline/executor.h"
 
 namespace velmorin::pipeline {
@@ -17,7 +17,7 @@ namespace velmorin::pipeline {
 //
 // The sink is written from the line pass's thread: it must never block for long, so a text
 // file that is a pipe or a device is no place for this.
-class BackgroundLinePass : public engine::LineStepSink {
+class BackgroundLinePass : public engine::StepSink {
  public:
   // After how many bytes of input the converter hands its steps over, and how many such
   // pieces may wait: enough to even out the two passes, little enough to stay in the cache.
@@ -27,7 +27,7 @@ class BackgroundLinePass : public engine::LineStepSink {
 
   // `pass` carries out the steps handed to it (a LinePass or a UnicodeLinePass); it is used
   // on the thread of its own only, until Drain has returned or this object is gone.
-  BackgroundLinePass(engine::LineStepSink& pass, Executor& executor);
+  BackgroundLinePass(engine::StepSink& pass, Executor& executor);
 
   std::string Take(std::string steps) override;
   void Drain() override;
@@ -35,7 +35,7 @@ class BackgroundLinePass : public engine::LineStepSink {
  private:
   void RethrowFailure();
 
-  engine::LineStepSink& pass_;
+  engine::StepSink& pass_;
   std::unique_ptr<Executor::HandOverWorker> worker_;
 };
 

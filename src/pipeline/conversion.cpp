@@ -35,7 +35,7 @@ void Convert(const ConversionRequest& request, const PageInput& input, const Tex
     // conversion takes the single path.
     const text::ByteOrderMark encoding = *request.unicode;
     ConvertSingle<engine::UnicodeLinePass>(request.settings, input, output, progress, executor,
-                                           [&](engine::LineStepSink& steps, std::size_t handover) {
+                                           [&](engine::StepSink& steps, std::size_t handover) {
                                              return engine::UnicodeConverter(encoding, steps,
                                                                              handover);
                                            });
@@ -51,7 +51,7 @@ void Convert(const ConversionRequest& request, const PageInput& input, const Tex
     }
   }
   ConvertSingle<engine::LinePass>(request.settings, input, output, progress, executor,
-                                  [](engine::LineStepSink& steps, std::size_t handover) {
+                                  [](engine::StepSink& steps, std::size_t handover) {
                                     return engine::Converter(steps, handover);
                                   });
 }

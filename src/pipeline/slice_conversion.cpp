@@ -487,7 +487,7 @@ class SliceConversion {
   }
 
   void MarkUpRest(const engine::MarkupState& markup_start, std::uint64_t offset,
-                  engine::LineStepSink& lines, std::size_t handover,
+                  engine::StepSink& lines, std::size_t handover,
                   engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
     engine::SliceMarkup markup(markup_start, std::string());
     std::string buffer(kTailPiece, '\0');
