@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StringSlices source(html);
   QuietProgress progress;
   std::uint64_t remaining = html.size();
-  frontend::ConversionThreads threads;
+  frontend::ConversionThreads executor;
   pipeline::ConvertInSlices(
-      settings, source, html.size(), sliced, progress, remaining, [] {}, plan, threads);
+      settings, source, html.size(), sliced, progress, remaining, [] {}, plan, executor);
   Check(remaining == 0, "remaining bytes not 0 after the slices");
 
   testing::RecordingSink whole;
