@@ -6,6 +6,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <random>
@@ -332,6 +335,80 @@ TEST(SliceConversionTest, SlicesWithoutThreads) {
       plan.lines_in_background = background;
       plan.probe_slices = 0;
       EXPECT_EQ(ConvertSliced(page, 40, true, plan), expected);
+    }
+  }
+}
+
+// The program's threads, but no more than `allowed` of them; the pieces of a hand-over worker
+// it cannot give are done as they are handed over, as the platform's are without a thread.
+class FewThreads : public Executor {
+ public:
+  explicit FewThreads(unsigned allowed) : allowed_(allowed) {}
+  unsigned UsableCores() override { return 64; }
+  std::unique_ptr<Thread> Start(const char* name, std::function<void()> run) override {
+    ++asked_;
+    if (allowed_ == 0) return nullptr;
+    --allowed_;
+    return Threads().Start(name, std::move(run));
+  }
+  std::unique_ptr<HandOverWorker> StartHandOver(const char* name, std::size_t in_flight,
+                                                Work work) override {
+    if (allowed_ == 0) return std::make_unique<InPlace>(std::move(work));
+    --allowed_;
+    return Threads().StartHandOver(name, in_flight, std::move(work));
+  }
+  unsigned Asked() const { return asked_; }
+
+ private:
+  class InPlace : public HandOverWorker {
+   public:
+    explicit InPlace(Work work) : work_(std::move(work)) {}
+    std::string HandOver(std::string buffer) override {
+      if (failure_ != nullptr) return {};
+      try {
+        work_(buffer);
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+      return buffer;
+    }
+    void Wait() override {}
+    std::exception_ptr Failure() override { return failure_; }
+
+   private:
+    Work work_;
+    std::exception_ptr failure_;
+  };
+
+  unsigned allowed_;
+  unsigned asked_ = 0;
+};
+
+// The same, where the executor gives fewer threads than asked for: on every system, with no
+// library to limit the thread starts.
+TEST(SliceConversionTest, AnExecutorThatGivesFewerThreads) {
+  std::mt19937 random(20270104);
+  const std::string page = RandomDocument(random, 12);
+  const std::string expected = Reference(page, 40, true);
+  for (const unsigned allowed : {0u, 1u, 2u}) {
+    for (const bool background : {false, true}) {
+      SCOPED_TRACE(std::to_string(allowed) + (background ? " lines in background" : ""));
+      StringSlices source(page);
+      testing::RecordingSink sink;
+      SilentProgress progress;
+      std::uint64_t remaining = page.size();
+      SlicePlan plan;
+      plan.slice_size = 100;
+      plan.threads = 4;
+      plan.lines_in_background = background;
+      plan.probe_slices = 0;
+      FewThreads threads(allowed);
+      ConvertInSlices({40, true}, source, page.size(), sink, progress, remaining, NoBreak, plan,
+                      threads);
+      EXPECT_EQ(sink.Raw(), expected);
+      EXPECT_EQ(remaining, 0u);
+      EXPECT_GE(threads.Asked(), 1u);
+      EXPECT_LE(threads.Asked(), plan.threads);
     }
   }
 }
