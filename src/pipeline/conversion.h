@@ -14,16 +14,8 @@
 
 namespace velmorin::pipeline {
 
-// The one entry of the conversion of a page, as both command lines run it.
-//
-// The stages, for every reading: decode (bytes into characters), mark-up pass (tokens, tag
-// rules, references, into a stream of line steps), layout (the steps into lines of the
-// width), encode, write (the sink). The pipeline owns what every reading shares: the slices
-// across the executor's threads with their guessed and checked start states, the line pass on
-// a thread of its own, progress, break checks and failures. A reading supplies its mark-up
-// pass and its line builder, each with a state that a slice can start from and that can be
-// compared; today the default reading does (engine::SliceMarkup, engine::LinePass), and /U
-// runs as the single conversion until its pass has such a state.
+// The one entry of the conversion of a page, as both command lines run it. Its stages and
+// what a reading supplies to them are told in reading.h.
 
 // What is asked for: the default conversion, or the /Unicode one in the encoding found.
 struct ConversionRequest {

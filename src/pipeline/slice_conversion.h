@@ -77,9 +77,10 @@ struct SlicePlan {
 };
 
 // Converts the input of `size` bytes (as it was when opened; the bytes beyond, if any, are
-// converted too) in slices, on `plan.threads` threads besides this one, which `executor`
-// starts. Each slice is marked
-// up from the state it most likely starts in, told by the bytes just before it, and its lines
+// converted too) in the default reading, in slices, on `plan.threads` threads besides this
+// one, which `executor` starts; the slices are written for any reading that gives what
+// reading.h tells, this one being the only such today. Each slice is marked up from the state
+// it most likely starts in, told by the bytes just before it, and its lines
 // from its first paragraph end, or after those of the slice before; as the slices are written,
 // in order, on this thread, a slice whose state or lines were not exactly those of the single
 // conversion there is done again from the exact ones, so the text written is byte for byte
