@@ -163,7 +163,7 @@ void Run(benchmark::State& state, const std::string& opening,
 
 // The two passes of a run into a regular file, each alone on the same file: the mark-up pass
 // (steps counted, not carried out) and the line pass (on the steps recorded beforehand).
-class StepCounter : public velmorin::engine::LineStepSink {
+class StepCounter : public velmorin::engine::StepSink {
  public:
   std::string Take(std::string steps) override {
     size_ += steps.size();
@@ -186,7 +186,7 @@ const char* BenchFile(benchmark::State& state) {
 
 // Converts the file, handing the steps to `steps` after every `handover` bytes of input;
 // returns the file's size.
-std::uint64_t ConvertFile(const char* path, velmorin::engine::LineStepSink& steps,
+std::uint64_t ConvertFile(const char* path, velmorin::engine::StepSink& steps,
                           std::size_t handover) {
   FileSource source(path);
   const std::uint64_t size = source.Size();

@@ -28,7 +28,7 @@ namespace {
 
 using velmorin::engine::ByteSource;
 using velmorin::engine::LineSink;
-using velmorin::engine::LineStepSink;
+using velmorin::engine::StepSink;
 
 class FileSource : public ByteSource {
  public:
@@ -74,7 +74,7 @@ class IgnoredProgress : public velmorin::engine::ProgressListener {
   std::uint64_t OnProgress(std::uint64_t) override { return 0; }
 };
 
-class StepRecorder : public LineStepSink {
+class StepRecorder : public StepSink {
  public:
   explicit StepRecorder(bool recording) : recording_(recording) {}
   std::string Take(std::string steps) override {
@@ -99,7 +99,7 @@ std::string ReadWhole(const char* path) {
 
 // The page converted, its steps going to `steps`; `unicode` picks the conversion (its
 // encoding probed first, as the program does).
-void Convert(const std::string& page, bool unicode, LineStepSink& steps, std::size_t handover) {
+void Convert(const std::string& page, bool unicode, StepSink& steps, std::size_t handover) {
   StringSource source(page);
   IgnoredProgress progress;
   std::uint64_t remaining = page.size();

@@ -13,7 +13,7 @@ constexpr std::size_t kPieceSize = PieceMarks::kMaxPiece;
 
 }  // namespace
 
-Converter::Converter(LineStepSink& steps, std::size_t handover_input)
+Converter::Converter(StepSink& steps, std::size_t handover_input)
     : sink_(steps), handover_input_(std::max<std::size_t>(handover_input, 1)), markup_(steps_) {}
 
 void Converter::Feed(std::string_view bytes) {

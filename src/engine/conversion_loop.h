@@ -6,10 +6,10 @@
 
 #include "engine/byte_source.h"
 #include "engine/conversion_state.h"
-#include "engine/line_step_sink.h"
 #include "engine/line_steps.h"
 #include "engine/markup_pass.h"
 #include "engine/progress_listener.h"
+#include "engine/step_sink.h"
 
 namespace velmorin::engine {
 
@@ -31,7 +31,7 @@ class Converter final : public ConverterInput {
   // with little text must not wait for the end) and at Finish, which waits for them to be
   // carried out. Whether they are carried out on this thread (LinePass) or another is the
   // sink's affair.
-  Converter(LineStepSink& steps, std::size_t handover_input);
+  Converter(StepSink& steps, std::size_t handover_input);
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
@@ -44,10 +44,10 @@ class Converter final : public ConverterInput {
  private:
   void HandOver();
 
-  LineStepSink& sink_;
+  StepSink& sink_;
   std::size_t handover_input_;
   std::size_t input_since_handover_ = 0;
-  LineStepWriter steps_;
+  StepWriter steps_;
   MarkupPass markup_;
 };
 

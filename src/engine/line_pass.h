@@ -9,7 +9,7 @@
 #include "engine/engine_settings.h"
 #include "engine/line_builder.h"
 #include "engine/line_sink.h"
-#include "engine/line_step_sink.h"
+#include "engine/step_sink.h"
 #include "engine/unicode_line_builder.h"
 
 namespace velmorin::engine {
@@ -19,10 +19,10 @@ namespace velmorin::engine {
 // half of the conversion state, on cache lines of its own: the mark-up pass, which may run on
 // another thread, never touches it.
 //
-// As a LineStepSink it carries out each piece as it is handed over, on the thread that hands
+// As a StepSink it carries out each piece as it is handed over, on the thread that hands
 // it over; a pass on another thread calls Replay there instead.
 template <typename Builder>
-class alignas(64) BasicLinePass : public LineStepSink {
+class alignas(64) BasicLinePass : public StepSink {
  public:
   // After how many bytes of input a converter on the same thread best hands its steps over:
   // a piece of steps that stays in the cache.

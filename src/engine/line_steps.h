@@ -26,7 +26,7 @@ inline constexpr unsigned char kFirstTextByte = 0x20;
 
 // Appends steps to a buffer whose room the caller has made sure of (Reserve): at most one byte
 // of steps per byte of input, whatever the input, so a piece of input needs as much room.
-class LineStepWriter {
+class StepWriter {
  public:
   // The longest run that AppendUnchangedRun copies by a fixed size.
   static constexpr std::size_t kShortRun = 32;

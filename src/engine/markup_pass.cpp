@@ -61,8 +61,8 @@ const unsigned char* FindEntityStop(const unsigned char* p, const unsigned char*
 
 }  // namespace
 
-MarkupPass::MarkupPass(LineStepWriter& steps, const MarkupState& start)
-    : MarkupTags(steps, start) {}
+MarkupPass::MarkupPass(StepWriter& steps, const MarkupState& start)
+    : MarkupPassBase(steps, start) {}
 
 void MarkupPass::Feed(Iterator p, Iterator end) {
   Mark(p, end);
@@ -134,7 +134,7 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
   const ByteTables& tables = kByteTables;
   // Held here: a byte stored into the steps could be the reference itself as far as the
   // compiler knows, which would have it read again after every store.
-  LineStepWriter& steps = steps_;
+  StepWriter& steps = steps_;
   // The remembered tag, held here for the same reason; it changes only when a tag is taken.
   Recalled recalled = Remembered();
   while (p < end) {

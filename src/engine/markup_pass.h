@@ -2,7 +2,7 @@
 
 #include "engine/conversion_state.h"
 #include "engine/line_steps.h"
-#include "engine/markup_tags.h"
+#include "engine/markup_pass_base.h"
 
 namespace velmorin::engine {
 
@@ -10,19 +10,19 @@ namespace velmorin::engine {
 // ">", in a tag, text off, "&", ";" closing an entity, in an entity, ordinary text. Owns the
 // mark-up half of the conversion state; what concerns lines goes to `steps` as line steps,
 // for a line pass to carry out.
-class MarkupPass : private MarkupTags {
+class MarkupPass : private MarkupPassBase {
  public:
-  using Iterator = MarkupTags::Iterator;
+  using Iterator = MarkupPassBase::Iterator;
 
   // From the start of the input, or from `start`, the state at some offset of it.
-  explicit MarkupPass(LineStepWriter& steps, const MarkupState& start = {});
+  explicit MarkupPass(StepWriter& steps, const MarkupState& start = {});
 
   // A piece of at most PieceMarks::kMaxPiece bytes; `steps` has room for its steps.
   void Feed(Iterator p, Iterator end);
   // After the last byte: the last paragraph is written, never centred.
   void Finish();
 
-  using MarkupTags::State;
+  using MarkupPassBase::State;
 
  private:
   Iterator FeedInEntity(Iterator p, Iterator end);

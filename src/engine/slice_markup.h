@@ -36,7 +36,7 @@ class SliceMarkup {
   static MarkupState StateAfter(const MarkupState& start, std::string_view bytes);
 
  private:
-  LineStepWriter steps_;
+  StepWriter steps_;
   MarkupPass pass_;
 };
 

@@ -22,6 +22,13 @@ constexpr bool IsTextStop(unsigned char b) {
   return b < 0x20 || b >= 0x7F || !kTranslation.Unchanged(b) || b == '<' || b == '>' || b == '&';
 }
 
+// In the text of the /Unicode reading: the ASCII controls, DEL and the bytes with a meaning in
+// text. Every other byte, from 0x80 up too, is a character of the text, whatever the default
+// alphabet makes of it.
+constexpr bool IsUnicodeTextStop(unsigned char b) {
+  return b < 0x20 || b == 0x7F || b == '<' || b == '>' || b == '&';
+}
+
 namespace stop_bytes {
 
 template <bool (*kIsStop)(unsigned char)>
@@ -48,6 +55,17 @@ constexpr auto ListPrintable() {
 inline constexpr auto kPrintableTextStops = stop_bytes::ListPrintable<IsTextStop>();
 // The tag stops inside printable ASCII; the line feed besides.
 inline constexpr auto kPrintableTagStops = stop_bytes::ListPrintable<IsTagStop>();
+// The /Unicode reading finds its stops among the default text stops that the kernels mark, so
+// those must be all of its own and more.
+static_assert(
+    [] {
+      for (int b = 0; b < 0x100; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        if (IsUnicodeTextStop(byte) && !IsTextStop(byte)) return false;
+      }
+      return true;
+    }(),
+    "every /Unicode text stop is a marked text stop");
 static_assert(IsTagStop('\n') && stop_bytes::CountPrintable<IsTagStop>() + 1 == 3,
               "the kernels look for the line feed and the printable tag stops only");
 

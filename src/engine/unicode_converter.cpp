@@ -11,7 +11,7 @@ constexpr std::size_t kPieceSize = PieceMarks::kMaxPiece;
 
 }  // namespace
 
-UnicodeConverter::UnicodeConverter(const text::ByteOrderMark& encoding, LineStepSink& steps,
+UnicodeConverter::UnicodeConverter(const text::ByteOrderMark& encoding, StepSink& steps,
                                    std::size_t handover_input)
     : decoder_(text::MakeDecoder(encoding.encoding)),
       mark_left_(encoding.length),

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/conversion_loop.h"
-#include "engine/line_step_sink.h"
 #include "engine/line_steps.h"
+#include "engine/step_sink.h"
 #include "engine/unicode_markup_pass.h"
 #include "text/encoding_sniffing.h"
 #include "text/text_decoder.h"
@@ -21,7 +21,7 @@ class UnicodeConverter final : public ConverterInput, private text::DecodedTextS
  public:
   // `encoding` must be one MakeDecoder can decode; its byte-order mark, if any, is skipped.
   // The steps go to `steps` as Converter hands them over.
-  UnicodeConverter(const text::ByteOrderMark& encoding, LineStepSink& steps,
+  UnicodeConverter(const text::ByteOrderMark& encoding, StepSink& steps,
                    std::size_t handover_input);
   UnicodeConverter(const UnicodeConverter&) = delete;
   UnicodeConverter& operator=(const UnicodeConverter&) = delete;
@@ -38,10 +38,10 @@ class UnicodeConverter final : public ConverterInput, private text::DecodedTextS
 
   std::unique_ptr<text::TextDecoder> decoder_;
   std::size_t mark_left_;  // bytes of the byte-order mark not yet skipped
-  LineStepSink& sink_;
+  StepSink& sink_;
   std::size_t handover_input_;
   std::size_t input_since_handover_ = 0;
-  LineStepWriter steps_;
+  StepWriter steps_;
   UnicodeMarkupPass markup_;
 };
 

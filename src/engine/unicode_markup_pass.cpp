@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/byte_search.h"
+#include "engine/stop_bytes.h"
 #include "text/utf8.h"
 
 namespace velmorin::engine {
@@ -39,10 +40,7 @@ const unsigned char* FindTextStop(const unsigned char* p, const unsigned char* e
     return (below_space | equal(low, 0x7F) | equal(low, '<') | equal(low, '>') | equal(low, '&')) &
            ascii;
   };
-  const auto is_stop = [](unsigned char b) {
-    return b < 0x20 || b == 0x7F || b == '<' || b == '>' || b == '&';
-  };
-  return FindFirstByWords(p, end, word_stops, is_stop);
+  return FindFirstByWords(p, end, word_stops, [](unsigned char b) { return IsUnicodeTextStop(b); });
 }
 
 }  // namespace
@@ -68,14 +66,15 @@ void UnicodeMarkupPass::Finish() {
 }
 
 // The end of a run of text from p: the marks of the default conversion's text stops find it
-// at once in ASCII text; they stop at more bytes than end a run here ("`", "|" and every byte
-// from 0x80 up), and where such bytes come the search goes on without them.
+// at once in ASCII text; they stop at more bytes than end a run here (what the default
+// alphabet translates or drops, and every byte from 0x80 up), and where such bytes come the
+// search goes on without them.
 UnicodeMarkupPass::Iterator UnicodeMarkupPass::NextTextStop(Iterator p, Iterator end) const {
   for (;;) {
     Iterator stop = marks_.NextTextStop(p);
     if (stop == end) return end;
     if (*stop >= 0x80) return FindTextStop(stop, end);
-    if (*stop != '`' && *stop != '|') return stop;
+    if (IsUnicodeTextStop(*stop)) return stop;
     p = stop + 1;
   }
 }

@@ -6,7 +6,7 @@
 
 #include "engine/conversion_state.h"
 #include "engine/line_steps.h"
-#include "engine/markup_tags.h"
+#include "engine/markup_pass_base.h"
 #include "text/character_references.h"
 
 namespace velmorin::engine {
@@ -19,16 +19,16 @@ namespace velmorin::engine {
 // controls are dropped; every other character goes on to the line builder, which decides what
 // it is. Writes line steps: text as its UTF-8 bytes, and every byte of a character from a
 // reference after a kDecoded step.
-class UnicodeMarkupPass : private MarkupTags {
+class UnicodeMarkupPass : private MarkupPassBase {
  public:
-  using Iterator = MarkupTags::Iterator;
+  using Iterator = MarkupPassBase::Iterator;
 
   // The most bytes of steps that the end of a reference puts out: the "&" and the longest
   // name as text, or two characters of four bytes, each byte after a kDecoded step. Each
   // reference makes room for them itself.
   static constexpr std::size_t kReferenceSteps = 64;
 
-  explicit UnicodeMarkupPass(LineStepWriter& steps) : MarkupTags(steps, {}) {}
+  explicit UnicodeMarkupPass(StepWriter& steps) : MarkupPassBase(steps, {}) {}
 
   // Whole characters of UTF-8, at most PieceMarks::kMaxPiece bytes; `steps` has room for a
   // byte of steps per byte (references make room for what they put out beyond that).
@@ -36,7 +36,7 @@ class UnicodeMarkupPass : private MarkupTags {
   // After the last byte: a reference still open ends, and the last paragraph is written.
   void Finish();
 
-  using MarkupTags::State;
+  using MarkupPassBase::State;
 
  private:
   enum class Reference : unsigned char {

@@ -4,9 +4,10 @@
 #include <functional>
 
 #include "engine/page_encoding_probe.h"
-#include "frontend/page_conversion.h"
+#include "frontend/conversion_threads.h"
 #include "frontend/program_end.h"
 #include "frontend/read_ahead_source.h"
+#include "pipeline/conversion.h"
 #include "platform/file_error.h"
 #include "platform/keyboard_break.h"
 #include "platform/plain_files.h"
@@ -62,7 +63,7 @@ class PageSource : public engine::ByteSource {
   std::string_view name_;
 };
 
-class PageSlices : public SliceSource {
+class PageSlices : public pipeline::SliceSource {
  public:
   PageSlices(platform::PlainInput& input, std::string_view name) : input_(input), name_(name) {}
   std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
@@ -118,9 +119,9 @@ int OpenText(const FilterPage& job, const FilterPageRun& run) {
 
 // A file is probed whole from a reading of its own, as the DOS run does; what can be read
 // only once is probed from the bytes read ahead.
-PageReading ReadingFor(const FilterPage& job, const FilterPageRun& run,
-                       const platform::PlainInput& input, ReadAheadSource& ahead) {
-  PageReading reading{{run.options.width, run.options.centre}, std::nullopt};
+pipeline::ConversionRequest ReadingFor(const FilterPage& job, const FilterPageRun& run,
+                                       const platform::PlainInput& input, ReadAheadSource& ahead) {
+  pipeline::ConversionRequest reading{{run.options.width, run.options.centre}, std::nullopt};
   if (!run.options.unicode) return reading;
   if (job.page != kStandardInput && input.Size()) {
     platform::PlainInput again(job.page);
@@ -141,7 +142,8 @@ void Convert(const FilterPage& job, const FilterPageRun& run) {
 
   PageSource source(*input, job.page);
   ReadAheadSource ahead(source);
-  const PageReading reading = OnFile(job.page, [&] { return ReadingFor(job, run, *input, ahead); });
+  const pipeline::ConversionRequest reading =
+      OnFile(job.page, [&] { return ReadingFor(job, run, *input, ahead); });
   const bool file = job.page != kStandardInput && input->Size().has_value();
   PageSlices slices(*input, job.page);
   const std::uint64_t size = file ? *input->Size() : kUnknownSize;
@@ -151,8 +153,9 @@ void Convert(const FilterPage& job, const FilterPageRun& run) {
   engine::ProgressListener& listener =
       run.alone ? static_cast<engine::ProgressListener&>(progress) : none;
   TextSink sink(text, text_name);
-  ConvertPage(reading, {ahead, file && run.alone ? &slices : nullptr, size},
-              {sink, run.alone && text.WritesInBackground()}, listener, CheckBreak);
+  ConversionThreads threads;
+  pipeline::Convert(reading, {ahead, file && run.alone ? &slices : nullptr, size},
+                    {sink, run.alone && text.WritesInBackground()}, listener, threads, CheckBreak);
   OnFile(text_name, [&] { text.Close(); });
 }
 

@@ -7,16 +7,15 @@
 #include <string>
 
 #include "engine/page_encoding_probe.h"
-#include "engine/translation_table.h"
+#include "frontend/conversion_threads.h"
 #include "frontend/dos_command_line.h"
 #include "frontend/failure_region.h"
-#include "frontend/page_conversion.h"
-#include "frontend/parallel_conversion.h"
 #include "frontend/progress_display.h"
 #include "frontend/questions.h"
 #include "frontend/reports.h"
 #include "frontend/run_settings.h"
 #include "frontend/summary.h"
+#include "pipeline/conversion.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "platform/keyboard_break.h"
@@ -44,7 +43,7 @@ class HtmlSource : public engine::ByteSource {
 };
 
 // The HTML file as the slices of a conversion on several threads read it.
-class HtmlSlices : public SliceSource {
+class HtmlSlices : public pipeline::SliceSource {
  public:
   explicit HtmlSlices(platform::InputFile& file) : file_(file) {}
   std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
@@ -150,15 +149,16 @@ void Convert(console::Console& console, const RunSettings& settings, RunFiles& f
     FailureRegionScope region(FailureRegion::kTextFile);
     files.text->Empty();
   }
-  PageReading reading{{settings.max_chars_per_line, settings.centred == CentredSetting::kEnabled},
-                      std::nullopt};
-  if (settings.unicode) reading.unicode = ProbeEncoding(settings);
+  pipeline::ConversionRequest request{
+      {settings.max_chars_per_line, settings.centred == CentredSetting::kEnabled}, std::nullopt};
+  if (settings.unicode) request.unicode = ProbeEncoding(settings);
   HtmlSource source(*files.html);
   HtmlSlices slices(*files.html);
   TextFileSink sink(*files.text);
   ProgressDisplay progress(console, settings.html_file_size);
-  ConvertPage(reading, {source, &slices, settings.html_file_size},
-              {sink, files.text->WritesInBackground()}, progress, CheckBreak);
+  ConversionThreads threads;
+  pipeline::Convert(request, {source, &slices, settings.html_file_size},
+                    {sink, files.text->WritesInBackground()}, progress, threads, CheckBreak);
 }
 
 void Finish(console::Console& console, RunFiles& files) {
@@ -175,7 +175,6 @@ void Finish(console::Console& console, RunFiles& files) {
 
 void Run(std::string_view command_tail, console::Console& console, RunFiles& files) {
   RunSettings settings;
-  engine::Translation();
   CheckBreak();
   PrintBanner(console);
   CheckBreak();

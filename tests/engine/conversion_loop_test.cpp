@@ -123,7 +123,7 @@ TEST(ConversionLoopTest, AgreesWithThePlainModelOnRandomPages) {
 }
 
 // Keeps every piece of steps handed over, to carry them out afterwards.
-class KeepingStepSink : public LineStepSink {
+class KeepingStepSink : public StepSink {
  public:
   std::string Take(std::string steps) override {
     pieces_.push_back(steps);

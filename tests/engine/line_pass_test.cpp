@@ -98,11 +98,11 @@ TEST(LinePassTest, RunsOfDecodedLettersAreCarriedOutAsEachLetterAlone) {
   }
 }
 
-// As a LineStepSink the pass carries out what it is handed at once and gives the buffer back.
+// As a StepSink the pass carries out what it is handed at once and gives the buffer back.
 TEST(LinePassTest, AsASinkCarriesOutEachPieceAtOnce) {
   testing::RecordingSink sink;
   LinePass pass({30, false}, sink);
-  LineStepSink& steps = pass;
+  StepSink& steps = pass;
   const std::string room = steps.Take("T" + kTitle + "x" + kBR);
   EXPECT_EQ(sink.Lines(), (Lines{"T", "", "x"}));
   EXPECT_EQ(room.size(), 4u);

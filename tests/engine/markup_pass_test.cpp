@@ -108,7 +108,7 @@ TEST(MarkupPassTest, TheStepsDoNotDependOnTheSplit) {
 
 // The state a piece leaves behind: in a tag, in an entity, text on.
 TEST(MarkupPassTest, KeepsItsStateBetweenPieces) {
-  LineStepWriter writer;
+  StepWriter writer;
   MarkupPass pass(writer);
   const auto feed = [&](std::string_view part) {
     writer.Reserve(part.size() + 1);

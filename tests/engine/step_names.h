@@ -26,7 +26,7 @@ inline const std::string kEnd = Step(engine::LineStep::kEnd);
 // fed in pieces of `piece` bytes (0: whole), and the end.
 template <typename Pass>
 std::string StepsOf(std::string_view html, std::size_t piece = 0) {
-  engine::LineStepWriter writer;
+  engine::StepWriter writer;
   Pass pass(writer);
   if (piece == 0) piece = html.size() + 1;
   for (std::size_t at = 0; at < html.size(); at += piece) {

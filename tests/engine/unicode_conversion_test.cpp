@@ -87,6 +87,18 @@ TEST(UnicodeConversionTest, CharactersKeptDroppedAndMadeSpaces) {
   });
 }
 
+// Every printable ASCII byte but the mark-up's own is text, whatever the default conversion's
+// alphabet translates or drops: runs of each, long enough to cross the blocks the stops are
+// marked in, come out whole.
+TEST(UnicodeConversionTest, EveryPrintableAsciiByteIsKept) {
+  std::string text;
+  for (int b = '!'; b <= '~'; ++b) {
+    if (b == '<' || b == '>' || b == '&') continue;
+    text.append(b % 7 == 0 ? 70 : 3, static_cast<char>(b));
+  }
+  EXPECT_EQ(testing::ConvertUnicodeWithEngine("<html>" + text, 1e9f, false), text + "\r\n");
+}
+
 TEST(UnicodeConversionTest, WidthsAndBreaks) {
   const std::string han = "中";  // two columns
   std::string sixteen, fifteen;

@@ -22,8 +22,9 @@
 #include "engine/conversion_loop.h"
 #include "engine/line_pass.h"
 #include "engine_harness.h"
-#include "frontend/parallel_conversion.h"
+#include "frontend/conversion_threads.h"
 #include "fuzz_check.h"
+#include "pipeline/slice_conversion.h"
 #include "reference_converter.h"
 
 namespace velmorin::fuzzing {
@@ -31,7 +32,7 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 3;
 
-class StringSlices : public frontend::SliceSource {
+class StringSlices : public pipeline::SliceSource {
  public:
   explicit StringSlices(std::string_view bytes) : bytes_(bytes) {}
   std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
@@ -61,13 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool centring = (data[1] & 1) != 0;
   const unsigned threads = 1 + ((data[1] >> 1) & 3);
   const std::size_t slice = 1 + data[2] % 64;
-  frontend::SlicePlan plan;
+  pipeline::SlicePlan plan;
   plan.slice_size = slice;
   plan.threads = threads;
   plan.probe_slices = (data[1] >> 5) & 3;
-  plan.not_begun = (data[1] & 0x80) != 0 ? frontend::SlicePlan::NotBegun::kSingle
-                                         : frontend::SlicePlan::NotBegun::kSlices;
-  plan.look_behind = (data[2] & 0x80) != 0 ? 0 : frontend::SlicePlan::kLookBehind;
+  plan.not_begun = (data[1] & 0x80) != 0 ? pipeline::SlicePlan::NotBegun::kSingle
+                                         : pipeline::SlicePlan::NotBegun::kSlices;
+  plan.look_behind = (data[2] & 0x80) != 0 ? 0 : pipeline::SlicePlan::kLookBehind;
   plan.lines_in_background = (data[2] & 0x40) != 0;
   const std::string_view html(reinterpret_cast<const char*>(data + kHeaderSize),
                               size - kHeaderSize);
@@ -77,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StringSlices source(html);
   QuietProgress progress;
   std::uint64_t remaining = html.size();
-  frontend::ConvertInSlices(
-      settings, source, html.size(), sliced, progress, remaining, [] {}, plan);
+  frontend::ConversionThreads executor;
+  pipeline::ConvertInSlices(
+      settings, source, html.size(), sliced, progress, remaining, [] {}, plan, executor);
   Check(remaining == 0, "remaining bytes not 0 after the slices");
 
   testing::RecordingSink whole;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
-#include "engine/line_step_sink.h"
-#include "platform/background_worker.h"
+#include "engine/step_sink.h"
+#include "pipeline/executor.h"
 
-namespace velmorin::frontend {
+namespace velmorin::pipeline {
 
 // Builds and writes the lines on a thread of its own while the mark-up pass goes on through
 // the HTML file: the two passes take about as long each. What the line pass throws (a failed
@@ -15,8 +16,8 @@ namespace velmorin::frontend {
 // no thread, the steps are carried out as they are handed over.
 //
 // The sink is written from the line pass's thread: it must never block for long, so a text
-// file that is a pipe or a device is no place for this (see OutputFile::WritesInBackground).
-class BackgroundLinePass : public engine::LineStepSink {
+// file that is a pipe or a device is no place for this.
+class BackgroundLinePass : public engine::StepSink {
  public:
   // After how many bytes of input the converter hands its steps over, and how many such
   // pieces may wait: enough to even out the two passes, little enough to stay in the cache.
@@ -26,7 +27,7 @@ class BackgroundLinePass : public engine::LineStepSink {
 
   // `pass` carries out the steps handed to it (a LinePass or a UnicodeLinePass); it is used
   // on the thread of its own only, until Drain has returned or this object is gone.
-  explicit BackgroundLinePass(engine::LineStepSink& pass);
+  BackgroundLinePass(engine::StepSink& pass, Executor& executor);
 
   std::string Take(std::string steps) override;
   void Drain() override;
@@ -34,8 +35,8 @@ class BackgroundLinePass : public engine::LineStepSink {
  private:
   void RethrowFailure();
 
-  engine::LineStepSink& pass_;
-  platform::BackgroundWorker worker_;
+  engine::StepSink& pass_;
+  std::unique_ptr<Executor::HandOverWorker> worker_;
 };
 
-}  // namespace velmorin::frontend
+}  // namespace velmorin::pipeline

@@ -23,7 +23,7 @@ inline constexpr unsigned char kLineFeedByte = 10;
 // Each Feed... handles the bytes of one mark-up state until one changes the state, and
 // returns after it. Runs of bytes that are handled alike go in one piece; that changes
 // nothing in the result.
-class MarkupTags {
+class MarkupPassBase {
  public:
   using Iterator = const unsigned char*;
 
@@ -44,9 +44,9 @@ class MarkupTags {
     bool text_left;
   };
 
-  MarkupTags(LineStepWriter& steps, const MarkupState& start) : state_(start), steps_(steps) {}
-  MarkupTags(const MarkupTags&) = delete;
-  MarkupTags& operator=(const MarkupTags&) = delete;
+  MarkupPassBase(StepWriter& steps, const MarkupState& start) : state_(start), steps_(steps) {}
+  MarkupPassBase(const MarkupPassBase&) = delete;
+  MarkupPassBase& operator=(const MarkupPassBase&) = delete;
 
   // Before a piece is fed: its stops.
   void Mark(Iterator p, Iterator end) { marks_.Mark(p, end); }
@@ -108,7 +108,7 @@ class MarkupTags {
   void CloseTag();
 
   MarkupState state_;
-  LineStepWriter& steps_;
+  StepWriter& steps_;
   PieceMarks marks_;
 
  private:

@@ -1,4 +1,4 @@
-#include "frontend/parallel_conversion.h"
+#include "pipeline/slice_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <random>
@@ -19,10 +22,17 @@
 #include "engine/line_pass.h"
 #include "engine/random_page.h"
 #include "engine/reference_converter.h"
+#include "frontend/conversion_threads.h"
 #include "thread_start_limit.h"
 
-namespace velmorin::frontend {
+namespace velmorin::pipeline {
 namespace {
+
+// The threads the program gives: the tests without threads limit them where they start.
+Executor& Threads() {
+  static frontend::ConversionThreads threads;
+  return threads;
+}
 
 // The input as slices read it: `size` bytes are announced, `bytes` are there (more when the
 // file grew, fewer when it shrank). Reading past `fail_at` throws.
@@ -71,7 +81,8 @@ std::string ConvertSliced(const std::string& page, float width, bool centring,
   testing::RecordingSink sink;
   SilentProgress progress;
   std::uint64_t remaining = announced;
-  ConvertInSlices({width, centring}, source, announced, sink, progress, remaining, NoBreak, plan);
+  ConvertInSlices({width, centring}, source, announced, sink, progress, remaining, NoBreak, plan,
+                  Threads());
   if (announced <= page.size()) {
     EXPECT_EQ(remaining, 0u);
   }
@@ -102,7 +113,7 @@ std::string RandomDocument(std::mt19937& random, int pages) {
 
 // Slices of every size, their start states guessed from no bytes before them to many; pages
 // without a title go on in slices or as the single conversion after the first slices.
-TEST(ParallelConversionTest, SlicesGiveTheTextOfTheSingleConversion) {
+TEST(SliceConversionTest, SlicesGiveTheTextOfTheSingleConversion) {
   std::mt19937 random(20261226);
   const std::size_t slice_sizes[] = {1, 2, 3, 7, 16, 64, 65, 100, 1000};
   const float widths[] = {30, 45.5f, 70};
@@ -132,7 +143,7 @@ TEST(ParallelConversionTest, SlicesGiveTheTextOfTheSingleConversion) {
 }
 
 // Slices that begin at each kind of place, every slice size from 1 byte: the text is the same.
-TEST(ParallelConversionTest, SlicesBeginAtEveryKindOfPlace) {
+TEST(SliceConversionTest, SlicesBeginAtEveryKindOfPlace) {
   const std::string words = "words and more words that run on for a while, longer than a line ";
   const struct {
     const char* name;
@@ -176,7 +187,7 @@ TEST(ParallelConversionTest, SlicesBeginAtEveryKindOfPlace) {
 
 // A page whose output has not begun after the first slices goes on as the single conversion,
 // from the states there, with its lines built here or on a thread of their own.
-TEST(ParallelConversionTest, GoingOnAsTheSingleConversion) {
+TEST(SliceConversionTest, GoingOnAsTheSingleConversion) {
   std::mt19937 random(20261232);
   for (int round = 0; round < 150; ++round) {
     // No title end within the first slices, mostly: output begins late or never.
@@ -205,7 +216,7 @@ TEST(ParallelConversionTest, GoingOnAsTheSingleConversion) {
 
 // A short line centred in a huge width makes far more text than input: such a slice's lines
 // are built as it is written, not held.
-TEST(ParallelConversionTest, TextFarLargerThanItsSlice) {
+TEST(SliceConversionTest, TextFarLargerThanItsSlice) {
   std::string page = "<html><title>T</title>";
   for (int i = 0; i < 40; ++i) page += "<center>x</center><p>";
   EXPECT_EQ(ConvertSliced(page, 100000, true, 16, 4), Reference(page, 100000, true));
@@ -213,7 +224,7 @@ TEST(ParallelConversionTest, TextFarLargerThanItsSlice) {
 
 // The size announced is the size the file had when it was opened: bytes beyond it are
 // converted too, and a file that became shorter gives the text of what was read.
-TEST(ParallelConversionTest, InputLongerOrShorterThanAnnounced) {
+TEST(SliceConversionTest, InputLongerOrShorterThanAnnounced) {
   std::mt19937 random(20261227);
   const std::string page = RandomDocument(random, 6);
   const std::string expected = Reference(page, 40, true);
@@ -221,7 +232,7 @@ TEST(ParallelConversionTest, InputLongerOrShorterThanAnnounced) {
   EXPECT_EQ(ConvertSliced(page, 40, true, 50, 3, page.size() + 1000), expected);
 }
 
-TEST(ParallelConversionTest, ProgressIsToldAsByTheSingleConversion) {
+TEST(SliceConversionTest, ProgressIsToldAsByTheSingleConversion) {
   std::mt19937 random(20261228);
   const std::string page = RandomDocument(random, 3);
   for (const std::uint64_t step : {1u, 7u, 1000u}) {
@@ -239,7 +250,8 @@ TEST(ParallelConversionTest, ProgressIsToldAsByTheSingleConversion) {
     StringSlices source(page);
     testing::RecordingSink sink;
     std::uint64_t remaining = page.size();
-    ConvertInSlices({70, false}, source, page.size(), sink, sliced, remaining, NoBreak, {33, 3});
+    ConvertInSlices({70, false}, source, page.size(), sink, sliced, remaining, NoBreak, {33, 3},
+                    Threads());
     EXPECT_EQ(sliced.seen, single.seen);
     EXPECT_EQ(remaining, 0u);
   }
@@ -263,7 +275,7 @@ class FillingSink : public engine::LineSink {
 
 // A failure anywhere ends the conversion with that failure; what was written is a beginning
 // of the text.
-TEST(ParallelConversionTest, FailuresEndTheConversion) {
+TEST(SliceConversionTest, FailuresEndTheConversion) {
   std::mt19937 random(20261229);
   std::string page;
   while (page.size() < 20000) page += RandomDocument(random, 2);
@@ -276,7 +288,7 @@ TEST(ParallelConversionTest, FailuresEndTheConversion) {
     FillingSink sink(limit);
     std::uint64_t remaining = page.size();
     EXPECT_THROW(ConvertInSlices({30, true}, source, page.size(), sink, progress, remaining,
-                                 NoBreak, {64, 4}),
+                                 NoBreak, {64, 4}, Threads()),
                  std::runtime_error);
     EXPECT_EQ(expected.substr(0, sink.Raw().size()), sink.Raw());
   }
@@ -285,7 +297,7 @@ TEST(ParallelConversionTest, FailuresEndTheConversion) {
     testing::RecordingSink sink;
     std::uint64_t remaining = page.size();
     EXPECT_THROW(ConvertInSlices({30, true}, source, page.size(), sink, progress, remaining,
-                                 NoBreak, {64, 4}),
+                                 NoBreak, {64, 4}, Threads()),
                  std::runtime_error);
     EXPECT_EQ(expected.substr(0, sink.Raw().size()), sink.Raw());
   }
@@ -296,18 +308,19 @@ TEST(ParallelConversionTest, FailuresEndTheConversion) {
     StringSlices source(page);
     testing::RecordingSink sink;
     std::uint64_t remaining = page.size();
-    EXPECT_THROW(ConvertInSlices({30, true}, source, page.size(), sink, progress, remaining,
-                                 [&checks] {
-                                   if (++checks == 5) throw Break{};
-                                 },
-                                 {64, 4}),
+    EXPECT_THROW(ConvertInSlices(
+                     {30, true}, source, page.size(), sink, progress, remaining,
+                     [&checks] {
+                       if (++checks == 5) throw Break{};
+                     },
+                     {64, 4}, Threads()),
                  Break);
     EXPECT_EQ(expected.substr(0, sink.Raw().size()), sink.Raw());
   }
 }
 
 // Fewer threads than wanted, down to none: the same text, the rest done on this thread.
-TEST(ParallelConversionTest, SlicesWithoutThreads) {
+TEST(SliceConversionTest, SlicesWithoutThreads) {
   if (!testing::ThreadStartLimit::Available()) GTEST_SKIP() << "needs failing_thread_start";
   std::mt19937 random(20270102);
   const std::string page = RandomDocument(random, 12);
@@ -322,6 +335,80 @@ TEST(ParallelConversionTest, SlicesWithoutThreads) {
       plan.lines_in_background = background;
       plan.probe_slices = 0;
       EXPECT_EQ(ConvertSliced(page, 40, true, plan), expected);
+    }
+  }
+}
+
+// The program's threads, but no more than `allowed` of them; the pieces of a hand-over worker
+// it cannot give are done as they are handed over, as the platform's are without a thread.
+class FewThreads : public Executor {
+ public:
+  explicit FewThreads(unsigned allowed) : allowed_(allowed) {}
+  unsigned UsableCores() override { return 64; }
+  std::unique_ptr<Thread> Start(const char* name, std::function<void()> run) override {
+    ++asked_;
+    if (allowed_ == 0) return nullptr;
+    --allowed_;
+    return Threads().Start(name, std::move(run));
+  }
+  std::unique_ptr<HandOverWorker> StartHandOver(const char* name, std::size_t in_flight,
+                                                Work work) override {
+    if (allowed_ == 0) return std::make_unique<InPlace>(std::move(work));
+    --allowed_;
+    return Threads().StartHandOver(name, in_flight, std::move(work));
+  }
+  unsigned Asked() const { return asked_; }
+
+ private:
+  class InPlace : public HandOverWorker {
+   public:
+    explicit InPlace(Work work) : work_(std::move(work)) {}
+    std::string HandOver(std::string buffer) override {
+      if (failure_ != nullptr) return {};
+      try {
+        work_(buffer);
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+      return buffer;
+    }
+    void Wait() override {}
+    std::exception_ptr Failure() override { return failure_; }
+
+   private:
+    Work work_;
+    std::exception_ptr failure_;
+  };
+
+  unsigned allowed_;
+  unsigned asked_ = 0;
+};
+
+// The same, where the executor gives fewer threads than asked for: on every system, with no
+// library to limit the thread starts.
+TEST(SliceConversionTest, AnExecutorThatGivesFewerThreads) {
+  std::mt19937 random(20270104);
+  const std::string page = RandomDocument(random, 12);
+  const std::string expected = Reference(page, 40, true);
+  for (const unsigned allowed : {0u, 1u, 2u}) {
+    for (const bool background : {false, true}) {
+      SCOPED_TRACE(std::to_string(allowed) + (background ? " lines in background" : ""));
+      StringSlices source(page);
+      testing::RecordingSink sink;
+      SilentProgress progress;
+      std::uint64_t remaining = page.size();
+      SlicePlan plan;
+      plan.slice_size = 100;
+      plan.threads = 4;
+      plan.lines_in_background = background;
+      plan.probe_slices = 0;
+      FewThreads threads(allowed);
+      ConvertInSlices({40, true}, source, page.size(), sink, progress, remaining, NoBreak, plan,
+                      threads);
+      EXPECT_EQ(sink.Raw(), expected);
+      EXPECT_EQ(remaining, 0u);
+      EXPECT_GE(threads.Asked(), 1u);
+      EXPECT_LE(threads.Asked(), plan.threads);
     }
   }
 }
@@ -345,7 +432,7 @@ class AllocationFailingSlices : public SliceSource {
 
 // A worker whose allocation fails gives its slice back and stops: fewer slices at once, the
 // same text, however many workers fail, all of them included.
-TEST(ParallelConversionTest, WorkersThatCannotAllocateLeaveTheirSlices) {
+TEST(SliceConversionTest, WorkersThatCannotAllocateLeaveTheirSlices) {
   std::mt19937 random(20270103);
   const std::string page = RandomDocument(random, 12);
   const struct {
@@ -368,8 +455,8 @@ TEST(ParallelConversionTest, WorkersThatCannotAllocateLeaveTheirSlices) {
       plan.threads = 4;
       plan.probe_slices = 0;
       plan.look_behind = 30;
-      ConvertInSlices({40, centring}, source, page.size(), sink, progress, remaining, NoBreak,
-                      plan);
+      ConvertInSlices({40, centring}, source, page.size(), sink, progress, remaining, NoBreak, plan,
+                      Threads());
       EXPECT_EQ(sink.Raw(), Reference(page, 40, centring));
       EXPECT_EQ(remaining, 0u);
     }
@@ -378,7 +465,7 @@ TEST(ParallelConversionTest, WorkersThatCannotAllocateLeaveTheirSlices) {
 
 // A short line centred in a huge width, in a slice: the conversion ends there as the single
 // one does, with every line before it written.
-TEST(ParallelConversionTest, ALineNoFileHoldsEndsTheConversionInOrder) {
+TEST(SliceConversionTest, ALineNoFileHoldsEndsTheConversionInOrder) {
   std::string page = "<html><title>T</title>";
   for (int i = 0; i < 200; ++i) page += "<p>line " + std::to_string(i);
   page += "<center>x</center>";
@@ -396,7 +483,7 @@ TEST(ParallelConversionTest, ALineNoFileHoldsEndsTheConversionInOrder) {
   SilentProgress progress;
   std::uint64_t remaining = page.size();
   EXPECT_THROW(ConvertInSlices({1e20f, true}, source, page.size(), sink, progress, remaining,
-                               NoBreak, {64, 4}),
+                               NoBreak, {64, 4}, Threads()),
                engine::LineTooLong);
   EXPECT_EQ(sink.Raw(), single.Raw());
 }
@@ -441,7 +528,7 @@ class ChangingSlices : public SliceSource {
 // The text is that of one beginning of the file: after the first slice that read short, the
 // later ones, read before the file was shortened, are dropped; bytes that a file gained are
 // converted after the rest.
-TEST(ParallelConversionTest, AFileChangedDuringTheConversion) {
+TEST(SliceConversionTest, AFileChangedDuringTheConversion) {
   std::mt19937 random(20270104);
   std::string page;
   while (page.size() < 6000) page += RandomDocument(random, 2);
@@ -478,7 +565,8 @@ TEST(ParallelConversionTest, AFileChangedDuringTheConversion) {
     plan.threads = 5;  // one to read past `change_at` while three wait
     plan.probe_slices = 0;
     plan.not_begun = SlicePlan::NotBegun::kSlices;
-    ConvertInSlices({40, true}, source, page.size(), sink, progress, remaining, NoBreak, plan);
+    ConvertInSlices({40, true}, source, page.size(), sink, progress, remaining, NoBreak, plan,
+                    Threads());
     const std::string text = sink.Raw();
     if (text != Reference(grown.substr(0, row.or_converted), 40, true)) {
       EXPECT_EQ(text, Reference(grown.substr(0, row.converted), 40, true));
@@ -486,20 +574,23 @@ TEST(ParallelConversionTest, AFileChangedDuringTheConversion) {
   }
 }
 
-TEST(ParallelConversionTest, PlanForTheInput) {
-  EXPECT_EQ(SlicePlan::For(0).threads, 1u);
-  EXPECT_EQ(SlicePlan::For(SlicePlan::kSmallestInput - 1).threads, 1u);
-  const SlicePlan large = SlicePlan::For(std::uint64_t{1} << 30);
+TEST(SliceConversionTest, PlanForTheInput) {
+  EXPECT_EQ(SlicePlan::For(0, 15).threads, 1u);
+  EXPECT_EQ(SlicePlan::For(SlicePlan::kSmallestInput - 1, 15).threads, 1u);
+  const SlicePlan large = SlicePlan::For(std::uint64_t{1} << 30, Threads().UsableCores());
   EXPECT_GE(large.threads, 1u);
   EXPECT_LE(large.threads, std::max(std::thread::hardware_concurrency(), 1u));
   EXPECT_LE(large.threads, SlicePlan::kMostThreads);
+  // On few cores the single conversion.
+  EXPECT_EQ(SlicePlan::For(std::uint64_t{1} << 30, SlicePlan::kFewestCores - 1).threads, 1u);
+  EXPECT_GT(SlicePlan::For(std::uint64_t{1} << 30, SlicePlan::kFewestCores).threads, 1u);
   // Never more threads than slices.
-  EXPECT_LE(SlicePlan::For(SlicePlan::kSmallestInput).threads,
+  EXPECT_LE(SlicePlan::For(SlicePlan::kSmallestInput, 64).threads,
             SlicePlan::kSmallestInput / SlicePlan::kSliceSize);
 }
 
 // Of many cores, some are left to the threads that write the text (the counts measured best).
-TEST(ParallelConversionTest, ThreadsLeaveCoresToTheWriters) {
+TEST(SliceConversionTest, ThreadsLeaveCoresToTheWriters) {
   const struct {
     unsigned cores;
     unsigned threads;
@@ -510,4 +601,4 @@ TEST(ParallelConversionTest, ThreadsLeaveCoresToTheWriters) {
 }
 
 }  // namespace
-}  // namespace velmorin::frontend
+}  // namespace velmorin::pipeline

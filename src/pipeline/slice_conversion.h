@@ -8,8 +8,9 @@
 #include "engine/engine_settings.h"
 #include "engine/line_sink.h"
 #include "engine/progress_listener.h"
+#include "pipeline/executor.h"
 
-namespace velmorin::frontend {
+namespace velmorin::pipeline {
 
 // The HTML file, read at any offset, from several threads at once.
 class SliceSource {
@@ -62,9 +63,9 @@ struct SlicePlan {
   std::size_t look_behind = kLookBehind;
   NotBegun not_begun = NotBegun::kAsMeasured;
 
-  // The plan for an input of `size` bytes on this machine; one thread means the single
-  // conversion.
-  static SlicePlan For(std::uint64_t size);
+  // The plan for an input of `size` bytes where `cores` processors may be used; one thread
+  // means the single conversion.
+  static SlicePlan For(std::uint64_t size, unsigned cores);
 
   // How many threads convert slices where `cores` processors may be used (at least
   // kFewestCores): about one in eight is left to the two threads that write the text, this
@@ -76,8 +77,10 @@ struct SlicePlan {
 };
 
 // Converts the input of `size` bytes (as it was when opened; the bytes beyond, if any, are
-// converted too) in slices, on `plan.threads` threads besides this one. Each slice is marked
-// up from the state it most likely starts in, told by the bytes just before it, and its lines
+// converted too) in the default reading, in slices, on `plan.threads` threads besides this
+// one, which `executor` starts; the slices are written for any reading that gives what
+// reading.h tells, this one being the only such today. Each slice is marked up from the state
+// it most likely starts in, told by the bytes just before it, and its lines
 // from its first paragraph end, or after those of the slice before; as the slices are written,
 // in order, on this thread, a slice whose state or lines were not exactly those of the single
 // conversion there is done again from the exact ones, so the text written is byte for byte
@@ -102,6 +105,6 @@ struct SlicePlan {
 void ConvertInSlices(const engine::EngineSettings& settings, SliceSource& source,
                      std::uint64_t size, engine::LineSink& sink, engine::ProgressListener& progress,
                      std::uint64_t& remaining_bytes, const std::function<void()>& check_break,
-                     const SlicePlan& plan);
+                     const SlicePlan& plan, Executor& executor);
 
-}  // namespace velmorin::frontend
+}  // namespace velmorin::pipeline

@@ -1,4 +1,4 @@
-#include "engine/markup_tags.h"
+#include "engine/markup_pass_base.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ using testing::StepsOf;
 // Tags, text off and line feeds are handled once for both passes: the same ASCII page without
 // "&" gives the same steps through each, whole and in pieces of any size, including the cases
 // the shortcuts for tags take (a tag without a rule, a remembered tag, a run of them).
-TEST(MarkupTagsTest, BothPassesHandleTagsAlike) {
+TEST(MarkupPassBaseTest, BothPassesHandleTagsAlike) {
   const struct {
     const char* name;
     std::string html;

@@ -1,8 +1,9 @@
-#include "frontend/parallel_conversion.h"
+#include "pipeline/slice_conversion.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -11,16 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/conversion_state.h"
-#include "engine/line_pass.h"
 #include "engine/progress_countdown.h"
-#include "engine/slice_lines.h"
-#include "engine/slice_markup.h"
-#include "frontend/background_line_pass.h"
-#include "platform/usable_cores.h"
-#include "platform/worker_thread.h"
+#include "pipeline/background_line_pass.h"
+#include "pipeline/reading.h"
 
-namespace velmorin::frontend {
+namespace velmorin::pipeline {
 namespace {
 
 constexpr const char* kThreadName = "slice worker";
@@ -70,17 +66,18 @@ class HeldText : public engine::LineSink {
 // are not all marked up yet, the last one it told: a guess too, which the writer checks (see
 // WriteSlice). Each flag, set under the lock, says that the members before it are
 // there.
-struct Slice {
+template <typename Reading>
+struct SliceWork {
   std::uint64_t offset = 0;
   std::size_t length = 0;
   std::string input;       // the bytes just before the slice, then the slice
   std::size_t behind = 0;  // how many of those come before the slice
   std::size_t read = 0;    // may be less than `length` where the input ended early
-  engine::MarkupState start;
-  engine::MarkupState end;  // after the slice's mark-up, from `start`
+  typename Reading::MarkupState start;
+  typename Reading::MarkupState end;  // after the slice's mark-up, from `start`
   std::string steps;
   std::optional<bool> centre_set;
-  std::optional<engine::FreshLineStart> fresh;
+  std::optional<typename Reading::FreshStart> fresh;
   std::optional<bool> centre_set_before_fresh;
   bool stepped = false;
   bool centre_before = false;  // given by the chain of centre steps
@@ -88,7 +85,7 @@ struct Slice {
   bool fresh_centre = false;  // the centre region the lines after the fresh start assume
   bool built = false;         // the lines after the fresh start are in `text`
   std::string text;
-  engine::LineState lines_after;
+  typename Reading::LineState lines_after;
   bool done = false;
 
   std::string_view Bytes() const { return std::string_view(input).substr(behind, read); }
@@ -98,7 +95,7 @@ struct Slice {
     std::string kept_input = std::move(input);
     std::string kept_steps = std::move(steps);
     std::string kept_text = std::move(text);
-    *this = Slice{};
+    *this = SliceWork{};
     offset = new_offset;
     length = new_length;
     input = std::move(kept_input);
@@ -107,11 +104,21 @@ struct Slice {
   }
 };
 
+// The slices of one conversion in the reading `Reading` (see reading.h).
+template <typename Reading>
 class SliceConversion {
+  using MarkupState = typename Reading::MarkupState;
+  using Markup = typename Reading::Markup;
+  using LineState = typename Reading::LineState;
+  using LinePass = typename Reading::LinePass;
+  using FreshStart = typename Reading::FreshStart;
+  using Slice = SliceWork<Reading>;
+
  public:
   SliceConversion(const engine::EngineSettings& settings, SliceSource& source, std::uint64_t size,
-                  const SlicePlan& plan)
+                  const SlicePlan& plan, Executor& executor)
       : settings_(settings),
+        executor_(executor),
         source_(source),
         size_(size),
         slice_size_(std::max<std::size_t>(plan.slice_size, 1)),
@@ -132,8 +139,8 @@ class SliceConversion {
            std::uint64_t& remaining_bytes, const std::function<void()>& check_break) {
     engine::ProgressCountdown countdown(progress, remaining_bytes);
     // The exact states at the start of the next slice to write.
-    engine::MarkupState markup;
-    engine::LineState lines;
+    MarkupState markup;
+    LineState lines;
     const Probe probe = ConvertFirstBytes(markup, lines, sink, countdown, check_break);
     slice_count_ = (size_ - begin_ + slice_size_ - 1) / slice_size_;
     if (slice_count_ == 0 || probe.input_ended) {
@@ -173,7 +180,7 @@ class SliceConversion {
         return;
       }
       Slice& slice = *done;
-      if (!engine::SameMarkup(slice.start, markup)) MarkUpAgain(slice, markup);
+      if (!Reading::SameMarkup(slice.start, markup)) MarkUpAgain(slice, markup);
       lines = WriteSlice(slice, std::move(lines), sink);
       markup = slice.end;
       countdown.HandledMany(slice.read);
@@ -206,13 +213,13 @@ class SliceConversion {
   // The passes over those slices are timed: over pieces as large as the slices, as the
   // slices' passes go (their costs per piece differ from shape to shape). `markup` and `lines`
   // are left as after them.
-  Probe ConvertFirstBytes(engine::MarkupState& markup, engine::LineState& lines,
-                          engine::LineSink& sink, engine::ProgressCountdown& countdown,
+  Probe ConvertFirstBytes(MarkupState& markup, LineState& lines, engine::LineSink& sink,
+                          engine::ProgressCountdown& countdown,
                           const std::function<void()>& check_break) {
     Probe probe;
     if (probe_slices_ == 0) return probe;
-    engine::SliceMarkup pass(markup, std::string());
-    engine::LinePass line_pass(settings_, sink, std::move(lines));
+    Markup pass(markup, std::string());
+    LinePass line_pass(settings_, sink, std::move(lines));
     // Typical pages begin their output within the first few KB: the slices begin right after.
     std::size_t piece = std::min(slice_size_, kFirstPiece);
     std::string input;
@@ -248,26 +255,20 @@ class SliceConversion {
       stopping_ = true;
     }
     work_wake_.notify_all();
-    for (platform::WorkerThread& thread : threads_) thread.Join();
-    threads_.clear();
+    threads_.clear();  // each joined as it goes
   }
 
   // As many as wanted, or as many as the system gives; false when it gives none.
   bool StartThreads() {
     try {
       threads_.reserve(threads_wanted_);
+      for (unsigned i = 0; i < threads_wanted_; ++i) {
+        std::unique_ptr<Executor::Thread> thread = executor_.Start(kThreadName, [this] { Work(); });
+        if (thread == nullptr) break;
+        threads_.push_back(std::move(thread));
+      }
     } catch (const std::bad_alloc&) {
-      return false;
-    }
-    for (unsigned i = 0; i < threads_wanted_; ++i) {
-      platform::WorkerThread thread = platform::StartWorkerThread(
-          [this] {
-            platform::NameThisThread(kThreadName);
-            Work();
-          },
-          platform::kConversionStack);
-      if (!thread.Running()) break;
-      threads_.push_back(std::move(thread));
+      // As many as there was memory for.
     }
     return !threads_.empty();
   }
@@ -334,8 +335,8 @@ class SliceConversion {
   // state. Text is rarely turned on or off, and the last "<" or ">" tells whether a tag is
   // open, and its text. Only exact states are taken as the base, so one wrong guess does not
   // lead to more.
-  engine::MarkupState WorkerStart(const Slice& slice) {
-    engine::MarkupState known;
+  MarkupState WorkerStart(const Slice& slice) {
+    MarkupState known;
     {
       const std::lock_guard lock(mutex_);
       if (Index(slice) == written_) return known_end_;
@@ -346,7 +347,7 @@ class SliceConversion {
     if (const std::size_t open = before.find('<'); open != std::string_view::npos) {
       before.remove_prefix(open);
     }
-    return engine::SliceMarkup::StateAfter(known, before);
+    return Markup::StateAfter(known, before);
   }
 
   // Converts the slice's mark-up from its start state.
@@ -354,13 +355,13 @@ class SliceConversion {
     // The steps of a slice take at most a byte per byte and a little more: room for them at
     // once, for the same reason as the held text's.
     slice.steps.reserve(slice.read + kStepsSlack);
-    engine::SliceMarkup markup(slice.start, std::move(slice.steps));
+    Markup markup(slice.start, std::move(slice.steps));
     markup.Feed(slice.Bytes());
     std::string steps = markup.TakeSteps();
-    const std::optional<bool> centre_set = engine::CentreSetBy(steps);
-    const std::optional<engine::FreshLineStart> fresh = engine::FindFreshLineStart(steps);
+    const std::optional<bool> centre_set = Reading::CentreSetBy(steps);
+    const std::optional<FreshStart> fresh = Reading::FindFreshLineStart(steps);
     const std::optional<bool> centre_set_before_fresh =
-        fresh && centre_set ? engine::CentreSetBy(std::string_view(steps).substr(0, fresh->offset))
+        fresh && centre_set ? Reading::CentreSetBy(std::string_view(steps).substr(0, fresh->offset))
                             : std::nullopt;
     {
       const std::lock_guard lock(mutex_);
@@ -385,8 +386,8 @@ class SliceConversion {
 
   // The slice began in another state than its guess: its mark-up again, here, from the exact
   // one; its lines are then built as it is written. A slice done is this thread's alone.
-  void MarkUpAgain(Slice& slice, const engine::MarkupState& exact) {
-    engine::SliceMarkup markup(exact, std::move(slice.steps));
+  void MarkUpAgain(Slice& slice, const MarkupState& exact) {
+    Markup markup(exact, std::move(slice.steps));
     markup.Feed(slice.Bytes());
     slice.steps = markup.TakeSteps();
     slice.end = markup.State();
@@ -399,15 +400,14 @@ class SliceConversion {
     const std::string_view rest = std::string_view(slice.steps).substr(slice.fresh->offset);
     // Text is about as long as its input at most, but for centred lines.
     HeldText held(std::move(slice.text), slice_size_ + slice_size_ / 4 + 4096);
-    engine::LinePass pass(settings_, held,
-                          engine::FreshLineState(*slice.fresh, slice.fresh_centre));
+    LinePass pass(settings_, held, Reading::FreshLineState(*slice.fresh, slice.fresh_centre));
     bool built = true;
     try {
       pass.Replay(rest);
     } catch (const HeldText::Full&) {
       built = false;
     }
-    engine::LineState after = pass.TakeState();
+    LineState after = pass.TakeState();
     const std::lock_guard lock(mutex_);
     slice.text = held.Take();
     slice.built = built;
@@ -456,15 +456,15 @@ class SliceConversion {
   // after it. The lines after the fresh start, built beforehand, count only when the lines
   // before it end in exactly the state they were built from (the centre region included,
   // which they may have guessed).
-  engine::LineState WriteSlice(Slice& slice, engine::LineState lines, engine::LineSink& sink) {
+  LineState WriteSlice(Slice& slice, LineState lines, engine::LineSink& sink) {
     const std::string_view steps = slice.steps;
-    engine::LinePass pass(settings_, sink, std::move(lines));
+    LinePass pass(settings_, sink, std::move(lines));
     if (!slice.fresh) {
       pass.Replay(steps);
       return pass.TakeState();
     }
     pass.Replay(steps.substr(0, slice.fresh->offset));
-    if (slice.built && engine::IsFreshLineState(pass.State(), *slice.fresh, slice.fresh_centre)) {
+    if (slice.built && Reading::IsFreshLineState(pass.State(), *slice.fresh, slice.fresh_centre)) {
       const std::string_view text = slice.text;
       for (std::size_t at = 0; at < text.size(); at += kWritePiece) {
         sink.Write(text.substr(at, kWritePiece));
@@ -477,25 +477,25 @@ class SliceConversion {
 
   // The input from `offset` to its end, converted as the single conversion does: the mark-up
   // pass here, the lines on a thread of their own where they may be, from the exact states.
-  void ConvertRest(const engine::MarkupState& markup_start, std::uint64_t offset,
-                   engine::LineState lines, engine::LineSink& sink,
-                   engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
+  void ConvertRest(const MarkupState& markup_start, std::uint64_t offset, LineState lines,
+                   engine::LineSink& sink, engine::ProgressCountdown& countdown,
+                   const std::function<void()>& check_break) {
     if (lines_in_background_) {
-      engine::LinePass pass(settings_, sink, std::move(lines));
-      BackgroundLinePass background(pass);
+      LinePass pass(settings_, sink, std::move(lines));
+      BackgroundLinePass background(pass, executor_);
       MarkUpRest(markup_start, offset, background, BackgroundLinePass::kHandoverInput, countdown,
                  check_break);
     } else {
-      engine::LinePass pass(settings_, sink, std::move(lines));
-      MarkUpRest(markup_start, offset, pass, engine::LinePass::kInlineHandoverInput, countdown,
+      LinePass pass(settings_, sink, std::move(lines));
+      MarkUpRest(markup_start, offset, pass, LinePass::kInlineHandoverInput, countdown,
                  check_break);
     }
   }
 
-  void MarkUpRest(const engine::MarkupState& markup_start, std::uint64_t offset,
-                  engine::LineStepSink& lines, std::size_t handover,
-                  engine::ProgressCountdown& countdown, const std::function<void()>& check_break) {
-    engine::SliceMarkup markup(markup_start, std::string());
+  void MarkUpRest(const MarkupState& markup_start, std::uint64_t offset, engine::StepSink& lines,
+                  std::size_t handover, engine::ProgressCountdown& countdown,
+                  const std::function<void()>& check_break) {
+    Markup markup(markup_start, std::string());
     std::string buffer(kTailPiece, '\0');
     std::size_t since_handover = 0;
     std::string room;  // of steps carried out, to write the next ones into
@@ -518,11 +518,11 @@ class SliceConversion {
   }
 
   // The bytes past the size the input had when it was opened, if it has grown, and the end.
-  void ConvertTail(const engine::MarkupState& markup, engine::LineState lines, bool input_ended,
+  void ConvertTail(const MarkupState& markup, LineState lines, bool input_ended,
                    engine::LineSink& sink, engine::ProgressCountdown& countdown,
                    const std::function<void()>& check_break) {
-    engine::SliceMarkup tail(markup, std::string());
-    engine::LinePass pass(settings_, sink, std::move(lines));
+    Markup tail(markup, std::string());
+    LinePass pass(settings_, sink, std::move(lines));
     if (!input_ended) {
       std::string buffer(kTailPiece, '\0');
       for (std::uint64_t offset = size_;;) {
@@ -540,6 +540,7 @@ class SliceConversion {
   }
 
   const engine::EngineSettings settings_;
+  Executor& executor_;
   SliceSource& source_;
   const std::uint64_t size_;
   const std::size_t slice_size_;
@@ -559,23 +560,22 @@ class SliceConversion {
   // Slices taken and not yet written, at index k % size: at most as many as the threads and
   // two more, which bounds the memory held.
   std::vector<Slice> slots_;
-  std::uint64_t claimed_ = 0;      // slices taken by a thread
-  std::uint64_t written_ = 0;      // slices whose lines are written
-  engine::MarkupState known_end_;  // the exact mark-up state after them
+  std::uint64_t claimed_ = 0;  // slices taken by a thread
+  std::uint64_t written_ = 0;  // slices whose lines are written
+  MarkupState known_end_;      // the exact mark-up state after them
   std::uint64_t centre_chain_ = 0;
   bool centre_state_ = false;
   bool output_begun_ = false;  // in the lines written so far
   bool stopping_ = false;
   bool given_up_ = false;  // by a worker that could not convert its slice
-  std::vector<platform::WorkerThread> threads_;
+  std::vector<std::unique_ptr<Executor::Thread>> threads_;
 };
 
 }  // namespace
 
-SlicePlan SlicePlan::For(std::uint64_t size) {
+SlicePlan SlicePlan::For(std::uint64_t size, unsigned cores) {
   SlicePlan plan;
   if (size < kSmallestInput) return plan;
-  const unsigned cores = platform::UsableCores();
   if (cores < kFewestCores) return plan;
   const std::uint64_t slices = (size + plan.slice_size - 1) / plan.slice_size;
   plan.threads =
@@ -590,9 +590,9 @@ unsigned SlicePlan::ThreadsFor(unsigned cores) {
 void ConvertInSlices(const engine::EngineSettings& settings, SliceSource& source,
                      std::uint64_t size, engine::LineSink& sink, engine::ProgressListener& progress,
                      std::uint64_t& remaining_bytes, const std::function<void()>& check_break,
-                     const SlicePlan& plan) {
-  SliceConversion conversion(settings, source, size, plan);
+                     const SlicePlan& plan, Executor& executor) {
+  SliceConversion<DefaultReading> conversion(settings, source, size, plan, executor);
   conversion.Run(sink, progress, remaining_bytes, check_break);
 }
 
-}  // namespace velmorin::frontend
+}  // namespace velmorin::pipeline

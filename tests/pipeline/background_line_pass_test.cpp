@@ -1,4 +1,4 @@
-#include "frontend/background_line_pass.h"
+#include "pipeline/background_line_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,10 @@
 #include "engine/engine_harness.h"
 #include "engine/line_pass.h"
 #include "engine/random_page.h"
+#include "frontend/conversion_threads.h"
 #include "thread_start_limit.h"
 
-namespace velmorin::frontend {
+namespace velmorin::pipeline {
 namespace {
 
 using engine::Converter;
@@ -21,7 +22,8 @@ using engine::Converter;
 void ConvertInBackground(std::string_view page, float width, bool centring, std::size_t handover,
                          engine::LineSink& sink) {
   engine::LinePass pass({width, centring}, sink);
-  BackgroundLinePass lines(pass);
+  frontend::ConversionThreads threads;
+  BackgroundLinePass lines(pass, threads);
   Converter converter(lines, handover);
   for (std::size_t at = 0; at < page.size(); at += 4096) converter.Feed(page.substr(at, 4096));
   converter.Finish();
@@ -99,7 +101,8 @@ TEST(BackgroundLinePassTest, AConversionCutShortStopsTheThread) {
   testing::RecordingSink sink;
   try {
     engine::LinePass pass({70, false}, sink);
-    BackgroundLinePass lines(pass);
+    frontend::ConversionThreads threads;
+    BackgroundLinePass lines(pass, threads);
     Converter converter(lines, 1);
     converter.Feed(std::string_view(page).substr(0, page.size() / 2));
     throw std::runtime_error("break");
@@ -110,4 +113,4 @@ TEST(BackgroundLinePassTest, AConversionCutShortStopsTheThread) {
 }
 
 }  // namespace
-}  // namespace velmorin::frontend
+}  // namespace velmorin::pipeline

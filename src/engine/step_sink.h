@@ -6,9 +6,9 @@ namespace velmorin::engine {
 
 // Where the mark-up pass hands its line steps (see LineStep), piece after piece in the order
 // of the input.
-class LineStepSink {
+class StepSink {
  public:
-  virtual ~LineStepSink() = default;
+  virtual ~StepSink() = default;
   // Takes the steps held by `steps` (all of its bytes) and returns a buffer to write the next
   // ones into, whose contents do not matter. May throw what carrying out steps threw.
   virtual std::string Take(std::string steps) = 0;

@@ -1,4 +1,4 @@
-#include "engine/markup_tags.h"
+#include "engine/markup_pass_base.h"
 
 #include <bit>
 #include <cstddef>
@@ -14,7 +14,7 @@ namespace velmorin::engine {
 
 using TagText = decltype(MarkupState::tag_text);
 
-MarkupTags::Iterator MarkupTags::FeedInTag(Iterator p, Iterator end) {
+MarkupPassBase::Iterator MarkupPassBase::FeedInTag(Iterator p, Iterator end) {
   while (p < end) {
     const Iterator stop = marks_.NextTagStop(p);
     state_.tag_text.AppendRun(p, static_cast<std::size_t>(stop - p), LowerAscii);
@@ -35,7 +35,7 @@ MarkupTags::Iterator MarkupTags::FeedInTag(Iterator p, Iterator end) {
   return p;
 }
 
-MarkupTags::Iterator MarkupTags::FeedTextOff(Iterator p, Iterator end) {
+MarkupPassBase::Iterator MarkupPassBase::FeedTextOff(Iterator p, Iterator end) {
   while (p < end) {
     const Iterator stop = marks_.NextTagStop(p);
     if (stop == end) return end;
@@ -55,17 +55,17 @@ MarkupTags::Iterator MarkupTags::FeedTextOff(Iterator p, Iterator end) {
   return p;
 }
 
-void MarkupTags::OpenTag() {
+void MarkupPassBase::OpenTag() {
   state_.in_tag = true;
   state_.tag_text.Clear();
 }
 
-void MarkupTags::CloseTag() {
+void MarkupPassBase::CloseTag() {
   state_.in_tag = false;
   CarryTag();
 }
 
-std::optional<LineStep> MarkupTags::CarryTag() {
+std::optional<LineStep> MarkupPassBase::CarryTag() {
   const std::optional<LineStep> step = InterpretTag(state_);
   if (step) steps_.Carry(*step);
   return step;
@@ -74,7 +74,7 @@ std::optional<LineStep> MarkupTags::CarryTag() {
 // At a "<" in text, with `stop` the first line feed, "<" or ">" after it (or the end): a tag
 // that ends at a ">" is carried out; otherwise it is opened with the bytes up to the stop, and
 // FeedInTag goes on from the stop. Returns where to go on.
-MarkupTags::Iterator MarkupTags::TakeTag(Iterator p, Iterator stop, Iterator end) {
+MarkupPassBase::Iterator MarkupPassBase::TakeTag(Iterator p, Iterator stop, Iterator end) {
   const auto length = static_cast<std::size_t>(stop - (p + 1));
   if (stop == end || *stop != '>') {
     last_tag_ = nullptr;
@@ -94,7 +94,7 @@ MarkupTags::Iterator MarkupTags::TakeTag(Iterator p, Iterator stop, Iterator end
 // carried out while text is on, with its "<" and ">" when they fit in a word, and its step are
 // kept, and the same bytes again give the same step without a search or the rules being tried.
 // (Text was on before it too: the same rules give the same step.)
-void MarkupTags::Remember(Iterator text, std::size_t length, std::optional<LineStep> step) {
+void MarkupPassBase::Remember(Iterator text, std::size_t length, std::optional<LineStep> step) {
   const std::size_t whole = length + 2;
   if (std::endian::native != std::endian::little || length == 0 || whole > 8) return;
   // Only the tag's own bytes may be read: it may end the piece.
@@ -106,7 +106,7 @@ void MarkupTags::Remember(Iterator text, std::size_t length, std::optional<LineS
   remembered_step_ = step;
 }
 
-void MarkupTags::KeepLastTag(Iterator end) {
+void MarkupPassBase::KeepLastTag(Iterator end) {
   if (last_tag_ == nullptr) return;
   if (static_cast<std::size_t>(end - last_tag_) >= TagText::kWordsRead) {
     state_.tag_text.AssignWords(last_tag_, last_tag_length_, LowerAsciiWord);

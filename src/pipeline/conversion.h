@@ -8,15 +8,17 @@
 #include "engine/engine_settings.h"
 #include "engine/line_sink.h"
 #include "engine/progress_listener.h"
-#include "frontend/parallel_conversion.h"
+#include "pipeline/executor.h"
+#include "pipeline/slice_conversion.h"
 #include "text/encoding_sniffing.h"
 
-namespace velmorin::frontend {
+namespace velmorin::pipeline {
 
-// The conversion of one page, as both command lines run it.
+// The one entry of the conversion of a page, as both command lines run it. Its stages and
+// what a reading supplies to them are told in reading.h.
 
-// How the page is read: the default conversion, or the /Unicode one in the encoding found.
-struct PageReading {
+// What is asked for: the default conversion, or the /Unicode one in the encoding found.
+struct ConversionRequest {
   engine::EngineSettings settings;
   std::optional<text::ByteOrderMark> unicode;
 };
@@ -38,10 +40,11 @@ struct TextOutput {
   bool lines_in_background = false;
 };
 
-// Converts the page: in slices where it is large, the machine has the cores and the default
+// Converts the page: in slices where it is large, the executor has the cores and the default
 // conversion is asked for; else as the single conversion, its lines on a thread of their own
 // where the output allows. `check_break` is called between pieces and may throw to end it.
-void ConvertPage(const PageReading& reading, const PageInput& input, const TextOutput& output,
-                 engine::ProgressListener& progress, const std::function<void()>& check_break);
+void Convert(const ConversionRequest& request, const PageInput& input, const TextOutput& output,
+             engine::ProgressListener& progress, Executor& executor,
+             const std::function<void()>& check_break);
 
-}  // namespace velmorin::frontend
+}  // namespace velmorin::pipeline

@@ -1,22 +1,22 @@
-#include "frontend/page_conversion.h"
+#include "pipeline/conversion.h"
 
 #include "engine/conversion_loop.h"
 #include "engine/line_pass.h"
 #include "engine/unicode_converter.h"
-#include "frontend/background_line_pass.h"
+#include "pipeline/background_line_pass.h"
 
-namespace velmorin::frontend {
+namespace velmorin::pipeline {
 namespace {
 
 // The lines are built on a thread of their own where the text allows it, else here.
 template <typename LinePass, typename MakeConverter>
 void ConvertSingle(const engine::EngineSettings& settings, const PageInput& input,
-                   const TextOutput& output, engine::ProgressListener& progress,
+                   const TextOutput& output, engine::ProgressListener& progress, Executor& executor,
                    MakeConverter make_converter) {
   std::uint64_t remaining_bytes = input.size;
   LinePass pass(settings, output.sink);
   if (output.lines_in_background) {
-    BackgroundLinePass lines(pass);
+    BackgroundLinePass lines(pass, executor);
     auto converter = make_converter(lines, BackgroundLinePass::kHandoverInput);
     engine::RunConversionLoop(converter, input.bytes, progress, remaining_bytes);
   } else {
@@ -27,32 +27,33 @@ void ConvertSingle(const engine::EngineSettings& settings, const PageInput& inpu
 
 }  // namespace
 
-void ConvertPage(const PageReading& reading, const PageInput& input, const TextOutput& output,
-                 engine::ProgressListener& progress, const std::function<void()>& check_break) {
-  if (reading.unicode) {
+void Convert(const ConversionRequest& request, const PageInput& input, const TextOutput& output,
+             engine::ProgressListener& progress, Executor& executor,
+             const std::function<void()>& check_break) {
+  if (request.unicode) {
     // The slices' start states are those of the default mark-up pass: the /Unicode
     // conversion takes the single path.
-    const text::ByteOrderMark encoding = *reading.unicode;
-    ConvertSingle<engine::UnicodeLinePass>(reading.settings, input, output, progress,
-                                           [&](engine::LineStepSink& steps, std::size_t handover) {
+    const text::ByteOrderMark encoding = *request.unicode;
+    ConvertSingle<engine::UnicodeLinePass>(request.settings, input, output, progress, executor,
+                                           [&](engine::StepSink& steps, std::size_t handover) {
                                              return engine::UnicodeConverter(encoding, steps,
                                                                              handover);
                                            });
     return;
   }
   if (input.slices != nullptr) {
-    if (SlicePlan plan = SlicePlan::For(input.size); plan.threads > 1) {
+    if (SlicePlan plan = SlicePlan::For(input.size, executor.UsableCores()); plan.threads > 1) {
       plan.lines_in_background = output.lines_in_background;
       std::uint64_t remaining_bytes = input.size;
-      ConvertInSlices(reading.settings, *input.slices, input.size, output.sink, progress,
-                      remaining_bytes, check_break, plan);
+      ConvertInSlices(request.settings, *input.slices, input.size, output.sink, progress,
+                      remaining_bytes, check_break, plan, executor);
       return;
     }
   }
-  ConvertSingle<engine::LinePass>(reading.settings, input, output, progress,
-                                  [](engine::LineStepSink& steps, std::size_t handover) {
+  ConvertSingle<engine::LinePass>(request.settings, input, output, progress, executor,
+                                  [](engine::StepSink& steps, std::size_t handover) {
                                     return engine::Converter(steps, handover);
                                   });
 }
 
-}  // namespace velmorin::frontend
+}  // namespace velmorin::pipeline

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/conversion_state.h"
+#include "engine/line_pass.h"
+#include "engine/slice_lines.h"
+#include "engine/slice_markup.h"
+
+namespace velmorin::pipeline {
+
+// The seam between the pipeline and a reading. The pipeline's stages are decode, mark-up pass,
+// step stream, layout (lines of the width), encode and write; a reading supplies the mark-up
+// pass and the layout, and the pipeline does the rest for it alike: slices across threads,
+// their guessed start states and the checks that make the text byte for byte that of one
+// slice, the line pass on a thread of its own, progress, break checks, the writer and its
+// failures. What a reading gives, as the members of a type like DefaultReading:
+//
+// - MarkupState: where its mark-up pass is, a value that a pass can start from, and
+//   SameMarkup(a, b), whether no input could tell two of them apart (the check of a guess).
+// - Markup: its mark-up pass over a slice, from a MarkupState, writing the slice's steps:
+//   Feed(bytes), Finish(), TakeSteps(room), State(), and StateAfter(start, bytes) for a guess.
+// - LineState and LinePass: its layout, built from the settings, the sink and a LineState,
+//   carrying out steps (Replay, or Take as a StepSink), with State() and TakeState().
+// - FindFreshLineStart(steps), FreshLineState(start, centre), IsFreshLineState(state, start,
+//   centre) and CentreSetBy(steps): the places in its steps after which its lines no longer
+//   depend on the lines before, so that a slice's lines can be built before those before it.
+//
+// A reading whose pass or layout keeps state outside these values cannot run in slices: the
+// /Unicode reading today, whose line builder counts the pending text's columns and its run of
+// zero-width characters beside the LineState, and whose reference state and decoder are not
+// part of its MarkupState. It runs as the single conversion (see Convert).
+
+// The specified conversion: Latin-1, the tag rules, the eight entities, code page 437.
+struct DefaultReading {
+  using MarkupState = engine::MarkupState;
+  using Markup = engine::SliceMarkup;
+  using LineState = engine::LineState;
+  using LinePass = engine::LinePass;
+  using FreshStart = engine::FreshLineStart;
+
+  static bool SameMarkup(const MarkupState& a, const MarkupState& b) {
+    return engine::SameMarkup(a, b);
+  }
+  static std::optional<FreshStart> FindFreshLineStart(std::string_view steps) {
+    return engine::FindFreshLineStart(steps);
+  }
+  static std::optional<bool> CentreSetBy(std::string_view steps) {
+    return engine::CentreSetBy(steps);
+  }
+  static LineState FreshLineState(const FreshStart& start, bool centre_region) {
+    return engine::FreshLineState(start, centre_region);
+  }
+  static bool IsFreshLineState(const LineState& state, const FreshStart& start,
+                               bool centre_region) {
+    return engine::IsFreshLineState(state, start, centre_region);
+  }
+};
+
+}  // namespace velmorin::pipeline
