@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +40,10 @@ std::size_t leaving_row_size = 0;
 termios saved{};
 termios raw{};
 volatile sig_atomic_t resumed = 0;
+// A reply to a question of the cursor's place is due until report_deadline (CLOCK_MONOTONIC,
+// the steady clock's): written before the flag is set.
+volatile sig_atomic_t report_due = 0;
+timespec report_deadline{};
 // By signal number.
 std::array<struct sigaction, NSIG> previous_fatal{};
 struct sigaction previous_stop {};
@@ -52,7 +57,48 @@ void SetModes(const termios& modes, int when) {
   errno = saved_errno;
 }
 
+// ESC [ row ; column R at the end of the `size` bytes of `tail`.
+bool EndsInCursorReport(const char* tail, std::size_t size) {
+  std::size_t i = 0;
+  if (size < 6 || tail[i++] != '\x1b' || tail[i++] != '[') return false;
+  const auto digits = [&] {
+    const std::size_t first = i;
+    while (i < size && tail[i] >= '0' && tail[i] <= '9') ++i;
+    return i > first;
+  };
+  if (!digits() || i >= size || tail[i++] != ';' || !digits()) return false;
+  return i + 1 == size && tail[i] == 'R';
+}
+
+// In raw mode, the reply read and dropped a byte at a time until it is complete or its time
+// is up, as DropLateCursorReport does; what was typed before it is lost, what comes after it
+// stays for the shell.
+void DropDueCursorReport() {
+  if (report_due == 0) return;
+  std::array<char, 24> tail{};
+  std::size_t size = 0;
+  for (;;) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long left = (report_deadline.tv_sec - now.tv_sec) * 1000LL +
+                           (report_deadline.tv_nsec - now.tv_nsec) / 1000000;
+    if (left <= 0) return;
+    pollfd entry{active_fd, POLLIN, 0};
+    const int ready = poll(&entry, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (entry.revents & POLLIN) == 0) return;
+    char byte = 0;
+    if (read(active_fd, &byte, 1) != 1) return;
+    if (byte == '\x1b') size = 0;
+    if (size < tail.size()) tail[size++] = byte;
+    if (byte == 'R' && EndsInCursorReport(tail.data(), size)) return;
+  }
+}
+
 extern "C" void OnFatal(int signal) {
+  const int saved_errno = errno;
+  DropDueCursorReport();
+  errno = saved_errno;
   SetModes(saved, TCSANOW);
   if (screen >= 0 && write(screen, leaving_row.data(), leaving_row_size) < 0) {
     // Nothing can be done about a screen that takes nothing.
@@ -144,6 +190,7 @@ RawModeGuard::RawModeGuard(int terminal_fd, int screen_fd, std::string_view leav
 RawModeGuard::~RawModeGuard() {
   if (!active_) return;
   RemoveHandlers();
+  report_due = 0;
   // Not TCSAFLUSH: keys typed while the program was not reading belong to the shell.
   SetModes(saved, TCSADRAIN);
   active_fd = -1;
@@ -166,6 +213,20 @@ void RawModeGuard::DropLateCursorReport(std::chrono::steady_clock::time_point un
     arrived += byte;
     if (TakeCursorReport(arrived)) return;
   }
+}
+
+void RawModeGuard::CursorReportDue(std::optional<std::chrono::steady_clock::time_point> until) {
+  if (!active_) return;
+  if (!until) {
+    report_due = 0;
+    return;
+  }
+  const auto since = until->time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+  report_deadline.tv_sec = static_cast<time_t>(seconds.count());
+  report_deadline.tv_nsec = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count());
+  report_due = 1;
 }
 
 std::unique_ptr<TerminalMode> KeyboardRawMode(int input_fd) {

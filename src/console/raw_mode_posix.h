@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "console/terminal_mode.h"
@@ -19,7 +20,8 @@ namespace velmorin::console {
 // - on any other signal that ends the process by default (a crash such as SIGSEGV or SIGABRT,
 //   Ctrl+\, SIGALRM, SIGUSR1, ...): the handler restores them, writes `leaving_row` to
 //   `screen_fd` (the row blanked, the cursor at column 1 and visible, as at any other end) and
-//   lets the signal take its former course;
+//   lets the signal take its former course; a reply to a cursor position question that is due
+//   (CursorReportDue) is awaited and dropped first, so that the shell does not get it;
 // - on Ctrl+Z (SIGTSTP): restored before the program stops; raw mode is set again on SIGCONT.
 // Descriptors are borrowed. Nothing happens when `terminal_fd` is no terminal, nor while
 // another guard is active (the handlers serve one terminal).
@@ -40,6 +42,9 @@ class RawModeGuard final : public TerminalMode {
   bool Active() const { return active_; }
   bool TakeResumed() override;
   void DropLateCursorReport(std::chrono::steady_clock::time_point until) override;
+  // Also read by the handler of a signal that ends the program: it waits for the reply (in raw
+  // mode, before restoring the terminal) as the destructor's caller does.
+  void CursorReportDue(std::optional<std::chrono::steady_clock::time_point> until) override;
 
  private:
   bool active_ = false;

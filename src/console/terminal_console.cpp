@@ -52,7 +52,12 @@ std::string TerminalConsole::PollKey() {
   screen_.PlaceCursor();
   Send();
   if (locate_cursor_) LocateCursor();
-  return keys_.PollKey();
+  std::string key = keys_.PollKey();
+  if (report_due_ && !keys_.CursorReportPending()) {
+    report_due_ = false;
+    mode_->CursorReportDue(std::nullopt);
+  }
+  return key;
 }
 
 void TerminalConsole::Tone(int frequency_hz, Ticks duration) {
@@ -76,9 +81,13 @@ void TerminalConsole::CatchUpAfterResume() {
 void TerminalConsole::LocateCursor() {
   locate_cursor_ = false;
   located_at_ = std::chrono::steady_clock::now();
+  // Due from the question on: a signal may end the program while the answer is awaited here.
+  if (mode_ != nullptr) mode_->CursorReportDue(located_at_ + kLateCursorReportWait);
   if (const std::optional<CursorPosition> at = keys_.AskCursorPosition(*output_)) {
     screen_.Locate(*at);
   }
+  report_due_ = mode_ != nullptr && keys_.CursorReportPending();
+  if (mode_ != nullptr && !report_due_) mode_->CursorReportDue(std::nullopt);
 }
 
 void TerminalConsole::Send() {

@@ -83,6 +83,7 @@ class TerminalConsole final : public Console {
   TerminalScreen screen_;
   bool locate_cursor_;
   std::chrono::steady_clock::time_point located_at_{};
+  bool report_due_ = false;  // the terminal's mode was told that a reply is due
 };
 
 // The terminal console over `output_fd`, a terminal that takes `controls`, with keys from

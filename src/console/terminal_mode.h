@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace velmorin::console {
 
@@ -16,6 +17,9 @@ class TerminalMode {
   // yet is awaited until `until` and read, a byte at a time, so that neither the terminal's
   // echo nor the shell gets it; the keys typed after it stay for the shell.
   virtual void DropLateCursorReport(std::chrono::steady_clock::time_point /*until*/) {}
+  // While a reply to a cursor position question is due (until `until`; none: it came), so
+  // that a signal that ends the program at once still takes it from the shell.
+  virtual void CursorReportDue(std::optional<std::chrono::steady_clock::time_point> /*until*/) {}
 };
 
 // Raw mode on the keyboard's terminal for a console whose screen is no terminal (or one that

@@ -115,19 +115,22 @@ TEST_F(TerminalInputTest, ALateCursorAnswerNeverReachesTheShell) {
     std::vector<std::string> arguments;
     int status;
     std::chrono::milliseconds delay;
+    const char* key;  // typed at the first question
   } const rows[] = {
-      {"a full command line", {"page.htm", "out.txt", "70", "/c"}, 0, 400ms},
-      {"Esc at the first question", {}, 3, 400ms},
-      {"Esc at the first question, the answer after the end", {}, 3, 700ms},
+      {"a full command line", {"page.htm", "out.txt", "70", "/c"}, 0, 400ms, ""},
+      {"Esc at the first question", {}, 3, 400ms, "\x1b"},
+      {"Esc at the first question, the answer after the end", {}, 3, 700ms, "\x1b"},
+      // The signal's handler ends the program at once, in the midst of the wait for the answer.
+      {"Ctrl+\\ at the first question", {}, 128 + SIGQUIT, 400ms, "\x1c"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     testing::PtyOptions options;
     options.reply_delay = row.delay;
     PtyRun run(row.arguments, 3, options);
-    if (row.status == 3) {
+    if (*row.key != '\0') {
       ASSERT_TRUE(run.WaitForText(5, kHtmlPrompt));
-      run.Type("\x1b");
+      run.Type(row.key);
     }
     EXPECT_EQ(run.Finish(), row.status);
     const std::size_t received = run.Received().size();
