@@ -17,6 +17,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using testing::ConvertToLines;
 using testing::ConvertWithEngine;
+using testing::RecordingProgress;
 
 std::string SmallPage() {
   const char* const lines[] = {
@@ -225,20 +226,6 @@ class ScriptedSource : public ByteSource {
   std::string bytes_;
   std::size_t piece_;
   std::size_t at_ = 0;
-};
-
-// Asks to be told after every byte, or every `step` bytes.
-class RecordingProgress : public ProgressListener {
- public:
-  explicit RecordingProgress(std::uint64_t step) : step_(step) {}
-  std::uint64_t OnProgress(std::uint64_t remaining) override {
-    seen.push_back(remaining);
-    return remaining >= step_ ? remaining - step_ : 0;
-  }
-  std::vector<std::uint64_t> seen;
-
- private:
-  std::uint64_t step_;
 };
 
 TEST(ConversionLoopTest, ProgressIsToldAfterTheBytesItAsksFor) {

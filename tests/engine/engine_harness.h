@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "engine/line_pass.h"
 #include "engine/line_sink.h"
 #include "engine/page_encoding_probe.h"
+#include "engine/progress_listener.h"
 #include "engine/unicode_converter.h"
 
 namespace velmorin::testing {
@@ -33,6 +35,21 @@ class RecordingSink : public engine::LineSink {
 
  private:
   std::string raw_;
+};
+
+// Remembers every count of bytes left that it is told, asking to be told again `step` bytes
+// on (1: after every byte).
+class RecordingProgress : public engine::ProgressListener {
+ public:
+  explicit RecordingProgress(std::uint64_t step) : step_(step) {}
+  std::uint64_t OnProgress(std::uint64_t remaining) override {
+    seen.push_back(remaining);
+    return remaining >= step_ ? remaining - step_ : 0;
+  }
+  std::vector<std::uint64_t> seen;
+
+ private:
+  std::uint64_t step_;
 };
 
 // Converts `html` with the engine, fed in pieces of `piece` bytes (0: whole), and returns the

@@ -58,20 +58,6 @@ class SilentProgress : public engine::ProgressListener {
   std::uint64_t OnProgress(std::uint64_t /*remaining*/) override { return 0; }
 };
 
-// Remembers every count it is told, asking for the next one `step` bytes on.
-class RecordingProgress : public engine::ProgressListener {
- public:
-  explicit RecordingProgress(std::uint64_t step) : step_(step) {}
-  std::uint64_t OnProgress(std::uint64_t remaining) override {
-    seen.push_back(remaining);
-    return remaining >= step_ ? remaining - step_ : 0;
-  }
-  std::vector<std::uint64_t> seen;
-
- private:
-  std::uint64_t step_;
-};
-
 void NoBreak() {}
 
 std::string ConvertSliced(const std::string& page, float width, bool centring,
@@ -237,7 +223,7 @@ TEST(SliceConversionTest, ProgressIsToldAsByTheSingleConversion) {
   const std::string page = RandomDocument(random, 3);
   for (const std::uint64_t step : {1u, 7u, 1000u}) {
     SCOPED_TRACE(step);
-    RecordingProgress single(step);
+    testing::RecordingProgress single(step);
     {
       testing::RecordingSink sink;
       engine::LinePass lines({70, false}, sink);
@@ -246,7 +232,7 @@ TEST(SliceConversionTest, ProgressIsToldAsByTheSingleConversion) {
       std::uint64_t remaining = page.size();
       engine::RunConversionLoop(converter, source, single, remaining);
     }
-    RecordingProgress sliced(step);
+    testing::RecordingProgress sliced(step);
     StringSlices source(page);
     testing::RecordingSink sink;
     std::uint64_t remaining = page.size();
