@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the tables that /Unicode decodes legacy pages with, from the index files of the WHATWG
-Encoding Standard (https://encoding.spec.whatwg.org/) and its encodings.json:
+"""Writes the tables that /Unicode decodes legacy pages with, from the index files that browsers
+decode by (the WHATWG Encoding Standard's, in ../shared/encoding-indexes) and its encodings.json:
 
     src/text/encoding_label_table.inc   every label with the name of its encoding, by label
     src/text/single_byte_indexes.inc    the characters of bytes 0x80-0xFF of each single-byte

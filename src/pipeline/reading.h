@@ -32,7 +32,7 @@ namespace velmorin::pipeline {
 // zero-width characters beside the LineState, and whose reference state and decoder are not
 // part of its MarkupState. It runs as the single conversion (see Convert).
 
-// The specified conversion: Latin-1, the tag rules, the eight entities, code page 437.
+// The default conversion: Latin-1, the tag rules, the eight entities, code page 437.
 struct DefaultReading {
   using MarkupState = engine::MarkupState;
   using Markup = engine::SliceMarkup;
