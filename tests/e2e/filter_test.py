@@ -294,49 +294,42 @@ class FilterSignalTest(unittest.TestCase):
             kept = f.read()
         self.assertTrue(kept.startswith(b"Kept\r\n\r\nword word"), kept[:100])
 
-    def test_progress_on_a_terminal_after_a_second_cleared_at_the_end(self):
+    def stderr_on_a_terminal(self, options, words):
+        """Standard error on a pseudo-terminal, a page of `words` words fed 15 times 0.1 s apart
+        on standard input: the status and what the terminal got."""
         import pty
         primary, secondary = pty.openpty()
-        child = subprocess.Popen([PROGRAM, "-o", os.path.join(self.directory, "out.txt"), "-"],
-                                 stdin=subprocess.PIPE, stderr=secondary)
+        child = subprocess.Popen([PROGRAM] + options + ["-o", os.path.join(self.directory, "out.txt"),
+                                                        "-"], stdin=subprocess.PIPE, stderr=secondary)
         os.close(secondary)
         for _ in range(15):
-            child.stdin.write(b"<html><p>" + b"word " * 100000 + b"</p>")
+            child.stdin.write(b"<html><p>" + b"word " * words + b"</p>")
             child.stdin.flush()
             time.sleep(0.1)
         child.stdin.close()
-        self.assertEqual(child.wait(timeout=60), 0)
+        status = child.wait(timeout=60)
+        os.set_blocking(primary, False)
         seen = b""
         while True:
             try:
                 piece = os.read(primary, 4096)
-            except OSError:
+            except OSError:  # nothing more (EAGAIN), or the terminal's other side is gone (EIO)
                 break
             if not piece:
                 break
             seen += piece
         os.close(primary)
+        return status, seen
+
+    def test_progress_on_a_terminal_after_a_second_cleared_at_the_end(self):
+        status, seen = self.stderr_on_a_terminal([], 100000)
+        self.assertEqual(status, 0)
         self.assertRegex(seen, rb"\rvelmorin: -: \d+ MiB read")
         self.assertTrue(re.search(rb"\r +\r$", seen), seen)
 
     def test_quiet_shows_no_progress(self):
-        import pty
-        primary, secondary = pty.openpty()
-        child = subprocess.Popen([PROGRAM, "-q", "-o", os.path.join(self.directory, "out.txt"),
-                                  "-"], stdin=subprocess.PIPE, stderr=secondary)
-        os.close(secondary)
-        for _ in range(15):
-            child.stdin.write(b"<html><p>" + b"word " * 10000 + b"</p>")
-            child.stdin.flush()
-            time.sleep(0.1)
-        child.stdin.close()
-        self.assertEqual(child.wait(timeout=60), 0)
-        os.set_blocking(primary, False)
-        try:
-            seen = os.read(primary, 4096)
-        except OSError:
-            seen = b""
-        os.close(primary)
+        status, seen = self.stderr_on_a_terminal(["-q"], 10000)
+        self.assertEqual(status, 0)
         self.assertEqual(seen, b"")
 
 
