@@ -36,7 +36,7 @@ kCopy = (f'<script nonce="{kNonce}">(function () {{ var text = document.body ? '
 kDoctype = re.compile(rb"\A(\xef\xbb\xbf)?\s*(<!doctype[^>]*>)?", re.IGNORECASE)
 kDeclared = re.compile(rb"<meta[^>]*charset\s*=\s*[\"']?([A-Za-z0-9_.:-]+)", re.IGNORECASE)
 kTimeout = 120
-kCacheVersion = 3  # of the way the browser's text is taken
+kCacheVersion = 4  # of the way the browser's text is taken
 
 
 def Key(page):
@@ -44,15 +44,11 @@ def Key(page):
 
 
 def Charset(page):
-    """The meta element that keeps the page's encoding where the policy before it could push
-    the page's own declaration past the bytes a browser looks at: the declared label, else
-    UTF-8 for a page that is valid UTF-8 and declares nothing (as a browser's detector, and
-    every converter here, reads it; Chromium takes such a local file as windows-1252)."""
-    if page.startswith((b"\xef\xbb\xbf", b"\xff\xfe", b"\xfe\xff")):
+    """A meta element for a page that declares nothing and is valid UTF-8: UTF-8, as a
+    browser's detector and every converter here read it (Chromium takes such a local file as
+    windows-1252). A page that declares its encoding keeps its own declaration."""
+    if page.startswith((b"\xef\xbb\xbf", b"\xff\xfe", b"\xfe\xff")) or kDeclared.search(page[:1024]):
         return b""
-    declared = kDeclared.search(page[:1024])
-    if declared:
-        return b'<meta charset="' + declared.group(1) + b'">'
     try:
         page.decode("utf-8")
     except UnicodeDecodeError:
@@ -61,8 +57,8 @@ def Charset(page):
 
 
 def WithCopy(page):
-    """The page with its encoding and the policy after its byte-order mark and doctype, and
-    the copying script at its end."""
+    """The page with the policy (and the encoding it does not declare) after its byte-order
+    mark and doctype, and the copying script at its end."""
     head = kDoctype.match(page).end()
     return page[:head] + Charset(page) + kPolicy + page[head:] + b"\n" + kCopy
 
