@@ -16,8 +16,10 @@ then scored by the same rules whatever made it:
             value, placeholder, label or aria-label attribute); numbers and single
             letters left out, as a converter writes its own list numbers            <= 2
   starts    the browser's non-empty lines whose first three words (fewer if shorter) begin
-            a line of the text, with or without a list marker before them, or begin a
-            table cell of it (after a tab, two spaces or more, or a rule "|", "\u2502")  >= 90%
+            a line of the text, with or without a list marker before them; a line that
+            begins inside a table cell (td, th, an element in one, a br in one) may
+            begin a cell of the text instead (after a tab, two spaces or more, or a
+            rule "|", "\u2502"), as a converter sets cells side by side             >= 90%
   pre       non-blank lines of the pre elements (tabs to multiples of 8, leading and
             trailing spaces stripped) found as a whole line of the text, stripped the
             same way, so inner spacing must be kept                                >= 98%
@@ -137,9 +139,10 @@ class TreeFacts:
         self.pre_lines = []
         self.item_words = []
         self.headings = []
-        self.Walk(root, hidden=False, in_pre=False)
+        self.cell_starts = set()
+        self.Walk(root, hidden=False, in_pre=False, in_cell=False)
 
-    def Walk(self, element, hidden, in_pre):
+    def Walk(self, element, hidden, in_pre, in_cell):
         name = LocalName(element)
         hidden = hidden or name in kHidden
         words = self.hidden_words if hidden else self.other_words
@@ -147,11 +150,22 @@ class TreeFacts:
             for attribute in kLabelAttributes:
                 words.update(Words(element.get(attribute) or ""))
             self.Note(element, name, in_pre)
+            in_cell = in_cell or name in ("td", "th")
+            if in_cell:
+                self.NoteCell(element)
         if name:
             words.update(Words(element.text or ""))
         for child in element:
-            self.Walk(child, hidden, in_pre or name == "pre")
+            self.Walk(child, hidden, in_pre or name == "pre", in_cell)
             words.update(Words(child.tail or ""))
+
+    def NoteCell(self, element):
+        """The starts of the lines that may begin inside a table cell: of the element's text
+        and of each of its lines."""
+        for line in ElementText(element).split("\n"):
+            start = tuple(Words(line)[:kStartWords])
+            if start:
+                self.cell_starts.add(start)
 
     def Note(self, element, name, in_pre):
         if name == "pre" and not in_pre:
@@ -175,6 +189,7 @@ class PageFacts:
     pre_lines: list
     item_words: list
     headings: list       # each as its words without and with the alt text of its images
+    cell_starts: list    # first words of the lines that may begin inside a table cell
 
     @staticmethod
     def Of(page_bytes, browser_text):
@@ -182,7 +197,7 @@ class PageFacts:
         shown = set(Words(browser_text))
         only_hidden = tree.hidden_words - tree.other_words - shown
         return PageFacts(browser_text, sorted(only_hidden), tree.pre_lines, tree.item_words,
-                         tree.headings)
+                         tree.headings, sorted(list(s) for s in tree.cell_starts))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -219,11 +234,12 @@ class Text:
         self.line_words = [Words(l) for l in self.lines]
         self.words = collections.Counter(w for ws in self.line_words for w in ws)
         self.starts = set()
+        self.cell_starts = set()
         self.marked = collections.Counter()
         for line, words in zip(self.lines, self.line_words):
             self.AddStarts(words)
             for cell in kCellGap.split(line.strip())[1:]:
-                self.AddStarts(Words(cell))
+                self.AddStarts(Words(cell), self.cell_starts)
             marked = kMarker.match(line)
             if marked:
                 after = Words(marked.group(1))
@@ -235,9 +251,10 @@ class Text:
             if words:
                 self.by_first[words[0]].append(index)
 
-    def AddStarts(self, words):
+    def AddStarts(self, words, into=None):
+        into = self.starts if into is None else into
         for n in range(1, min(kStartWords, len(words)) + 1):
-            self.starts.add(tuple(words[:n]))
+            into.add(tuple(words[:n]))
 
     def HasHeading(self, heading):
         for index in self.by_first.get(heading[0], ()):
@@ -276,7 +293,9 @@ def Score(facts, text, width):
 
     starts = [tuple(Words(l)[:kStartWords]) for l in facts.browser_text.split("\n")]
     starts = [s for s in starts if s]
-    missed = [" ".join(s) for s in starts if s not in got.starts]
+    cells = {tuple(s) for s in facts.cell_starts}
+    missed = [" ".join(s) for s in starts
+              if s not in got.starts and not (s in cells and s in got.cell_starts)]
     counts.append(Count("starts", len(starts) - len(missed), len(starts), missed[:5]))
 
     missed = [l for l in facts.pre_lines if l not in got.stripped]

@@ -14,6 +14,9 @@ import counts  # noqa: E402
 import reference  # noqa: E402
 
 
+kTable = "<table><tr><td>-P<td><p>Never follow links</table>"
+
+
 def Scores(page, browser_text, text, width=30):
     facts = counts.PageFacts.Of(page.encode(), browser_text)
     return {c.name: c for c in counts.Score(facts, text, width)}
@@ -55,10 +58,14 @@ class CountsTest(unittest.TestCase):
             ("after a list marker", "<p>a", "item text here", "  * item text here", 1, 1),
             ("a number that is the line's own", "<p>a", "1. Hello World", " 1. Hello World",
              1, 1),
-            ("a table cell beside another", "<p>a", "-P\nNever follow links",
+            ("a table cell beside another", kTable, "-P\nNever follow links",
              "-P    Never follow links", 2, 2),
-            ("one space is no cell gap", "<p>a", "-P\nNever follow links",
+            ("a cell after a rule", kTable, "-P\nNever follow links",
+             "|-P|Never follow links|", 2, 2),
+            ("one space is no cell gap", kTable, "-P\nNever follow links",
              "-P Never follow links", 1, 2),
+            ("a gap outside a table is no cell", "<p>-P</p><p>Never follow links",
+             "-P\nNever follow links", "-P    Never follow links", 1, 2),
             ("lines without words are not counted", "<p>a", "---\n\nword", "word", 1, 1),
         ], "starts")
 
