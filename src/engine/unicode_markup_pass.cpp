@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/byte_search.h"
+#include "engine/slice_markup.h"
 #include "engine/stop_bytes.h"
 #include "text/utf8.h"
 
@@ -44,6 +45,23 @@ const unsigned char* FindTextStop(const unsigned char* p, const unsigned char* e
 }
 
 }  // namespace
+
+bool SameUnicodeMarkup(const UnicodeMarkupState& a, const UnicodeMarkupState& b) {
+  if (!SameMarkup(a.markup, b.markup) || a.reference != b.reference) return false;
+  switch (a.reference) {
+    case OpenReference::kNone:
+    case OpenReference::kAmpersand:
+      return true;
+    case OpenReference::kNamed:
+    case OpenReference::kNumber:
+    case OpenReference::kHexNumber:
+      return a.reference_text == b.reference_text;
+    case OpenReference::kDecimalDigits:
+    case OpenReference::kHexDigits:
+      return a.number == b.number;
+  }
+  return false;
+}
 
 void UnicodeMarkupPass::Feed(Iterator p, Iterator end) {
   Mark(p, end);
