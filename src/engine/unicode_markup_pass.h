@@ -51,6 +51,8 @@ class UnicodeMarkupPass : private MarkupPassBase {
   // name as text, or two characters of four bytes, each byte after a kDecoded step. Each
   // reference makes room for them itself.
   static constexpr std::size_t kReferenceSteps = 64;
+  // At least as long as every name of the table, its ";" included.
+  static constexpr std::size_t kLongestName = 40;
 
   // From the start of the input, or from `start`, the state at some offset of it.
   explicit UnicodeMarkupPass(StepWriter& steps, const UnicodeMarkupState& start = {})
@@ -76,6 +78,7 @@ class UnicodeMarkupPass : private MarkupPassBase {
   Iterator FeedText(Iterator p, Iterator end);
   Iterator FeedTextRuns(Iterator p, Iterator end);
   Iterator FeedReference(Iterator p, Iterator end);
+  Iterator WholeReference(Iterator p, Iterator end);
   Iterator NextTextStop(Iterator p, Iterator end) const;
 
   // Each puts out what the reference stands for, after making room for it beside a byte of
