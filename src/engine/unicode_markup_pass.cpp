@@ -184,9 +184,15 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::WholeReference(Iterator p, Iterat
   const std::size_t room = std::min(static_cast<std::size_t>(end - from), kLongestName);
   const auto* const semicolon = static_cast<const unsigned char*>(std::memchr(from, ';', room));
   if (semicolon == nullptr) return nullptr;
-  const text::NamedReference* const found = text::FindNamedReference(std::string_view(
-      reinterpret_cast<const char*>(from), static_cast<std::size_t>(semicolon + 1 - from)));
-  if (found == nullptr) return nullptr;
+  const std::string_view name(reinterpret_cast<const char*>(from),
+                              static_cast<std::size_t>(semicolon + 1 - from));
+  // Pages repeat the same few names: the last one found is tried first.
+  if (last_found_ == nullptr || last_found_->name != name) {
+    const text::NamedReference* const found = text::FindNamedReference(name);
+    if (found == nullptr) return nullptr;
+    last_found_ = found;
+  }
+  const text::NamedReference* const found = last_found_;
   steps_.Reserve(kReferenceSteps + static_cast<std::size_t>(end - semicolon));
   Decoded(found->first);
   if (found->second != 0) Decoded(found->second);

@@ -94,6 +94,8 @@ class UnicodeMarkupPass : private MarkupPassBase {
   std::string reference_text_;
   text::NamedReferenceMatcher names_;
   std::uint32_t number_ = 0;
+  // The name WholeReference found last, or null.
+  const text::NamedReference* last_found_ = nullptr;
 };
 
 }  // namespace velmorin::engine
