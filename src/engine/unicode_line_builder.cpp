@@ -171,14 +171,20 @@ void UnicodeLineBuilder::WriteFirstLine() {
     BasicLineBuilder::WriteFirstLine();  // a byte is a column and a cluster
     return;
   }
+  const std::size_t ascii =
+      unicode_.first_non_ascii > 0 ? unicode_.first_non_ascii - 1 : 0;  // below highest
+  // A text without a space (a word longer than the line) is cut with a hyphen: its characters
+  // need not be measured for the window first.
+  if (std::memchr(text.data(), ' ', text.size()) == nullptr) {
+    WriteHyphenatedLine(text, ascii);
+    return;
+  }
   // A space of the window starts at one of these columns; the characters are looked at one
   // by one from the last ASCII byte before the first byte from 0x80 up, and every byte before
   // is a column.
   std::size_t space_at[32];  // byte offset of a space starting at column highest - k, or npos
   std::fill(std::begin(space_at), std::end(space_at), std::string_view::npos);
   const std::uint64_t lowest = highest >= 31 ? highest - 31 : 0;
-  const std::size_t ascii =
-      unicode_.first_non_ascii > 0 ? unicode_.first_non_ascii - 1 : 0;  // below highest
   for (std::size_t i = lowest; i < ascii; ++i) {
     if (text[i] == ' ') space_at[highest - i] = i;
   }

@@ -91,8 +91,15 @@ class UnicodeLineBuilder : public BasicLineBuilder<UnicodeLineBuilder> {
   void AppendSpace(bool translated);
   void AppendShown(const char* bytes, std::size_t n, unsigned columns);
   void AppendPiece(const char* bytes, std::size_t n, std::uint64_t columns, std::size_t first_high);
+  // Characters beyond the table (emoji, mostly) come in runs of the same one: the last one
+  // looked up is kept.
   text::CharacterProperties Properties(char32_t c) const {
-    return c < text::kSmallCharacters ? small_characters_[c] : text::PropertiesOf(c);
+    if (c < text::kSmallCharacters) return small_characters_[c];
+    if (c != large_character_) {
+      large_character_ = c;
+      large_properties_ = text::PropertiesOf(c);
+    }
+    return large_properties_;
   }
   void SpellOutSpaces();
   void WriteFirstLine();
@@ -100,6 +107,8 @@ class UnicodeLineBuilder : public BasicLineBuilder<UnicodeLineBuilder> {
 
   UnicodeLineState& unicode_;  // the same state as state_
   const text::CharacterProperties* small_characters_ = text::SmallCharacterProperties();
+  mutable char32_t large_character_ = 0;  // none yet: 0 is in the table
+  mutable text::CharacterProperties large_properties_{};
 };
 
 }  // namespace velmorin::engine
