@@ -19,6 +19,8 @@ namespace velmorin::engine {
 // exactly as if it had been held whole until then.
 class LineBuilder : public BasicLineBuilder<LineBuilder> {
  public:
+  using State = LineState;
+
   LineBuilder(LineState& state, LineWidth width, bool centring_enabled, LineSink& sink);
 
   // A byte from the translation table: joins the pending text; the counter becomes 2.

@@ -16,8 +16,8 @@ namespace velmorin::engine {
 
 // Carries out line steps with a line builder (LineBuilder, or UnicodeLineBuilder for the
 // /Unicode conversion), which writes to the sink. It owns the line
-// half of the conversion state, on cache lines of its own: the mark-up pass, which may run on
-// another thread, never touches it.
+// half of the conversion state (the builder's State), on cache lines of its own: the mark-up pass,
+// which may run on another thread, never touches it.
 //
 // As a StepSink it carries out each piece as it is handed over, on the thread that hands
 // it over; a pass on another thread calls Replay there instead.
@@ -27,6 +27,9 @@ class alignas(64) BasicLinePass : public StepSink {
   // After how many bytes of input a converter on the same thread best hands its steps over:
   // a piece of steps that stays in the cache.
   static constexpr std::size_t kInlineHandoverInput = std::size_t{1} << 16;
+
+  // The builder's: LineState, or what the builder measures beside it.
+  using LineState = typename Builder::State;
 
   // From the start of the input, or from the state `start` at some point of it.
   BasicLinePass(const EngineSettings& settings, LineSink& sink, LineState start = {});

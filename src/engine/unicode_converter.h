@@ -1,15 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/conversion_loop.h"
 #include "engine/line_steps.h"
 #include "engine/step_sink.h"
-#include "engine/unicode_markup_pass.h"
+#include "engine/unicode_slice_markup.h"
 #include "text/encoding_sniffing.h"
-#include "text/text_decoder.h"
 
 namespace velmorin::engine {
 
@@ -17,7 +16,7 @@ namespace velmorin::engine {
 // its encoding (decided beforehand, see text::DecideEncoding) into UTF-8, then through the
 // Unicode mark-up pass into line steps for a UnicodeLinePass. The result does not depend on
 // how the input is split between calls of Feed.
-class UnicodeConverter final : public ConverterInput, private text::DecodedTextSink {
+class UnicodeConverter final : public ConverterInput {
  public:
   // `encoding` must be one MakeDecoder can decode; its byte-order mark, if any, is skipped.
   // The steps go to `steps` as Converter hands them over.
@@ -29,20 +28,14 @@ class UnicodeConverter final : public ConverterInput, private text::DecodedTextS
   void Feed(std::string_view bytes) override;
   void Finish() override;
 
-  const MarkupState& Markup() const { return markup_.State(); }
-
  private:
-  // The decoded text, whole characters.
-  void Append(std::string_view utf8) override;
   void HandOver();
 
-  std::unique_ptr<text::TextDecoder> decoder_;
-  std::size_t mark_left_;  // bytes of the byte-order mark not yet skipped
   StepSink& sink_;
   std::size_t handover_input_;
   std::size_t input_since_handover_ = 0;
-  StepWriter steps_;
-  UnicodeMarkupPass markup_;
+  std::string room_;  // of steps carried out, to write the next ones into
+  UnicodeSliceMarkup markup_;
 };
 
 }  // namespace velmorin::engine

@@ -33,9 +33,9 @@ const char* FindNonAscii(const char* p, const char* end) {
 
 }  // namespace
 
-UnicodeLineBuilder::UnicodeLineBuilder(LineState& state, LineWidth width, bool centring_enabled,
-                                       LineSink& sink)
-    : BasicLineBuilder(state, width, centring_enabled, sink) {}
+UnicodeLineBuilder::UnicodeLineBuilder(UnicodeLineState& state, LineWidth width,
+                                       bool centring_enabled, LineSink& sink)
+    : BasicLineBuilder(state, width, centring_enabled, sink), unicode_(state) {}
 
 void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
   const char* p = bytes;
@@ -81,16 +81,17 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
 }
 
 void UnicodeLineBuilder::AppendDecoded(char b) {
-  decoded_[decoded_size_++] = b;
-  const std::size_t length = text::Utf8CharacterLength(static_cast<unsigned char>(decoded_[0]));
-  if (decoded_size_ < length) return;
-  decoded_size_ = 0;
+  unicode_.decoded[unicode_.decoded_size++] = b;
+  const std::size_t length =
+      text::Utf8CharacterLength(static_cast<unsigned char>(unicode_.decoded[0]));
+  if (unicode_.decoded_size < length) return;
+  unicode_.decoded_size = 0;
   if (length == 1 && b == ' ') {
     AppendSpace(false);
   } else if (length == 1 && static_cast<unsigned char>(b) >= 0x20 && b != 0x7F) {
-    AppendShown(decoded_, 1, 1);
+    AppendShown(unicode_.decoded, 1, 1);
   } else {
-    AppendCharacter(decoded_, length, false);
+    AppendCharacter(unicode_.decoded, length, false);
   }
 }
 
@@ -123,40 +124,40 @@ void UnicodeLineBuilder::AppendSpace(bool translated) {
 void UnicodeLineBuilder::AppendPiece(const char* bytes, std::size_t n, std::uint64_t columns,
                                      std::size_t first_high) {
   state_.line_ends_counter = 2;
-  zero_width_run_ = 0;
+  unicode_.zero_width_run = 0;
   const char* last = bytes + n;
   while (last[-1] == ' ') --last;
   const auto kept = static_cast<std::size_t>(last - bytes);
   PendingText& pending = state_.pending_text;
   if (pending.TrailingSpaces() != 0) SpellOutSpaces();
-  if (first_non_ascii_ == kAllAscii && first_high != kAllAscii)
-    first_non_ascii_ = pending.Size() + first_high;
+  if (unicode_.first_non_ascii == kAllAscii && first_high != kAllAscii)
+    unicode_.first_non_ascii = pending.Size() + first_high;
   pending.Append(bytes, kept);
-  columns_ += columns - (n - kept);
+  unicode_.columns += columns - (n - kept);
   pending.AddTrailingSpaces(n - kept);
-  if (columns_ >= width_.FitLimit()) WriteDecidedLines();
+  if (unicode_.columns >= width_.FitLimit()) WriteDecidedLines();
 }
 
 void UnicodeLineBuilder::AppendShown(const char* bytes, std::size_t n, unsigned columns) {
   PendingText& pending = state_.pending_text;
   if (pending.TrailingSpaces() != 0) SpellOutSpaces();
   if (columns == 0) {
-    if (zero_width_run_ >= kMaxZeroWidthRun) return;
-    ++zero_width_run_;
+    if (unicode_.zero_width_run >= kMaxZeroWidthRun) return;
+    ++unicode_.zero_width_run;
   } else {
-    zero_width_run_ = 0;
+    unicode_.zero_width_run = 0;
   }
-  if (first_non_ascii_ == kAllAscii && static_cast<unsigned char>(bytes[0]) >= 0x80) {
-    first_non_ascii_ = pending.Size();
+  if (unicode_.first_non_ascii == kAllAscii && static_cast<unsigned char>(bytes[0]) >= 0x80) {
+    unicode_.first_non_ascii = pending.Size();
   }
   pending.Append(bytes, n);
-  columns_ += columns;
-  if (columns_ >= width_.FitLimit()) WriteDecidedLines();
+  unicode_.columns += columns;
+  if (unicode_.columns >= width_.FitLimit()) WriteDecidedLines();
 }
 
 void UnicodeLineBuilder::SpellOutSpaces() {
-  columns_ += SpellOutTrailingSpaces();
-  zero_width_run_ = 0;
+  unicode_.columns += SpellOutTrailingSpaces();
+  unicode_.zero_width_run = 0;
 }
 
 // The pending text does not fit (and ends in a character that is not a space): its first line
@@ -166,8 +167,16 @@ void UnicodeLineBuilder::WriteFirstLine() {
   const std::string_view text = state_.pending_text.Text();
   // The columns the window's positions stand for: a space there starts at column q - 1.
   const std::uint64_t highest = *width_.WindowBegin() - 1;
-  if (first_non_ascii_ == kAllAscii || first_non_ascii_ > highest) {
+  if (unicode_.first_non_ascii == kAllAscii || unicode_.first_non_ascii > highest) {
     BasicLineBuilder::WriteFirstLine();  // a byte is a column and a cluster
+    return;
+  }
+  const std::size_t ascii =
+      unicode_.first_non_ascii > 0 ? unicode_.first_non_ascii - 1 : 0;  // below highest
+  // A text without a space (a word longer than the line) is cut with a hyphen: its characters
+  // need not be measured for the window first.
+  if (std::memchr(text.data(), ' ', text.size()) == nullptr) {
+    WriteHyphenatedLine(text, ascii);
     return;
   }
   // A space of the window starts at one of these columns; the characters are looked at one
@@ -176,7 +185,6 @@ void UnicodeLineBuilder::WriteFirstLine() {
   std::size_t space_at[32];  // byte offset of a space starting at column highest - k, or npos
   std::fill(std::begin(space_at), std::end(space_at), std::string_view::npos);
   const std::uint64_t lowest = highest >= 31 ? highest - 31 : 0;
-  const std::size_t ascii = first_non_ascii_ > 0 ? first_non_ascii_ - 1 : 0;  // below highest
   for (std::size_t i = lowest; i < ascii; ++i) {
     if (text[i] == ' ') space_at[highest - i] = i;
   }
@@ -251,18 +259,18 @@ void UnicodeLineBuilder::DropFront(std::size_t bytes, std::uint64_t columns) {
   const std::size_t before = pending.Size();
   pending.DropFront(bytes);
   const std::size_t spaces = before - bytes - pending.Size();
-  columns_ = pending.Blank() ? 0 : columns_ - columns - spaces;
+  unicode_.columns = pending.Blank() ? 0 : unicode_.columns - columns - spaces;
   const std::size_t dropped = before - pending.Size();
-  if (first_non_ascii_ == kAllAscii) return;
-  if (first_non_ascii_ >= dropped) {
-    first_non_ascii_ -= dropped;
+  if (unicode_.first_non_ascii == kAllAscii) return;
+  if (unicode_.first_non_ascii >= dropped) {
+    unicode_.first_non_ascii -= dropped;
     return;
   }
   const std::string_view rest = pending.Text();
   const char* const found = FindNonAscii(rest.data(), rest.data() + rest.size());
-  first_non_ascii_ = found == rest.data() + rest.size()
-                         ? kAllAscii
-                         : static_cast<std::size_t>(found - rest.data());
+  unicode_.first_non_ascii = found == rest.data() + rest.size()
+                                 ? kAllAscii
+                                 : static_cast<std::size_t>(found - rest.data());
 }
 
 }  // namespace velmorin::engine

@@ -12,6 +12,26 @@
 
 namespace velmorin::engine {
 
+// The line pass's state in the /Unicode conversion: what LineState holds, and how the pending
+// text is measured, so that a pass can start from it and two of them can be compared.
+struct UnicodeLineState : LineState {
+  // The offset in the pending text of its first byte from 0x80 up, or kAllAscii: lines of
+  // ASCII text are cut without looking at their characters one by one.
+  static constexpr std::size_t kAllAscii = static_cast<std::size_t>(-1);
+
+  std::uint64_t columns = 0;  // of the pending text, without its trailing spaces
+  std::size_t first_non_ascii = kAllAscii;
+  unsigned zero_width_run = 0;  // combining marks in a row at the end of the pending text
+  // The bytes of a character from a reference that came so far.
+  char decoded[4] = {};
+  std::size_t decoded_size = 0;
+
+  // Whether the pending text is measured as an empty one is, with no character begun.
+  bool MeasuresNothing() const {
+    return columns == 0 && first_non_ascii == kAllAscii && zero_width_run == 0 && decoded_size == 0;
+  }
+};
+
 // The line builder for UTF-8 text (the /Unicode conversion): the same lines, breaks, blank
 // lines and centring as LineBuilder, with lengths counted in the columns a terminal gives the
 // characters. Only the space breaks a line (never a no-break space); a hyphen cut falls
@@ -24,7 +44,10 @@ class UnicodeLineBuilder : public BasicLineBuilder<UnicodeLineBuilder> {
   // pending text, bounded by columns, must stay bounded in bytes too.
   static constexpr unsigned kMaxZeroWidthRun = 32;
 
-  UnicodeLineBuilder(LineState& state, LineWidth width, bool centring_enabled, LineSink& sink);
+  using State = UnicodeLineState;
+
+  UnicodeLineBuilder(UnicodeLineState& state, LineWidth width, bool centring_enabled,
+                     LineSink& sink);
 
   // One byte of text: an ASCII character.
   void AppendTranslated(char b) {
@@ -34,10 +57,10 @@ class UnicodeLineBuilder : public BasicLineBuilder<UnicodeLineBuilder> {
       if (!pending.Blank()) pending.AddTrailingSpaces(1);
       return;
     }
-    zero_width_run_ = 0;
+    unicode_.zero_width_run = 0;
     if (pending.TrailingSpaces() != 0) SpellOutSpaces();
     pending.Push(b);
-    if (++columns_ >= width_.FitLimit()) WriteDecidedLines();
+    if (++unicode_.columns >= width_.FitLimit()) WriteDecidedLines();
   }
   // Text: whole UTF-8 characters.
   void AppendUnchangedRun(const char* bytes, std::size_t n);
@@ -54,34 +77,38 @@ class UnicodeLineBuilder : public BasicLineBuilder<UnicodeLineBuilder> {
  private:
   friend class BasicLineBuilder<UnicodeLineBuilder>;
 
-  std::uint64_t Columns() const { return columns_; }
+  static constexpr std::size_t kAllAscii = UnicodeLineState::kAllAscii;
+
+  std::uint64_t Columns() const { return unicode_.columns; }
   void DropFront(std::size_t bytes, std::uint64_t columns);
   void Cleared() {
-    columns_ = 0;
-    zero_width_run_ = 0;
-    first_non_ascii_ = kAllAscii;
+    unicode_.columns = 0;
+    unicode_.zero_width_run = 0;
+    unicode_.first_non_ascii = kAllAscii;
   }
 
   void AppendCharacter(const char* bytes, std::size_t n, bool translated);
   void AppendSpace(bool translated);
   void AppendShown(const char* bytes, std::size_t n, unsigned columns);
   void AppendPiece(const char* bytes, std::size_t n, std::uint64_t columns, std::size_t first_high);
+  // Characters beyond the table (emoji, mostly) come in runs of the same one: the last one
+  // looked up is kept.
   text::CharacterProperties Properties(char32_t c) const {
-    return c < text::kSmallCharacters ? small_characters_[c] : text::PropertiesOf(c);
+    if (c < text::kSmallCharacters) return small_characters_[c];
+    if (c != large_character_) {
+      large_character_ = c;
+      large_properties_ = text::PropertiesOf(c);
+    }
+    return large_properties_;
   }
   void SpellOutSpaces();
   void WriteFirstLine();
   void WriteHyphenatedLine(std::string_view text, std::size_t ascii);
 
+  UnicodeLineState& unicode_;  // the same state as state_
   const text::CharacterProperties* small_characters_ = text::SmallCharacterProperties();
-  std::uint64_t columns_ = 0;  // of the pending text, without its trailing spaces
-  // The offset in the pending text of its first byte from 0x80 up, or kAllAscii: lines of
-  // ASCII text are cut without looking at their characters one by one.
-  static constexpr std::size_t kAllAscii = static_cast<std::size_t>(-1);
-  std::size_t first_non_ascii_ = kAllAscii;
-  unsigned zero_width_run_ = 0;
-  char decoded_[4] = {};
-  std::size_t decoded_size_ = 0;
+  mutable char32_t large_character_ = 0;  // none yet: 0 is in the table
+  mutable text::CharacterProperties large_properties_{};
 };
 
 }  // namespace velmorin::engine

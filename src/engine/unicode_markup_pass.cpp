@@ -1,8 +1,10 @@
 #include "engine/unicode_markup_pass.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/byte_search.h"
+#include "engine/slice_markup.h"
 #include "engine/stop_bytes.h"
 #include "text/utf8.h"
 
@@ -44,6 +46,23 @@ const unsigned char* FindTextStop(const unsigned char* p, const unsigned char* e
 }
 
 }  // namespace
+
+bool SameUnicodeMarkup(const UnicodeMarkupState& a, const UnicodeMarkupState& b) {
+  if (!SameMarkup(a.markup, b.markup) || a.reference != b.reference) return false;
+  switch (a.reference) {
+    case OpenReference::kNone:
+    case OpenReference::kAmpersand:
+      return true;
+    case OpenReference::kNamed:
+    case OpenReference::kNumber:
+    case OpenReference::kHexNumber:
+      return a.reference_text == b.reference_text;
+    case OpenReference::kDecimalDigits:
+    case OpenReference::kHexDigits:
+      return a.number == b.number;
+  }
+  return false;
+}
 
 void UnicodeMarkupPass::Feed(Iterator p, Iterator end) {
   Mark(p, end);
@@ -118,6 +137,10 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator
       case '>':
         return StrayTagClose(p, end);
       case '&':
+        if (const Iterator next = WholeReference(p, end)) {
+          p = next;
+          continue;
+        }
         reference_ = Reference::kAmpersand;
         return p + 1;
       case '\t':
@@ -131,6 +154,49 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator
     ++p;
   }
   return p;
+}
+
+// Most references in text lie whole in the piece and end in ";": "&hellip;", "&#x1F600;".
+// Such a one is decoded here at once, as FeedReference would decode it byte by byte: a name
+// with its ";" that the table holds is the longest name its bytes begin with (no name goes on
+// after a ";"), and the digits of a number end where the piece shows a byte that is no digit.
+// Returns where to go on, or nullptr, having done nothing, for any other "&".
+UnicodeMarkupPass::Iterator UnicodeMarkupPass::WholeReference(Iterator p, Iterator end) {
+  const Iterator from = p + 1;
+  if (from == end) return nullptr;
+  if (*from == '#') {
+    Iterator q = from + 1;
+    const bool hex = q < end && (*q == 'x' || *q == 'X');
+    if (hex) ++q;
+    const Iterator digits = q;
+    std::uint32_t value = 0;
+    for (int digit; q < end && (digit = hex ? HexValue(*q) : (IsDigit(*q) ? *q - '0' : -1)) >= 0;
+         ++q) {
+      value = std::min<std::uint32_t>(value * (hex ? 16u : 10u) + static_cast<std::uint32_t>(digit),
+                                      text::kBeyondUnicode);
+    }
+    if (q == digits || q == end) return nullptr;
+    if (*q == ';') ++q;
+    steps_.Reserve(kReferenceSteps + static_cast<std::size_t>(end - q));
+    Decoded(text::NumericReferenceCharacter(value));
+    return q;
+  }
+  const std::size_t room = std::min(static_cast<std::size_t>(end - from), kLongestName);
+  const auto* const semicolon = static_cast<const unsigned char*>(std::memchr(from, ';', room));
+  if (semicolon == nullptr) return nullptr;
+  const std::string_view name(reinterpret_cast<const char*>(from),
+                              static_cast<std::size_t>(semicolon + 1 - from));
+  // Pages repeat the same few names: the last one found is tried first.
+  if (last_found_ == nullptr || last_found_->name != name) {
+    const text::NamedReference* const found = text::FindNamedReference(name);
+    if (found == nullptr) return nullptr;
+    last_found_ = found;
+  }
+  const text::NamedReference* const found = last_found_;
+  steps_.Reserve(kReferenceSteps + static_cast<std::size_t>(end - semicolon));
+  Decoded(found->first);
+  if (found->second != 0) Decoded(found->second);
+  return semicolon + 1;
 }
 
 // One byte at a time: a reference is a few bytes long. A byte that cannot go on with it ends
@@ -264,9 +330,9 @@ void UnicodeMarkupPass::Decoded(char32_t c) {
     if (c == '\t' || c == '\n' || c == '\v' || c == '\f') steps_.AppendDecoded(' ');
     return;
   }
-  std::string bytes;
-  text::AppendUtf8(bytes, c);
-  for (const char b : bytes) steps_.AppendDecoded(b);
+  char bytes[4];
+  const std::size_t n = text::EncodeUtf8(c, bytes);
+  for (std::size_t i = 0; i < n; ++i) steps_.AppendDecoded(bytes[i]);
 }
 
 void UnicodeMarkupPass::Text(std::string_view text) {

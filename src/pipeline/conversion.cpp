@@ -31,9 +31,16 @@ void Convert(const ConversionRequest& request, const PageInput& input, const Tex
              engine::ProgressListener& progress, Executor& executor,
              const std::function<void()>& check_break) {
   if (request.unicode) {
-    // The slices' start states are those of the default mark-up pass: the /Unicode
-    // conversion takes the single path.
     const text::ByteOrderMark encoding = *request.unicode;
+    if (input.slices != nullptr && CanConvertUnicodeInSlices(encoding)) {
+      if (SlicePlan plan = SlicePlan::For(input.size, executor.UsableCores()); plan.threads > 1) {
+        plan.lines_in_background = output.lines_in_background;
+        std::uint64_t remaining_bytes = input.size;
+        ConvertUnicodeInSlices(request.settings, encoding, *input.slices, input.size, output.sink,
+                               progress, remaining_bytes, check_break, plan, executor);
+        return;
+      }
+    }
     ConvertSingle<engine::UnicodeLinePass>(request.settings, input, output, progress, executor,
                                            [&](engine::StepSink& steps, std::size_t handover) {
                                              return engine::UnicodeConverter(encoding, steps,

@@ -40,9 +40,10 @@ struct TextOutput {
   bool lines_in_background = false;
 };
 
-// Converts the page: in slices where it is large, the executor has the cores and the default
-// conversion is asked for; else as the single conversion, its lines on a thread of their own
-// where the output allows. `check_break` is called between pieces and may throw to end it.
+// Converts the page: in slices where it is large, the executor has the cores and the reading
+// can run in slices (the default one, or /Unicode in UTF-8 or a single-byte encoding); else as the
+// single conversion, its lines on a thread of their own where the output allows. `check_break` is
+// called between pieces and may throw to end it.
 void Convert(const ConversionRequest& request, const PageInput& input, const TextOutput& output,
              engine::ProgressListener& progress, Executor& executor,
              const std::function<void()>& check_break);

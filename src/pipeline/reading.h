@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -7,6 +8,8 @@
 #include "engine/line_pass.h"
 #include "engine/slice_lines.h"
 #include "engine/slice_markup.h"
+#include "engine/unicode_line_builder.h"
+#include "engine/unicode_slice_markup.h"
 
 namespace velmorin::pipeline {
 
@@ -26,11 +29,10 @@ namespace velmorin::pipeline {
 // - FindFreshLineStart(steps), FreshLineState(start, centre), IsFreshLineState(state, start,
 //   centre) and CentreSetBy(steps): the places in its steps after which its lines no longer
 //   depend on the lines before, so that a slice's lines can be built before those before it.
+// - kMostTextPerByte: how many bytes of text a byte of input may give at most, but for
+//   centred lines (the room a slice's text is held in).
 //
-// A reading whose pass or layout keeps state outside these values cannot run in slices: the
-// /Unicode reading today, whose line builder counts the pending text's columns and its run of
-// zero-width characters beside the LineState, and whose reference state and decoder are not
-// part of its MarkupState. It runs as the single conversion (see Convert).
+// A reading whose pass or layout keeps state outside these values cannot run in slices.
 
 // The default conversion: Latin-1, the tag rules, the eight entities, code page 437.
 struct DefaultReading {
@@ -39,6 +41,8 @@ struct DefaultReading {
   using LineState = engine::LineState;
   using LinePass = engine::LinePass;
   using FreshStart = engine::FreshLineStart;
+
+  static constexpr std::size_t kMostTextPerByte = 1;
 
   static bool SameMarkup(const MarkupState& a, const MarkupState& b) {
     return engine::SameMarkup(a, b);
@@ -55,6 +59,42 @@ struct DefaultReading {
   static bool IsFreshLineState(const LineState& state, const FreshStart& start,
                                bool centre_region) {
     return engine::IsFreshLineState(state, start, centre_region);
+  }
+};
+
+// The /Unicode conversion: the page's encoding, every reference, widths in columns, UTF-8. Its
+// steps are those of the default reading, so their fresh starts and centre steps are found
+// alike; a step that the default's search takes for text (a character that is dropped or is a
+// space) only makes a fresh start found where there is none, which the check of the state
+// there turns down. Its pages run in slices only in an encoding whose decoder can start from a
+// state (UnicodeSliceMarkup::CanSlice).
+struct UnicodeReading {
+  using MarkupState = engine::UnicodeSliceState;
+  using Markup = engine::UnicodeSliceMarkup;
+  using LineState = engine::UnicodeLineState;
+  using LinePass = engine::UnicodeLinePass;
+  using FreshStart = engine::FreshLineStart;
+
+  // A byte of a single-byte encoding may be a character of three bytes in UTF-8.
+  static constexpr std::size_t kMostTextPerByte = 3;
+
+  static bool SameMarkup(const MarkupState& a, const MarkupState& b) {
+    return engine::SameUnicodeSlice(a, b);
+  }
+  static std::optional<FreshStart> FindFreshLineStart(std::string_view steps) {
+    return engine::FindFreshLineStart(steps);
+  }
+  static std::optional<bool> CentreSetBy(std::string_view steps) {
+    return engine::CentreSetBy(steps);
+  }
+  static LineState FreshLineState(const FreshStart& start, bool centre_region) {
+    LineState state;
+    static_cast<engine::LineState&>(state) = engine::FreshLineState(start, centre_region);
+    return state;
+  }
+  static bool IsFreshLineState(const LineState& state, const FreshStart& start,
+                               bool centre_region) {
+    return engine::IsFreshLineState(state, start, centre_region) && state.MeasuresNothing();
   }
 };
 

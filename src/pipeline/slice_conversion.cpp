@@ -115,9 +115,12 @@ class SliceConversion {
   using Slice = SliceWork<Reading>;
 
  public:
-  SliceConversion(const engine::EngineSettings& settings, SliceSource& source, std::uint64_t size,
-                  const SlicePlan& plan, Executor& executor)
+  // `first`: the mark-up state at the start of the input.
+  SliceConversion(const engine::EngineSettings& settings, const MarkupState& first,
+                  SliceSource& source, std::uint64_t size, const SlicePlan& plan,
+                  Executor& executor)
       : settings_(settings),
+        first_(first),
         executor_(executor),
         source_(source),
         size_(size),
@@ -139,7 +142,7 @@ class SliceConversion {
            std::uint64_t& remaining_bytes, const std::function<void()>& check_break) {
     engine::ProgressCountdown countdown(progress, remaining_bytes);
     // The exact states at the start of the next slice to write.
-    MarkupState markup;
+    MarkupState markup = first_;
     LineState lines;
     const Probe probe = ConvertFirstBytes(markup, lines, sink, countdown, check_break);
     slice_count_ = (size_ - begin_ + slice_size_ - 1) / slice_size_;
@@ -398,8 +401,10 @@ class SliceConversion {
   // Builds the slice's lines after its fresh start; the writer waits for them.
   void BuildLines(Slice& slice) {
     const std::string_view rest = std::string_view(slice.steps).substr(slice.fresh->offset);
-    // Text is about as long as its input at most, but for centred lines.
-    HeldText held(std::move(slice.text), slice_size_ + slice_size_ / 4 + 4096);
+    // Text is about as long as its input at most (in the reading's bytes), but for centred
+    // lines.
+    HeldText held(std::move(slice.text),
+                  Reading::kMostTextPerByte * slice_size_ + slice_size_ / 4 + 4096);
     LinePass pass(settings_, held, Reading::FreshLineState(*slice.fresh, slice.fresh_centre));
     bool built = true;
     try {
@@ -540,6 +545,7 @@ class SliceConversion {
   }
 
   const engine::EngineSettings settings_;
+  const MarkupState first_;
   Executor& executor_;
   SliceSource& source_;
   const std::uint64_t size_;
@@ -591,7 +597,22 @@ void ConvertInSlices(const engine::EngineSettings& settings, SliceSource& source
                      std::uint64_t size, engine::LineSink& sink, engine::ProgressListener& progress,
                      std::uint64_t& remaining_bytes, const std::function<void()>& check_break,
                      const SlicePlan& plan, Executor& executor) {
-  SliceConversion<DefaultReading> conversion(settings, source, size, plan, executor);
+  SliceConversion<DefaultReading> conversion(settings, {}, source, size, plan, executor);
+  conversion.Run(sink, progress, remaining_bytes, check_break);
+}
+
+bool CanConvertUnicodeInSlices(const text::ByteOrderMark& encoding) {
+  return engine::UnicodeSliceMarkup::CanSlice(encoding.encoding);
+}
+
+void ConvertUnicodeInSlices(const engine::EngineSettings& settings,
+                            const text::ByteOrderMark& encoding, SliceSource& source,
+                            std::uint64_t size, engine::LineSink& sink,
+                            engine::ProgressListener& progress, std::uint64_t& remaining_bytes,
+                            const std::function<void()>& check_break, const SlicePlan& plan,
+                            Executor& executor) {
+  const engine::UnicodeSliceState first{encoding.encoding, {}, encoding.length, {}};
+  SliceConversion<UnicodeReading> conversion(settings, first, source, size, plan, executor);
   conversion.Run(sink, progress, remaining_bytes, check_break);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/line_sink.h"
 #include "engine/progress_listener.h"
 #include "pipeline/executor.h"
+#include "text/encoding_sniffing.h"
 
 namespace velmorin::pipeline {
 
@@ -79,13 +80,13 @@ struct SlicePlan {
 // Converts the input of `size` bytes (as it was when opened; the bytes beyond, if any, are
 // converted too) in the default reading, in slices, on `plan.threads` threads besides this
 // one, which `executor` starts; the slices are written for any reading that gives what
-// reading.h tells, this one being the only such today. Each slice is marked up from the state
-// it most likely starts in, told by the bytes just before it, and its lines
-// from its first paragraph end, or after those of the slice before; as the slices are written,
-// in order, on this thread, a slice whose state or lines were not exactly those of the single
-// conversion there is done again from the exact ones, so the text written is byte for byte
-// that of the single conversion. The progress listener is told on this thread as the text of
-// each slice has been written, of every byte it asks about, as by RunConversionLoop.
+// reading.h tells (ConvertUnicodeInSlices below is the /Unicode one). Each slice is marked up from
+// the state it most likely starts in, told by the bytes just before it, and its lines from its
+// first paragraph end, or after those of the slice before; as the slices are written, in order, on
+// this thread, a slice whose state or lines were not exactly those of the single conversion there
+// is done again from the exact ones, so the text written is byte for byte that of the single
+// conversion. The progress listener is told on this thread as the text of each slice has been
+// written, of every byte it asks about, as by RunConversionLoop.
 //
 // This thread converts the start of the input itself, until output has begun or for a small
 // piece and SlicePlan::probe_slices slices; the slices begin after it. A page whose output has not
@@ -106,5 +107,18 @@ void ConvertInSlices(const engine::EngineSettings& settings, SliceSource& source
                      std::uint64_t size, engine::LineSink& sink, engine::ProgressListener& progress,
                      std::uint64_t& remaining_bytes, const std::function<void()>& check_break,
                      const SlicePlan& plan, Executor& executor);
+
+// Whether a page in `encoding` can be converted in slices as /Unicode: where its decoder can
+// start from a state (UTF-8 and the single-byte encodings).
+bool CanConvertUnicodeInSlices(const text::ByteOrderMark& encoding);
+
+// As ConvertInSlices, in the /Unicode reading of a page in `encoding`, one for which
+// CanConvertUnicodeInSlices; its byte-order mark, if any, is skipped.
+void ConvertUnicodeInSlices(const engine::EngineSettings& settings,
+                            const text::ByteOrderMark& encoding, SliceSource& source,
+                            std::uint64_t size, engine::LineSink& sink,
+                            engine::ProgressListener& progress, std::uint64_t& remaining_bytes,
+                            const std::function<void()>& check_break, const SlicePlan& plan,
+                            Executor& executor);
 
 }  // namespace velmorin::pipeline

@@ -18,6 +18,14 @@ std::span<const NamedReference> NamedReferences() {
   return kNamedReferences;
 }
 
+const NamedReference* FindNamedReference(std::string_view name) {
+  const NamedReference* const end = std::end(kNamedReferences);
+  const NamedReference* const found =
+      std::lower_bound(std::begin(kNamedReferences), end, name,
+                       [](const NamedReference& r, std::string_view n) { return r.name < n; });
+  return found != end && found->name == name ? found : nullptr;
+}
+
 void NamedReferenceMatcher::Reset() {
   first_ = 0;
   last_ = std::size(kNamedReferences);

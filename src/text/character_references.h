@@ -18,6 +18,9 @@ struct NamedReference {
 // Every name of the standard, sorted by its bytes.
 std::span<const NamedReference> NamedReferences();
 
+// The reference whose name is exactly `name`, or null.
+const NamedReference* FindNamedReference(std::string_view name);
+
 // The longest name of the table that the bytes after an "&" begin with, found byte by byte as
 // they arrive ("&notit;" is "&not" followed by "it;").
 class NamedReferenceMatcher {

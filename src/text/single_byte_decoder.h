@@ -15,6 +15,8 @@ class SingleByteDecoder : public TextDecoder {
   explicit SingleByteDecoder(const SingleByteIndex& index);
   void Decode(std::string_view bytes, DecodedTextSink& out) override;
   void Finish(DecodedTextSink&) override {}
+  // A byte is a character: nothing is carried between pieces.
+  bool Resumable() const override { return true; }
 
  private:
   // The UTF-8 form of each byte from 0x80 up: its length (with kUnassigned for U+FFFD), then

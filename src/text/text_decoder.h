@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -15,6 +16,14 @@ class DecodedTextSink {
   virtual void Append(std::string_view utf8) = 0;
 };
 
+// What a decoder carries from one piece to the next (a sequence begun and not yet ended), as a
+// value that a decoder of the same encoding can go on from: two decoders in equal states decode
+// what follows alike.
+struct DecoderState {
+  std::array<unsigned char, 8> bytes{};
+  bool operator==(const DecoderState&) const = default;
+};
+
 // Turns the bytes of a page, fed in pieces of any size, into UTF-8. A byte sequence that is
 // not valid in the encoding becomes U+FFFD; a sequence cut by the end of a piece waits for the
 // next one. Memory stays bounded whatever the input.
@@ -26,6 +35,14 @@ class TextDecoder {
   virtual void Finish(DecodedTextSink& out) = 0;
   // True once some bytes were not valid and became U+FFFD.
   bool Replaced() const { return replaced_; }
+
+  // Whether State tells all that the decoder carries between pieces, so that a page can be
+  // decoded in slices, each from the state the bytes before it leave.
+  virtual bool Resumable() const { return false; }
+  // Where it is between two pieces; only where Resumable.
+  virtual DecoderState State() const { return {}; }
+  // Goes on from `state`, one that a decoder of the same encoding gave; only where Resumable.
+  virtual void Resume(const DecoderState& /*state*/) {}
 
  protected:
   bool replaced_ = false;

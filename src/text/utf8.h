@@ -9,6 +9,8 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // Appends the UTF-8 form of `c`, a Unicode scalar value (not a surrogate, at most 0x10FFFF).
 void AppendUtf8(std::string& out, char32_t c);
+// Writes the UTF-8 form of the scalar value `c` to `out`; returns its length (1 to 4).
+std::size_t EncodeUtf8(char32_t c, char (&out)[4]);
 
 // The length of the sequence that a valid lead byte begins (1 to 4); 1 for any other byte. (A
 // name of its own: cp437.h's Utf8SequenceLength gives 0 for such a byte.)

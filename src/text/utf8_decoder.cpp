@@ -137,6 +137,27 @@ void Utf8Decoder::Decode(std::string_view bytes, DecodedTextSink& out) {
   hand_on(end);
 }
 
+// The carried bytes, their count, how many are still to come and the range of the next one
+// (bytes of a sequence ended before are no part of it).
+DecoderState Utf8Decoder::State() const {
+  DecoderState state;
+  std::memcpy(state.bytes.data(), carried_, carried_size_);
+  state.bytes[4] = static_cast<unsigned char>(carried_size_);
+  state.bytes[5] = static_cast<unsigned char>(needed_);
+  // With no sequence begun the range is not looked at before a lead byte sets it.
+  state.bytes[6] = needed_ == 0 ? 0x80 : lower_;
+  state.bytes[7] = needed_ == 0 ? 0xBF : upper_;
+  return state;
+}
+
+void Utf8Decoder::Resume(const DecoderState& state) {
+  std::memcpy(carried_, state.bytes.data(), 4);
+  carried_size_ = state.bytes[4];
+  needed_ = state.bytes[5];
+  lower_ = state.bytes[6];
+  upper_ = state.bytes[7];
+}
+
 void Utf8Decoder::Finish(DecodedTextSink& out) {
   if (needed_ == 0) return;
   needed_ = carried_size_ = 0;

@@ -14,6 +14,10 @@ class Utf8Decoder : public TextDecoder {
   void Decode(std::string_view bytes, DecodedTextSink& out) override;
   void Finish(DecodedTextSink& out) override;
 
+  bool Resumable() const override { return true; }
+  DecoderState State() const override;
+  void Resume(const DecoderState& state) override;
+
  private:
   const unsigned char* FinishCarried(const unsigned char* p, const unsigned char* end,
                                      DecodedTextSink& out);

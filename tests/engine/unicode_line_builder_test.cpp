@@ -18,7 +18,7 @@ TEST(UnicodeLineBuilderTest, ACharacterAcrossTheEndOfAPieceIsTakenWhole) {
   const std::unique_ptr<char[]> run(new char[text.size()]);
   text.copy(run.get(), text.size());
   testing::RecordingSink sink;
-  LineState state;
+  UnicodeLineState state;
   UnicodeLineBuilder lines(state, LineWidth(2000), false, sink);
   lines.AppendUnchangedRun(run.get(), text.size());
   lines.Flush();
@@ -30,7 +30,7 @@ TEST(UnicodeLineBuilderTest, ACharacterAcrossTheEndOfAPieceIsTakenWhole) {
 // like any character from a reference, leaves the blank-line counter as it is.
 TEST(UnicodeLineBuilderTest, ACharacterFromAReferenceComesAByteAtATime) {
   testing::RecordingSink sink;
-  LineState state;
+  UnicodeLineState state;
   UnicodeLineBuilder lines(state, LineWidth(30), false, sink);
   lines.AppendTranslated('a');
   for (const char b : std::string("é")) lines.AppendDecoded(b);

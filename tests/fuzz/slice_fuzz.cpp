@@ -1,6 +1,8 @@
 // Converts fuzzed HTML in slices of a few bytes on a few threads, the way a large file is
 // converted on all cores, and checks that the text file is the one the single conversion and
-// the plain reference model give, whatever the places the slices begin at.
+// the plain reference model give, whatever the places the slices begin at; then the same page
+// as /Unicode, in the encoding the program decides for it, where that can go in slices, against
+// its single conversion.
 //
 // Input: byte 0 sets the width (30 + byte), byte 1 centring (bit 0), the number of threads
 // (bits 1-2, 1 to 4), a quarter fraction of the width (bits 3-4), how many slices are
@@ -21,6 +23,8 @@
 
 #include "engine/conversion_loop.h"
 #include "engine/line_pass.h"
+#include "engine/page_encoding_probe.h"
+#include "engine/unicode_converter.h"
 #include "engine_harness.h"
 #include "frontend/conversion_threads.h"
 #include "fuzz_check.h"
@@ -50,6 +54,30 @@ class QuietProgress : public engine::ProgressListener {
  public:
   std::uint64_t OnProgress(std::uint64_t /*remaining*/) override { return 0; }
 };
+
+// The /Unicode conversion of `html` in slices as `plan` says, against the single one.
+void CheckUnicodeSlices(std::string_view html, const engine::EngineSettings& settings,
+                        const pipeline::SlicePlan& plan, pipeline::Executor& executor) {
+  testing::StringSource probe(html);
+  const text::ByteOrderMark encoding = engine::ProbePageEncoding(probe);
+  if (!pipeline::CanConvertUnicodeInSlices(encoding)) return;
+  testing::RecordingSink sliced;
+  StringSlices source(html);
+  QuietProgress progress;
+  std::uint64_t remaining = html.size();
+  pipeline::ConvertUnicodeInSlices(
+      settings, encoding, source, html.size(), sliced, progress, remaining, [] {}, plan, executor);
+  Check(remaining == 0, "remaining bytes not 0 after the /Unicode slices");
+  testing::RecordingSink whole;
+  {
+    engine::UnicodeLinePass lines(settings, whole);
+    engine::UnicodeConverter converter(encoding, lines, engine::LinePass::kInlineHandoverInput);
+    converter.Feed(html);
+    converter.Finish();
+  }
+  Check(sliced.Raw() == whole.Raw(),
+        "the /Unicode slices give another text than the single conversion");
+}
 
 }  // namespace
 }  // namespace velmorin::fuzzing
@@ -99,5 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(sliced.Raw() == whole.Raw(), "the slices give another text than the single conversion");
   Check(whole.Raw() == expected, "engine differs from the reference model");
+  CheckUnicodeSlices(html, settings, plan, executor);
   return 0;
 }

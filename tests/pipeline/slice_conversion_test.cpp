@@ -20,9 +20,12 @@
 #include "engine/conversion_loop.h"
 #include "engine/engine_harness.h"
 #include "engine/line_pass.h"
+#include "engine/page_encoding_probe.h"
 #include "engine/random_page.h"
 #include "engine/reference_converter.h"
+#include "engine/unicode_random_page.h"
 #include "frontend/conversion_threads.h"
+#include "text/encoding_labels.h"
 #include "thread_start_limit.h"
 
 namespace velmorin::pipeline {
@@ -583,6 +586,140 @@ TEST(SliceConversionTest, ThreadsLeaveCoresToTheWriters) {
   } rows[] = {{4, 4}, {8, 7}, {15, 13}};
   for (const auto& row : rows) {
     EXPECT_EQ(SlicePlan::ThreadsFor(row.cores), row.threads) << row.cores << " cores";
+  }
+}
+
+// The /Unicode conversion of `page` in slices, in the encoding the program would decide.
+std::string ConvertUnicodeSliced(const std::string& page, float width, bool centring,
+                                 const SlicePlan& plan) {
+  testing::StringSource probe(page);
+  const text::ByteOrderMark encoding = engine::ProbePageEncoding(probe);
+  StringSlices source(page);
+  testing::RecordingSink sink;
+  SilentProgress progress;
+  std::uint64_t remaining = page.size();
+  ConvertUnicodeInSlices({width, centring}, encoding, source, page.size(), sink, progress,
+                         remaining, NoBreak, plan, Threads());
+  EXPECT_EQ(remaining, 0u);
+  return sink.Raw();
+}
+
+// A /Unicode page: its output begun (a title) and random pages of the vocabulary, as UTF-8 or
+// as Windows-1252 (undeclared and not valid UTF-8), or declared in another single-byte
+// encoding.
+std::string RandomUnicodeDocument(std::mt19937& random, int round) {
+  std::string page = "<html><title>T</title>" + testing::RandomUnicodePage(random) +
+                     testing::RandomUnicodePage(random);
+  switch (round % 4) {
+    case 0:
+      return "<meta charset=koi8-r>" + page;
+    case 1:
+      return "\xEF\xBB\xBF" + page;
+    default:
+      return page;  // UTF-8 where valid, else Windows-1252
+  }
+}
+
+// Random /Unicode pages in slices of every size, their start states guessed from no bytes
+// before them to many: the text of the single conversion.
+TEST(SliceConversionTest, UnicodeSlicesGiveTheTextOfTheSingleConversion) {
+  std::mt19937 random(20270101);
+  const std::size_t slice_sizes[] = {1, 2, 3, 5, 16, 64, 65, 100, 1000};
+  const float widths[] = {30, 45.5f, 70};
+  const std::size_t look_behinds[] = {0, 1, 5, 40, SlicePlan::kLookBehind};
+  for (int round = 0; round < 200; ++round) {
+    const std::string page = round % 5 == 0
+                                 ? testing::RandomUnicodePage(random)  // output begins late
+                                 : RandomUnicodeDocument(random, round);
+    const auto r = static_cast<std::size_t>(round);
+    const float width = widths[r % std::size(widths)];
+    const bool centring = round % 3 != 0;
+    SlicePlan plan;
+    plan.slice_size = slice_sizes[r % std::size(slice_sizes)];
+    plan.threads = 1 + static_cast<unsigned>(round) % 4;
+    plan.look_behind = look_behinds[r / 3 % std::size(look_behinds)];
+    plan.probe_slices = r / 2 % 3;
+    plan.lines_in_background = round % 2 == 0;
+    plan.not_begun =
+        round / 7 % 2 == 0 ? SlicePlan::NotBegun::kSlices : SlicePlan::NotBegun::kSingle;
+    const std::string expected = testing::ConvertUnicodeWithEngine(page, width, centring);
+    if (ConvertUnicodeSliced(page, width, centring, plan) != expected) {
+      ADD_FAILURE() << "round " << round << " slice " << plan.slice_size << " threads "
+                    << plan.threads << " look behind " << plan.look_behind << " probe "
+                    << plan.probe_slices << " width " << width << " centring " << centring
+                    << "\npage: " << page;
+      return;
+    }
+  }
+}
+
+// /Unicode slices that begin at each kind of place, every slice size from 1 byte: the text is
+// that of the single conversion.
+TEST(SliceConversionTest, UnicodeSlicesBeginAtEveryKindOfPlace) {
+  const std::string words = "wörds and more wörds that run on for a while, longer than a line ";
+  std::string combining = "a";
+  for (int i = 0; i < 40; ++i) combining += "\xCC\x81";  // U+0301, more than are kept
+  const struct {
+    const char* name;
+    std::string page;
+  } rows[] = {
+      {"inside a named reference",
+       "<title>T</title>K&ouml;ln &hellip;x&notit; &amp &CounterClockwiseContourIntegral;<p>&ampx"},
+      {"inside a numeric reference",
+       "<title>T</title>a&#233;b&#x1F600;c&#X41&#;&#x;&#0000065;<br>"},
+      {"inside characters of 2, 3 and 4 bytes", "<title>T</title>é中😀ü€<br>" + words + "中文😀"},
+      {"inside broken UTF-8",
+       "<title>T</title>a\xC3(b\xE4\xB8"
+       "c\xF0\x9F\x98<i>\xF0\x9F"
+       "d\xED\xA0\x80"},
+      {"inside a tag", "<title>T</title>one <a href=\"ä\">two</a><P\nalign=x>three<BR>four"},
+      {"inside the title", "<html><head><title>Mÿ Päge &ndash; ок</title></head><body>x<p>y"},
+      {"a byte-order mark", "\xEF\xBB\xBF<title>T</title>aé<p>b"},
+      {"a single-byte page",
+       "<meta charset=windows-1251><title>\xcf\xf0</title>\xe8\xe2\xe5\xf2 "
+       "\x80\x80\x80<p>\xc0&eacute;"},
+      {"a run of combining marks", "<title>T</title>" + combining + " " + combining + "<br>z"},
+      {"wide characters and a hyphen cut",
+       "<title>T</title>" + std::string(20, 'x') + "中文中文中文中文中文中文中文中文<p>"},
+      {"a centred region",
+       "<title>T</title><p>a<center>céntred " + words + "<br>more<p>" + words + "</center><p>x"},
+      {"no title: one paragraph", "<html><body><p>" + words + "<br>" + words + "<p>end"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const bool centring : {false, true}) {
+      const std::string expected = testing::ConvertUnicodeWithEngine(row.page, 30, centring);
+      for (std::size_t slice = 1; slice <= 24; ++slice) {
+        for (const std::size_t look_behind :
+             {std::size_t{0}, std::size_t{3}, SlicePlan::kLookBehind}) {
+          SlicePlan plan;
+          plan.slice_size = slice;
+          plan.threads = 3;
+          plan.look_behind = look_behind;
+          plan.probe_slices = slice % 3;
+          ASSERT_EQ(ConvertUnicodeSliced(row.page, 30, centring, plan), expected)
+              << "slice " << slice << " look behind " << look_behind;
+        }
+      }
+    }
+  }
+}
+
+// Which pages /Unicode converts in slices: those whose decoder can start from a state.
+TEST(SliceConversionTest, UnicodeSlicesInTheEncodingsWhoseDecoderResumes) {
+  const struct {
+    const char* label;
+    bool slices;
+  } rows[] = {
+      {"utf-8", true},     {"windows-1252", true}, {"koi8-r", true},     {"x-user-defined", true},
+      {"utf-16le", false}, {"utf-16be", false},    {"shift_jis", false}, {"iso-2022-jp", false},
+      {"gb18030", false},  {"replacement", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    const std::optional<text::PageEncoding> encoding = text::EncodingForLabel(row.label);
+    ASSERT_TRUE(encoding.has_value());
+    EXPECT_EQ(CanConvertUnicodeInSlices({*encoding, 0}), row.slices);
   }
 }
 

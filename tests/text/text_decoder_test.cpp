@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "decoder_harness.h"
 #include "text/encoding_labels.h"
@@ -250,6 +251,76 @@ TEST(TextDecoderTest, ALongMultiBytePage) {
 
 TEST(TextDecoderTest, TheReplacementEncodingGivesOneReplacementCharacter) {
   CheckRows({Kind::kReplacement, {}}, {{"any bytes", "abc\x1B$)C", kFffd}, {"no bytes", "", ""}});
+}
+
+// A decoder that can start from a state (for a page in slices): a fresh one resumed from the
+// state another left after any beginning of the bytes decodes the rest as that one would, and
+// two decoders that went different ways to the same place are in equal states once they agree
+// (UTF-8: at a character's start, and in the middle of the same sequence).
+TEST(TextDecoderTest, ResumedFromTheStateAfterAnyBeginning) {
+  const struct {
+    const char* label;
+    std::string bytes;
+  } rows[] = {
+      {"utf-8",
+       "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\xC3(\xE4\xB8"
+       "b\xF0\x9F\xED\xA0\x80\xFF\xE0\xA0"},
+      {"windows-1252", "caf\xE9 \x80\x81\x9D\xFF"},
+      {"koi8-r", "\xC1\xC2\xD7 x"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    const PageEncoding encoding = *EncodingForLabel(row.label);
+    const std::string whole = DecodeAtEverySplit(encoding, row.bytes);
+    for (std::size_t cut = 0; cut <= row.bytes.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      const auto first = MakeDecoder(encoding);
+      ASSERT_TRUE(first->Resumable());
+      testing::CollectingSink sink;
+      first->Decode(std::string_view(row.bytes).substr(0, cut), sink);
+      const auto second = MakeDecoder(encoding);
+      second->Resume(first->State());
+      EXPECT_EQ(second->State(), first->State());
+      second->Decode(std::string_view(row.bytes).substr(cut), sink);
+      second->Finish(sink);
+      EXPECT_EQ(sink.text, whole);
+    }
+  }
+  // Ways that leave nothing else behind that matters: the bytes of a sequence carried over
+  // and ended, the range of one broken.
+  const struct {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::vector<std::string> other;
+  } same[] = {
+      {"a sequence begun after one carried over", {"\xE4\xB8", "\xAD(\xE4"}, {"(\xE4"}},
+      {"nothing begun after a sequence broken", {"\xE0", "("}, {"("}},
+  };
+  for (const auto& row : same) {
+    SCOPED_TRACE(row.name);
+    const auto State = [](const std::vector<std::string>& pieces) {
+      const auto decoder = MakeDecoder(*EncodingForLabel("utf-8"));
+      testing::CollectingSink ignored;
+      for (const std::string& piece : pieces) decoder->Decode(piece, ignored);
+      return decoder->State();
+    };
+    EXPECT_EQ(State(row.pieces), State(row.other));
+  }
+}
+
+// Decoders whose state is not a value that a decoder can start from: their pages take the
+// single conversion.
+TEST(TextDecoderTest, WhichDecodersResume) {
+  const struct {
+    const char* label;
+    bool resumable;
+  } rows[] = {{"utf-8", true},          {"windows-1252", true}, {"iso-8859-5", true},
+              {"x-user-defined", true}, {"utf-16le", false},    {"shift_jis", false},
+              {"euc-jp", false},        {"iso-2022-jp", false}, {"big5", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(MakeDecoder(*EncodingForLabel(row.label))->Resumable(), row.resumable);
+  }
 }
 
 }  // namespace
