@@ -413,5 +413,68 @@ TEST(TreeRulesTest, NestingIsBounded) {
   }
 }
 
+// Counts what it is given, for pages too large to record.
+class CountingSink final : public ShownContentSink {
+ public:
+  void Open(const OpenElement&) override {
+    ++opens;
+    depth_ += 1;
+    deepest = std::max(deepest, depth_);
+  }
+  void Close(Element) override {
+    ++closes;
+    depth_ -= 1;
+  }
+  void Text(std::string_view utf8) override { text_bytes += utf8.size(); }
+  void End() override { ended = true; }
+
+  std::size_t opens = 0, closes = 0, deepest = 0, text_bytes = 0;
+  bool ended = false;
+
+ private:
+  std::size_t depth_ = 0;
+};
+
+TEST(TreeRulesTest, HugePagesStayWithinTheBounds) {
+  const struct {
+    const char* name;
+    std::vector<std::string> repeated;  // start tags (a name) and text ("#" then the text)
+    std::size_t times;
+  } rows[] = {
+      {"a million unclosed divs", {"div", "#x"}, 1'000'000},
+      {"a million nested b", {"b", "#x"}, 1'000'000},
+      {"a million list items in a table cell", {"li", "p", "#x"}, 1'000'000},
+      {"a hundred megabytes in one cell", {"#" + std::string(64 * 1024, 'x')}, 1600},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TokenScript script;
+    CountingSink sink;
+    TreeRules rules(script, sink);
+    Token token;
+    token.kind = TokenKind::kStartTag;
+    for (const std::string_view name : {"table", "td"}) {
+      token.name = name;
+      rules.Take(token);
+    }
+    std::size_t text = 0;
+    for (std::size_t i = 0; i < row.times; ++i) {
+      for (const std::string& part : row.repeated) {
+        token.kind = part.starts_with('#') ? TokenKind::kCharacters : TokenKind::kStartTag;
+        token.name = part;
+        token.text = std::string_view(part).substr(1);
+        text += token.kind == TokenKind::kCharacters ? part.size() - 1 : 0;
+        rules.Take(token);
+      }
+    }
+    token.kind = TokenKind::kEndOfFile;
+    rules.Take(token);
+    EXPECT_TRUE(sink.ended);
+    EXPECT_EQ(sink.opens, sink.closes);
+    EXPECT_LE(sink.deepest, kMaxNesting);
+    EXPECT_EQ(sink.text_bytes, text);
+  }
+}
+
 }  // namespace
 }  // namespace velmorin::readable

@@ -79,6 +79,13 @@ void OpenElements::OpenHeld(std::size_t index) {
   }
 }
 
+void OpenElements::Count(const OpenNode& node, int change) {
+  if (node.ns == Namespace::kHtml) {
+    std::uint32_t& count = counts_[static_cast<std::size_t>(node.tag)];
+    count = change > 0 ? count + 1 : count - 1;
+  }
+}
+
 bool OpenElements::Push(const NewNode& node, bool fostered) {
   // Leaves may take the last place, so that a void element or a title still shows at the bound.
   if (nodes_.size() + (node.leaf ? 0 : 1) >= kMaxNesting) {
@@ -96,6 +103,7 @@ bool OpenElements::Push(const NewNode& node, bool fostered) {
   added.element = node.ns == Namespace::kHtml ? ElementNamed(node.name) : Element::kOther;
   added.shows_content = shown;
   added.id = next_id_++;
+  Count(added, 1);
   if (node.tag == Tag::kUnknown || node.ns != Namespace::kHtml) {
     const std::string_view name = node.name.substr(0, kMaxNameLength);
     added.name_begin = static_cast<std::uint32_t>(names_.size());
@@ -131,6 +139,9 @@ void OpenElements::Pop() {
     if (node.name_size != 0) {
       names_.resize(node.name_begin);
     }
+    if (!node.removed) {
+      Count(node, -1);
+    }
     nodes_.pop_back();
   } while (!nodes_.empty() && nodes_.back().removed);
 }
@@ -140,6 +151,7 @@ void OpenElements::Remove(std::size_t index) {
     Pop();
     return;
   }
+  Count(nodes_[index], -1);
   nodes_[index].removed = true;
 }
 
@@ -151,6 +163,7 @@ bool OpenElements::InsertQuiet(std::size_t index, Tag tag) {
   quiet.tag = tag;
   quiet.shows_content = index > 0 ? nodes_[index - 1].shows_content : true;
   quiet.id = next_id_++;
+  Count(quiet, 1);
   nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(index), quiet);
   return true;
 }
@@ -191,6 +204,9 @@ std::size_t OpenElements::FindById(std::uint32_t id) const {
 }
 
 std::size_t OpenElements::Find(Tag tag) const {
+  if (CountOf(tag) == 0) {
+    return kNone;
+  }
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     if (IsHtml(i, tag)) {
       return i;
@@ -200,6 +216,9 @@ std::size_t OpenElements::Find(Tag tag) const {
 }
 
 bool OpenElements::InScope(Tag tag, Scope scope) const {
+  if (CountOf(tag) == 0) {
+    return false;
+  }
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     const OpenNode& node = nodes_[i];
     if (node.removed) {

@@ -105,6 +105,9 @@ class OpenElements {
   // The topmost live HTML element of the tag, or kNone.
   std::size_t Find(Tag tag) const;
   bool InScope(Tag tag, Scope scope) const;
+  // How many live HTML elements of the tag are open: the searches are skipped when none is,
+  // so that a page of a million unclosed elements costs no walk of the stack per tag.
+  std::size_t CountOf(Tag tag) const { return counts_[static_cast<std::size_t>(tag)]; }
   // Pops until an HTML element of the tag has been popped (the caller knows there is one).
   void PopUntil(Tag tag);
   std::uint32_t LastId() const { return next_id_ - 1; }
@@ -113,12 +116,14 @@ class OpenElements {
 
  private:
   void OpenHeld(std::size_t index);
+  void Count(const OpenNode& node, int change);
   bool ShowsInto(bool fostered) const;
 
   ShownContentSink& sink_;
   std::vector<OpenNode> nodes_;
   std::string names_;
   std::uint32_t next_id_ = 1;
+  std::array<std::uint32_t, static_cast<std::size_t>(Tag::kXmp) + 1> counts_{};
   // The attributes of the one held table, given when it opens.
   KeptAttributes held_attributes_;
   std::uint32_t held_id_ = 0;

@@ -167,9 +167,10 @@ void TreeBuilder::BodyStartTag(const Tok& tok) {
       if (!quirks_) {
         ClosePInButtonScope();
       }
-      Insert(tok);
+      if (Insert(tok)) {
+        mode_ = Mode::kInTable;
+      }
       frameset_ok_ = false;
-      mode_ = Mode::kInTable;
       return;
     case Tag::kArea:
     case Tag::kBr:
@@ -226,8 +227,10 @@ void TreeBuilder::BodyStartTag(const Tok& tok) {
       return;
     case Tag::kSelect:
       formatting_.Reconstruct(open_, foster_);
-      Insert(tok);
       frameset_ok_ = false;
+      if (!Insert(tok)) {
+        return;
+      }
       mode_ = mode_ == Mode::kInTable || mode_ == Mode::kInCaption || mode_ == Mode::kInTableBody ||
                       mode_ == Mode::kInRow || mode_ == Mode::kInCell
                   ? Mode::kInSelectInTable
@@ -285,7 +288,9 @@ void TreeBuilder::BodyStartTag(const Tok& tok) {
 void TreeBuilder::BodyListItemStart(const Tok& tok) {
   frameset_ok_ = false;
   const bool li = tok.tag == Tag::kLi;
-  for (std::size_t i = open_.Size(); i-- > 0;) {
+  const bool none_open = li ? open_.CountOf(Tag::kLi) == 0
+                            : open_.CountOf(Tag::kDd) == 0 && open_.CountOf(Tag::kDt) == 0;
+  for (std::size_t i = none_open ? 0 : open_.Size(); i-- > 0;) {
     const OpenNode& node = open_.At(i);
     if (node.removed) {
       continue;
@@ -478,6 +483,9 @@ void TreeBuilder::BodyBlockEnd(const Tok& tok) {
 }
 
 void TreeBuilder::BodyOtherEnd(const Tok& tok) {
+  if (open_.CountOf(tok.tag) == 0) {
+    return;  // nothing of the name is open: the walk would find nothing
+  }
   for (std::size_t i = open_.Size(); i-- > 0;) {
     const OpenNode& node = open_.At(i);
     if (node.removed) {
