@@ -1,5 +1,7 @@
 #include "engine/readable/formatting_elements.h"
 
+#include <algorithm>
+
 namespace velmorin::readable {
 
 void FormattingElements::Add(Tag tag, std::uint32_t node_id,
@@ -81,8 +83,11 @@ void FormattingElements::Reconstruct(OpenElements& open, bool fostered) {
   }
   for (std::size_t i = first; i < entries_.size(); ++i) {
     Entry& entry = entries_[i];
+    const std::span<const Attribute> attributes = entry.attributes.View();
+    const bool hidden = std::ranges::any_of(
+        attributes, [](const Attribute& attribute) { return attribute.name == "hidden"; });
     const NewNode node{
-        .tag = entry.tag, .name = TagName(entry.tag), .attributes = entry.attributes.View()};
+        .tag = entry.tag, .name = TagName(entry.tag), .attributes = attributes, .shown = !hidden};
     if (!open.Push(node, fostered)) {
       // The stack is full: the rest stays closed; their text goes to the deepest element.
       entries_.resize(i);

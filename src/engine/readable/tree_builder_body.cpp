@@ -21,8 +21,8 @@ void TreeBuilder::InBody(const Tok& tok) {
 }
 
 void TreeBuilder::BodyText(std::string_view text) {
-  if (text.empty()) {
-    return;
+  if (text.empty() || text == std::string_view("\0", 1)) {
+    return;  // a U+0000 from before the body (see TakeWithNuls)
   }
   formatting_.Reconstruct(open_, foster_);
   if (frameset_ok_ && !AfterWhiteSpace(text).empty()) {
