@@ -108,6 +108,7 @@ bool OpenElements::Push(const NewNode& node, bool fostered) {
   added.ns = node.ns;
   added.element = node.ns == Namespace::kHtml ? ElementNamed(node.name) : Element::kOther;
   added.shows_content = shown;
+  added.shown = node.shown;
   added.id = next_id_++;
   Count(added, 1);
   if (node.tag == Tag::kUnknown || node.ns != Namespace::kHtml) {
@@ -161,17 +162,32 @@ void OpenElements::Remove(std::size_t index) {
   nodes_[index].removed = true;
 }
 
-bool OpenElements::InsertQuiet(std::size_t index, Tag tag) {
+bool OpenElements::InsertQuiet(std::size_t index, Tag tag, bool shown) {
   if (nodes_.size() + 1 >= kMaxNesting) {
     return false;
   }
   OpenNode quiet;
   quiet.tag = tag;
-  quiet.shows_content = index > 0 ? nodes_[index - 1].shows_content : true;
+  quiet.shown = shown;
+  quiet.shows_content = shown && (index == 0 || nodes_[index - 1].shows_content);
   quiet.id = next_id_++;
   Count(quiet, 1);
   nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(index), quiet);
   return true;
+}
+
+void OpenElements::Reparent(std::size_t index, std::size_t parent) {
+  OpenNode& node = nodes_[index];
+  if (node.emitted || node.held || !node.shown || !nodes_[parent].shows_content) {
+    return;
+  }
+  // Nothing above it was opened: it was hidden, and so was all inside it.
+  node.emitted = true;
+  node.shows_content = !node.closed_details;
+  sink_.Open({.element = node.element,
+              .name = NameOf(node),
+              .attributes = {},
+              .foreign = node.ns != Namespace::kHtml});
 }
 
 void OpenElements::Text(std::string_view utf8, bool fostered) {

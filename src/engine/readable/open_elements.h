@@ -45,6 +45,7 @@ struct OpenNode {
   bool held = false;            // shown, but its Open waits for its first content (a table)
   bool removed = false;         // off the stack for the rules, still open in the output
   bool shows_content = false;   // its text and children are shown
+  bool shown = false;           // shown itself, were its parent shown
   bool closed_details = false;  // a details without `open`: only its first summary is shown
   bool summary_seen = false;
   bool integration_point = false;  // HTML content inside SVG or MathML
@@ -83,7 +84,11 @@ class OpenElements {
   void Remove(std::size_t index);
   // An element the rules put into the stack under the current node without content of its own
   // in the output (a formatting element's copy). False when the stack is full.
-  bool InsertQuiet(std::size_t index, Tag tag);
+  bool InsertQuiet(std::size_t index, Tag tag, bool shown);
+  // The element at `index` now has the element at `parent` for its parent (a block that
+  // formatting elements were adopted around): if it was hidden only by those it left, it opens
+  // now, without its attributes, and what comes into it from here on is shown.
+  void Reparent(std::size_t index, std::size_t parent);
   void Text(std::string_view utf8, bool fostered = false);
 
   bool Empty() const { return nodes_.empty(); }

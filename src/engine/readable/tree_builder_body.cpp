@@ -581,12 +581,17 @@ bool TreeBuilder::AdoptOnce(Tag tag, bool& done) {
     }
   }
   const std::size_t listed = formatting_.FindNode(id);
-  open_.Remove(open_.FindById(id));
-  // The copy inside the furthest block: on the stack right above it, listed where the
-  // original was.
-  const std::size_t block = open_.FindById(open_.At(furthest).id);
+  const std::size_t common_ancestor = open_.Below(element);
+  const bool copy_shown = open_.At(element).shown;
+  open_.Remove(element);
+  // The block now hangs from the common ancestor; the copy inside it, right above it on the
+  // stack, is listed where the original was.
+  const std::size_t block = furthest;
+  if (common_ancestor != OpenElements::kNone) {
+    open_.Reparent(block, common_ancestor);
+  }
   if (listed != FormattingElements::kNone) {
-    if (open_.InsertQuiet(block + 1, tag)) {
+    if (open_.InsertQuiet(block + 1, tag, copy_shown)) {
       formatting_.At(listed).node_id = open_.At(block + 1).id;
     } else {
       formatting_.Erase(listed);

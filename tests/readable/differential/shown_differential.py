@@ -25,9 +25,20 @@ import sys
 
 try:
     import html5lib
+    import html5lib.html5parser
 except ImportError:
     print("skipped: html5lib (python3-html5lib) is not installed")
     sys.exit(77)
+
+# html5lib 1.1 predates a few changes to the Standard's list of special elements (those that
+# end the walks of misnested end tags, li and dd): it is brought up to date, as browsers have it.
+_HTML_NS = html5lib.constants.namespaces["html"]
+html5lib.html5parser.specialElements = frozenset(
+    {(ns, name) for ns, name in html5lib.constants.specialElements
+     if not (ns == _HTML_NS and name in ("command", "image", "isindex"))}
+    | {(_HTML_NS, name) for name in
+       ("figcaption", "hgroup", "keygen", "main", "search", "source", "summary", "template",
+        "track")})
 
 HTML = "{http://www.w3.org/1999/xhtml}"
 SVG = "{http://www.w3.org/2000/svg}"
