@@ -12,11 +12,11 @@ void KeptAttributes::Keep(std::span<const Attribute> attributes) {
       continue;
     }
     Cut& cut = cuts_[count_++];
-    cut.name_begin = static_cast<std::uint32_t>(bytes_.size());
-    cut.name_size = static_cast<std::uint32_t>(attribute.name.size());
+    cut.name_begin = static_cast<std::uint16_t>(bytes_.size());
+    cut.name_size = static_cast<std::uint16_t>(attribute.name.size());
     bytes_.append(attribute.name);
-    cut.value_begin = static_cast<std::uint32_t>(bytes_.size());
-    cut.value_size = static_cast<std::uint32_t>(attribute.value.size());
+    cut.value_begin = static_cast<std::uint16_t>(bytes_.size());
+    cut.value_size = static_cast<std::uint16_t>(attribute.value.size());
     bytes_.append(attribute.value);
   }
 }
@@ -26,14 +26,14 @@ void KeptAttributes::Clear() {
   count_ = 0;
 }
 
-std::span<const Attribute> KeptAttributes::View() {
+std::span<const Attribute> KeptAttributes::View(Views& views) const {
   const std::string_view bytes = bytes_;
   for (std::size_t i = 0; i < count_; ++i) {
     const Cut& cut = cuts_[i];
-    views_[i] = {bytes.substr(cut.name_begin, cut.name_size),
-                 bytes.substr(cut.value_begin, cut.value_size)};
+    views[i] = {bytes.substr(cut.name_begin, cut.name_size),
+                bytes.substr(cut.value_begin, cut.value_size)};
   }
-  return {views_.data(), count_};
+  return {views.data(), count_};
 }
 
 bool KeptAttributes::operator==(const KeptAttributes& other) const {
@@ -75,11 +75,11 @@ void OpenElements::OpenHeld(std::size_t index) {
   node.held = false;
   node.emitted = true;
   const bool attributes_kept = node.id == held_id_;
-  sink_.Open(
-      {.element = node.element,
-       .name = NameOf(node),
-       .attributes = attributes_kept ? held_attributes_.View() : std::span<const Attribute>{},
-       .foreign = node.ns != Namespace::kHtml});
+  sink_.Open({.element = node.element,
+              .name = NameOf(node),
+              .attributes = attributes_kept ? held_attributes_.View(held_views_)
+                                            : std::span<const Attribute>{},
+              .foreign = node.ns != Namespace::kHtml});
   if (attributes_kept) {
     held_id_ = 0;
   }
@@ -106,7 +106,7 @@ bool OpenElements::Push(const NewNode& node, bool fostered) {
   OpenNode& added = nodes_.emplace_back();
   added.tag = node.tag;
   added.ns = node.ns;
-  added.element = node.ns == Namespace::kHtml ? ElementNamed(node.name) : Element::kOther;
+  added.element = node.ns == Namespace::kHtml ? ElementOf(node.tag) : Element::kOther;
   added.shows_content = shown;
   added.shown = node.shown;
   added.id = next_id_++;

@@ -18,22 +18,24 @@ namespace velmorin::readable {
 // back), bounded: those that do not fit in kKeptAttributeBytes are dropped.
 class KeptAttributes {
  public:
+  static constexpr std::size_t kKeptAttributeBytes = 2048;
+  static constexpr std::size_t kKeptAttributeCount = 16;
+  using Views = std::array<Attribute, kKeptAttributeCount>;
+
   void Keep(std::span<const Attribute> attributes);
   void Clear();
-  // Views into this object, valid until it changes.
-  std::span<const Attribute> View();
+  // The attributes, as views into this object in `views`, valid until it changes.
+  std::span<const Attribute> View(Views& views) const;
   bool operator==(const KeptAttributes& other) const;
 
  private:
+  // Offsets into bytes_, which holds at most kKeptAttributeBytes.
   struct Cut {
-    std::uint32_t name_begin, name_size, value_begin, value_size;
+    std::uint16_t name_begin, name_size, value_begin, value_size;
   };
-  static constexpr std::size_t kKeptAttributeBytes = 2048;
-  static constexpr std::size_t kKeptAttributeCount = 16;
   std::string bytes_;
   std::array<Cut, kKeptAttributeCount> cuts_{};
   std::size_t count_ = 0;
-  std::array<Attribute, kKeptAttributeCount> views_{};
 };
 
 // An element of the stack of open elements.
@@ -131,6 +133,7 @@ class OpenElements {
   std::array<std::uint32_t, static_cast<std::size_t>(Tag::kXmp) + 1> counts_{};
   // The attributes of the one held table, given when it opens.
   KeptAttributes held_attributes_;
+  KeptAttributes::Views held_views_{};
   std::uint32_t held_id_ = 0;
 };
 
