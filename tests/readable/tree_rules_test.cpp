@@ -309,6 +309,13 @@ TEST(TreeRulesTest, NotShown) {
       {"closed details shows its first summary",
        "<details><summary>s</summary>t<summary>u</summary><p>v</details>w",
        "<html><body><details><summary>s</summary></details>w</body></html>"},
+      {"nothing else of a closed details, however it comes",
+       "<details><b>a<summary>s</summary><p>b</p>c</b><svg>d</svg><table>e<tr><td>f</table>"
+       "<div><summary>g</summary></div></details>h",
+       "<html><body><details></details>h</body></html>"},
+      {"its first summary shown even after other content",
+       "<details>a<p>b</p><summary>s<i>t</i></summary></details>",
+       "<html><body><details><summary>s<i>t</i></summary></details></body></html>"},
       {"open details shows all", "<details open><summary>s</summary>t</details>",
        "<html><body><details><summary>s</summary>t</details></body></html>"},
       {"dialog without open", "a<dialog>b</dialog><dialog open>c</dialog>",
