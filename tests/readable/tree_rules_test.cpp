@@ -279,6 +279,15 @@ TEST(TreeRulesTest, Tables) {
       {"columns", "<table><col><colgroup><col></colgroup><tr><td>a",
        "<html><body><table><colgroup><col></col></colgroup><colgroup><col></col></colgroup>"
        "<tbody><tr><td>a</td></tr></tbody></table></body></html>"},
+      {"text in a column group leaves it, and comes where it stands",
+       "<table><colgroup> <col>x<tr><td>a",
+       "<html><body><table><colgroup><col></col></colgroup>x<tbody><tr><td>a</td></tr></tbody>"
+       "</table></body></html>"},
+      {"a row ends the caption", "<table><caption>c<p>d<tr><td>a",
+       "<html><body><table><caption>c<p>d</p></caption><tbody><tr><td>a</td></tr></tbody>"
+       "</table></body></html>"},
+      {"a cell's end tag of another kind is ignored", "<table><td>a</th>b</td>c",
+       "<html><body><table><tbody><tr><td>ab</td>c</tr></tbody></table></body></html>"},
       {"a table in a cell", "<table><td><table><td>a</table>b</table>c",
        "<html><body><table><tbody><tr><td><table><tbody><tr><td>a</td></tr></tbody></table>b"
        "</td></tr></tbody></table>c</body></html>"},
