@@ -368,6 +368,8 @@ TEST(TreeRulesTest, ForeignContent) {
        "<html><body><math><mi></mi>x</math></body></html>"},
       {"</p> and </br> leave svg", "<svg><g></p>a<svg></br>b",
        "<html><body><svg><g></g></svg><p></p>a<svg></svg><br></br>b</body></html>"},
+      {"</p> in a MathML text element", "<math><mi></p>x</math>",
+       "<html><body><math><mi><p></p>x</mi></math></body></html>"},
       {"font with color breaks out, without stays", "<svg><font>a</font><font color=red>b",
        "<html><body><svg><font>a</font></svg><font>b</font></body></html>"},
       {"math text points take HTML", "<math><mi><b>x</b></mi></math>",

@@ -101,7 +101,8 @@ void TreeBuilder::InsertForeign(const Tok& tok, Namespace ns) {
   }
 }
 
-// The SVG or MathML elements open around the tag are closed, and the tag read as HTML.
+// The SVG or MathML elements open around the tag are closed, and the tag read as HTML: by the
+// insertion mode for an end tag, which a MathML text element would hand back to these rules.
 void TreeBuilder::BreakOut(const Tok& tok) {
   while (!open_.Empty()) {
     const OpenNode& current = open_.Current();
@@ -109,6 +110,10 @@ void TreeBuilder::BreakOut(const Tok& tok) {
       break;
     }
     open_.Pop();
+  }
+  if (tok.token.kind == TokenKind::kEndTag) {
+    Process(mode_, tok);
+    return;
   }
   Dispatch(tok);
 }
