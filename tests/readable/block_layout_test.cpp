@@ -470,7 +470,7 @@ TEST(BlockLayoutTest, LongTextIsWrittenAsItComes) {
   const std::string chunk(1000, 'y');
   for (int i = 0; i < 100; ++i) layout.Text(chunk);
   EXPECT_GT(collector.Writes(), 1u);
-  EXPECT_LT(collector.Current().size(), 100000u);
+  EXPECT_GE(collector.Current().size(), 100000u - PreformattedLines::kMaxHeldLine);
   layout.Close(Element::kPre);
   layout.End();
   ASSERT_FALSE(collector.Lines().empty());
