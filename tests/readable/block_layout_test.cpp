@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "readable/element_stream.h"
+#include "text/character_properties.h"
+#include "text/utf8.h"
 
 namespace velmorin::readable {
 namespace {
@@ -489,6 +492,117 @@ TEST(BlockLayoutTest, DeepNestingStaysBounded) {
   layout.Text("out");
   layout.End();
   EXPECT_EQ(collector.Lines(), (Lines{std::string(10, ' ') + "deep", "", "out"}));
+}
+
+int Columns(std::string_view line) {
+  int columns = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data() + at);
+    columns += text::PropertiesOf(text::DecodeUtf8(bytes)).columns;
+    at += text::Utf8CharacterLength(*bytes);
+  }
+  return columns;
+}
+
+// A random well-nested stream of blocks, lists, tables, controls and inline elements with
+// short words (Latin, ideographs, no-break spaces) and white space of every kind.
+std::string RandomStream(std::mt19937& random) {
+  struct Tag {
+    std::string_view open;
+    std::string_view close;
+  };
+  static constexpr Tag kTags[] = {
+      {"<p>", "</p>"},
+      {"<div>", "</div>"},
+      {"<h1>", "</h1>"},
+      {"<h2 align=center>", "</h2>"},
+      {"<h4>", "</h4>"},
+      {"<blockquote>", "</blockquote>"},
+      {"<center>", "</center>"},
+      {"<ul><li>", "</li></ul>"},
+      {"<ol type=i start=7><li>", "</li></ol>"},
+      {"<li>", "</li>"},
+      {"<dl><dt>", "</dt></dl>"},
+      {"<dd>", "</dd>"},
+      {"<table><tr><td>", "</td></tr></table>"},
+      {"<td>", "</td>"},
+      {"<b>", "</b>"},
+      {"<a href=x>", "</a>"},
+      {"<button>", "</button>"},
+      {"<ruby>", "</ruby>"},
+      {"<rt>", "</rt>"},
+      {"<title>", "</title>"},
+      {"<figure>", "</figure>"},
+      {"<section>", "</section>"},
+  };
+  static constexpr std::string_view kLeaves[] = {
+      "word",
+      "two words",
+      "\u6F22\u5B57\u3002",
+      " ",
+      "\n\n",
+      "a\u00A0b",
+      "<br>",
+      "<wbr>",
+      "<hr>",
+      "<img alt=pic>",
+      "<input type=checkbox>",
+      "x\ty",
+      "\u3053\u308C",
+      "e\u0301",
+      "<input value='v w'>",
+      "(x)",
+  };
+  std::string stream;
+  std::vector<std::string_view> open;
+  const int steps = static_cast<int>(random() % 80);
+  for (int i = 0; i < steps; ++i) {
+    const auto choice = random() % 10;
+    if (choice < 3 && open.size() < 12) {
+      const Tag& tag = kTags[random() % std::size(kTags)];
+      stream += tag.open;
+      open.push_back(tag.close);
+    } else if (choice < 5 && !open.empty()) {
+      stream += open.back();
+      open.pop_back();
+    } else {
+      stream += kLeaves[random() % std::size(kLeaves)];
+      stream += random() % 2 == 0 ? " " : "";
+    }
+  }
+  while (!open.empty()) {
+    stream += open.back();
+    open.pop_back();
+  }
+  return stream;
+}
+
+// Whatever the stream: no line wider than the width (its words are short), no empty line at
+// the start or two in a row, no space at a line's end, and the same lines however the text is
+// cut.
+TEST(BlockLayoutTest, RandomStreamsKeepTheLineRules) {
+  std::mt19937 random(24);
+  for (int round = 0; round < 1500; ++round) {
+    const std::string stream = RandomStream(random);
+    const int width = 30 + static_cast<int>(random() % 50);
+    const bool centring = random() % 2 == 0;
+    SCOPED_TRACE(stream);
+    SCOPED_TRACE(width);
+    const Lines lines = LayOut(stream, width, centring);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(lines[i]);
+      EXPECT_LE(Columns(lines[i]), width);
+      if (i + 1 < lines.size()) {
+        EXPECT_FALSE(lines[i].empty() && lines[i + 1].empty());
+      }
+      EXPECT_TRUE(lines[i].empty() || lines[i].back() != ' ');
+    }
+    if (!lines.empty()) {
+      EXPECT_FALSE(lines.front().empty());
+    }
+    EXPECT_EQ(LayOut(stream, width, centring, 1), lines);
+    EXPECT_EQ(LayOut(stream, width, centring, 2), lines);
+  }
 }
 
 }  // namespace
