@@ -417,6 +417,12 @@ TEST(BlockLayoutTest, Widths) {
        {"\u6F22\u6F22", "\u6F22\u200D\u6F22", "\u6F22\u6F22"}},
       {"wbr is a break opportunity", "abcdefgh<wbr>ijkl", 10, false, {"abcdefgh", "ijkl"}},
       {"without it the word is cut", "abcdefghijkl", 10, false, {"abcdefg-", "hijkl"}},
+      {"a soft hyphen breaks, shown as nothing",
+       "abc\u00ADdefgh\u00ADijkl abc\u00ADd",
+       10,
+       false,
+       {"abcdefgh", "ijkl abcd"}},
+      {"a zero-width space breaks too", "abcdefgh\u200Bijkl", 10, false, {"abcdefgh", "ijkl"}},
       {"control characters dropped, other spaces collapse",
        "a\x01"
        "b\u2003\u3000c",

@@ -32,6 +32,9 @@ constexpr std::array<ByteClass, 256> kByteClasses = [] {
 
 // The same for runs of ASCII words: 0 a word byte, 1 white space, 2 anything else; and the
 // byte each is written as.
+constexpr char32_t kSoftHyphen = 0x00AD;
+constexpr char32_t kZeroWidthSpace = 0x200B;
+
 constexpr std::array<unsigned char, 256> kRunClasses = [] {
   std::array<unsigned char, 256> classes{};
   for (std::size_t b = 0; b < classes.size(); ++b) {
@@ -240,6 +243,12 @@ const char* LineBreaker::AppendCharacter(const char* p, const char* end) {
   const std::size_t length = text::Utf8CharacterLength(*bytes);
   if (length > static_cast<std::size_t>(end - p)) return end;  // cut inside a character
   const char32_t c = text::DecodeUtf8(bytes);
+  if (c == kSoftHyphen || c == kZeroWidthSpace) {
+    // Where a word may break, shown as nothing (a browser shows the soft hyphen only where it
+    // breaks; a cut here adds none, as between ideographs).
+    BreakOpportunity();
+    return p + length;
+  }
   const text::CharacterProperties properties = Properties(c);
   switch (properties.kind) {
     case text::CharacterKind::kDropped:
