@@ -311,18 +311,20 @@ void BlockLayout::CloseBlock(const Frame& frame) {
 
 void BlockLayout::OpenHeading(Frame& frame, const OpenElement& element) {
   if (!OpenBlock(frame, element, Margin::kBlank)) return;
-  if (std::ranges::none_of(frames_, [](const Frame& f) { return f.heading; })) {
-    frame.heading = true;
+  if (!heading_open_) {
+    heading_open_ = frame.heading = true;
     lines_.ResetWidest();
   }
 }
 
 void BlockLayout::CloseHeading(const Frame& frame) {
+  if (frame.heading) heading_open_ = false;
   if (frame.margin != Margin::kBlank) return CloseBlock(frame);
   EndParagraph();
   // The underline goes right under the heading, before the empty line after it.
   const int widest = lines_.Widest() - EffectiveIndent(frame.indent);
   if (frame.heading && widest > 0) {
+    lines_.CancelBlank();  // after a heading inside this one: the underline still goes right under
     if (frame.element == Element::kH1) WriteRule(kDoubleRule, widest);
     if (frame.element == Element::kH2) WriteRule(kSingleRule, widest);
   }

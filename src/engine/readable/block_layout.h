@@ -119,6 +119,7 @@ class BlockLayout final : public ShownContentSink {
   int pre_depth_ = 0;
   int cell_depth_ = 0;
   int select_depth_ = 0;
+  bool heading_open_ = false;  // a heading that will be underlined is open
   bool title_seen_ = false;
   std::size_t lines_before_title_ = 0;
   bool drop_line_feed_ = false;  // right after an xmp or plaintext start tag

@@ -15,6 +15,7 @@ class LayoutLines {
   LayoutLines(int width, engine::LineSink& sink) : width_(width), sink_(sink) {}
 
   void RequestBlank() { blank_requested_ = true; }
+  void CancelBlank() { blank_requested_ = false; }
 
   // One line of `columns` columns, then `suffix` (a hyphen after a cut word). A centred line
   // loses its leading spaces and gets floor((width - columns) / 2) spaces in front instead.
