@@ -471,6 +471,17 @@ TEST(BlockLayoutTest, Centring) {
   });
 }
 
+// A width of any size from the command line: lines and rules held to the layout's bound.
+TEST(BlockLayoutTest, WidthsBeyondTheBoundAreHeldThere) {
+  const std::string words = Repeat("abc ", 20000);
+  const Lines lines = LayOut("<hr><p>" + words + "</p>", 1'000'000'000, false);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], Repeat("\u2500", BlockLayout::kMaxWidth));
+  EXPECT_EQ(lines[2].size(), 65535u);  // 16384 words and their spaces, the last one dropped
+  EXPECT_EQ(lines[3], Repeat("abc ", 20000 - 16384).substr(0, 4 * (20000 - 16384) - 1));
+  EXPECT_EQ(LayOut("<p>a b</p>", 0, false), (Lines{"a", "b"}));
+}
+
 // A paragraph is written line by line as its text comes, and a long pre line in pieces: the
 // layout never holds more than a line.
 TEST(BlockLayoutTest, LongTextIsWrittenAsItComes) {

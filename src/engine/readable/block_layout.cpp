@@ -44,9 +44,9 @@ bool IsHeading(Element element) {
 }  // namespace
 
 BlockLayout::BlockLayout(const LayoutSettings& settings, engine::LineSink& lines)
-    : settings_(settings),
-      lines_(settings.width, lines),
-      breaker_(lines_, settings.width),
+    : settings_{std::clamp(settings.width, 1, kMaxWidth), settings.centring_enabled},
+      lines_(settings_.width, lines),
+      breaker_(lines_, settings_.width),
       preformatted_(lines_) {
   frames_.reserve(64);
   frames_.emplace_back();  // the root: what stands outside every element

@@ -54,6 +54,10 @@ class BlockLayout final : public ShownContentSink {
   void Text(std::string_view utf8) override;
   void End() override;
 
+  // Widths are held within 1..kMaxWidth: a line is held whole until it is written, and a rule
+  // is as wide as the width, so a width from the command line of any size must not decide how
+  // much memory they take.
+  static constexpr int kMaxWidth = 65536;
   // Indents stop growing where fewer columns than this would be left for the text.
   static constexpr int kMinimumTextColumns = 20;
   // The indent a level of list, dd, blockquote or figure adds.
