@@ -149,8 +149,13 @@ void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {
     case Element::kDefinitionTerm:
       OpenBlock(frame, element, Margin::kLine);
       return;
-    case Element::kParagraph:
     case Element::kDefinitionList:
+      // Lists inside lists (dl among them) sit close, as browsers set them.
+      if (OpenBlock(frame, element, frame.in_list ? Margin::kLine : Margin::kBlank)) {
+        frame.in_list = true;
+      }
+      return;
+    case Element::kParagraph:
     case Element::kTable:
       OpenBlock(frame, element, Margin::kBlank);
       return;
@@ -350,8 +355,9 @@ void BlockLayout::CloseTitle() {
 }
 
 void BlockLayout::OpenList(Frame& frame, const OpenElement& element) {
-  const Margin margin = frame.list_level > 0 ? Margin::kLine : Margin::kBlank;
+  const Margin margin = frame.in_list ? Margin::kLine : Margin::kBlank;
   if (!OpenBlock(frame, element, margin)) return;
+  frame.in_list = true;
   frame.list_level += 1;
   frame.list_index = static_cast<int>(frames_.size());  // where this frame will stand
   frame.indent += kIndentStep;

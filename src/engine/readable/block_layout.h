@@ -26,8 +26,8 @@ struct LayoutSettings {
 //
 // How it lays them out:
 // - p, headings, lists, pre, blockquote, dl, figure, hr, table: an empty line before and after
-//   (collapsing: never two in a row, none at the start); other blocks (div, li, dt, dd, tr,
-//   ...) a line end; br a line end, wbr a break opportunity.
+//   (collapsing: never two in a row, none at the start), but for lists inside lists; other
+//   blocks (div, li, dt, dd, tr, ...) a line end; br a line end, wbr a break opportunity.
 // - The first title: its own paragraph, then an empty line.
 // - h1 underlined with "═", h2 with "─", as wide as the heading's widest line.
 // - Lists indented 4 columns a level, the marker (BulletOfLevel, or the number) ending one
@@ -80,7 +80,8 @@ class BlockLayout final : public ShownContentSink {
     bool pre = false;      // laid out line for line
     // Lists: the depth among lists, and the numbers of an ol.
     int list_level = 0;
-    int list_index = -1;  // of the nearest list frame around, or -1
+    bool in_list = false;  // inside a ul, ol, menu or dl
+    int list_index = -1;   // of the nearest list frame around, or -1
     bool ordered = false;
     Numbering numbering = Numbering::kDecimal;
     long long next_number = 1;
