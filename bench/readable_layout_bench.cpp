@@ -1,7 +1,8 @@
 // The /R block layout alone, on element streams generated beforehand as the tree rules hand
 // them over: plain paragraphs of ASCII words (the layout's fast path), and a typical page
 // (headings, paragraphs with links, nested lists, a pre block, table rows, a paragraph of
-// Chinese). Throughput counts the bytes of text laid out.
+// Chinese), and the costliest shapes (short list items, a long pre block). Throughput counts
+// the bytes of text laid out.
 // Run: cmake --preset bench && cmake --build --preset bench &&
 //      build/bench/bench/readable_layout_bench --benchmark_repetitions=5
 
@@ -160,6 +161,28 @@ ElementStream TypicalPage() {
   return stream;
 }
 
+// Two shapes that cost the layout most per byte: short list items, and one long pre block.
+ElementStream ListItems() {
+  ElementStream stream;
+  stream.Open(Element::kOrderedList, "ol");
+  for (int i = 0; i < 200000; ++i) stream.Wrap(Element::kListItem, "li", "an item");
+  stream.Close(Element::kOrderedList);
+  return stream;
+}
+
+ElementStream LongPre() {
+  std::mt19937 random(24);
+  ElementStream stream;
+  stream.Open(Element::kPre, "pre");
+  for (int i = 0; i < 4000; ++i) {
+    std::string run = Words(random, 4096);
+    for (std::size_t at = 0; at < run.size(); at += 37) run[at] = '\t';
+    stream.Text(run);
+  }
+  stream.Close(Element::kPre);
+  return stream;
+}
+
 void Run(benchmark::State& state, const ElementStream& stream) {
   CountingSink sink;
   for (auto _ : state) {
@@ -181,6 +204,18 @@ void BM_TypicalPage(benchmark::State& state) {
   Run(state, stream);
 }
 BENCHMARK(BM_TypicalPage)->Unit(benchmark::kMillisecond);
+
+void BM_ListItems(benchmark::State& state) {
+  static const ElementStream stream = ListItems();
+  Run(state, stream);
+}
+BENCHMARK(BM_ListItems)->Unit(benchmark::kMillisecond);
+
+void BM_LongPre(benchmark::State& state) {
+  static const ElementStream stream = LongPre();
+  Run(state, stream);
+}
+BENCHMARK(BM_LongPre)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

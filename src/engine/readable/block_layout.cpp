@@ -100,9 +100,9 @@ void BlockLayout::Text(std::string_view utf8) {
     }
     return;
   }
-  if (drop_line_feed_) {
+  if (drop_line_feed_ && !utf8.empty()) {
     drop_line_feed_ = false;
-    if (!utf8.empty() && utf8.front() == '\n') utf8.remove_prefix(1);
+    if (utf8.front() == '\n') utf8.remove_prefix(1);
   }
   if (cell_content_pending_ && HasVisibleText(utf8)) BeforeInlineContent();
   Put(utf8);
