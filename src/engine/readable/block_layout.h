@@ -32,7 +32,9 @@ struct LayoutSettings {
 // - h1 underlined with "═", h2 with "─", as wide as the heading's widest line.
 // - Lists indented 4 columns a level, the marker (BulletOfLevel, or the number) ending one
 //   space before the item's text; a wrapped item hangs under its first word. dd, blockquote and
-//   figure indented 4. Indents stop where 20 columns would be left.
+//   figure indented 4. Indents stop where 20 columns would be left. A reversed ol without a
+//   start counts up from 1: counting down from its number of items would need the whole list
+//   before its first line.
 // - pre, listing, plaintext, textarea, xmp line for line (PreformattedLines). The tree rules
 //   drop the line feed right after a pre, listing or textarea start tag, as the Standard's tree
 //   construction does; the layout drops it after xmp and plaintext, where that does not.
