@@ -202,11 +202,12 @@ TEST(BlockLayoutTest, NumberedLists) {
        30,
        false,
        {" 3. a", " 2. b", " 1. c"}},
-      {"reversed without start counts up: its length is not known yet",
-       "<ol reversed><li>a</li><li>b</li></ol>",
+      {"reversed without start counts down from its number of items",
+       "<p>x</p><ol reversed><li>a</li><li>b<ol reversed><li>c</li></ol><ul><li>d</li></ul>"
+       "</li><li value=7>e</li><li>f</li></ol>",
        30,
        false,
-       {" 1. a", " 2. b"}},
+       {"x", "", " 4. a", " 3. b", "     1. c", "      - d", " 7. e", " 6. f"}},
       {"lower letters past z",
        "<ol type=a start=26><li>x</li><li>y</li></ol>",
        30,
@@ -486,6 +487,20 @@ TEST(BlockLayoutTest, Centring) {
   });
 }
 
+// A reversed list is held back until its end only up to a bound: a longer one is numbered up
+// from 1, its content all shown in order.
+TEST(BlockLayoutTest, AReversedListBeyondTheBoundCountsUp) {
+  std::string stream = "<ol reversed>";
+  for (int i = 0; i < 5000; ++i) stream += "<li>item</li>";
+  stream += "</ol>";
+  const Lines lines = LayOut(stream, 30, false);
+  ASSERT_EQ(lines.size(), 5000u);
+  EXPECT_EQ(lines.front(), " 1. item");
+  EXPECT_EQ(lines.back(), "5000. item");
+  const Lines short_list = LayOut("<ol reversed><li>a</li><li>b</li></ol>", 30, false);
+  EXPECT_EQ(short_list, (Lines{" 2. a", " 1. b"}));
+}
+
 // A width of any size from the command line: lines and rules held to the layout's bound.
 TEST(BlockLayoutTest, WidthsBeyondTheBoundAreHeldThere) {
   const std::string words = Repeat("abc ", 20000);
@@ -558,6 +573,7 @@ std::string RandomStream(std::mt19937& random) {
       {"<center>", "</center>"},
       {"<ul><li>", "</li></ul>"},
       {"<ol type=i start=7><li>", "</li></ol>"},
+      {"<ol reversed><li>", "</li></ol>"},
       {"<li>", "</li>"},
       {"<dl><dt>", "</dt></dl>"},
       {"<dd>", "</dd>"},
