@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -181,6 +182,11 @@ TEST(BlockLayoutTest, BulletedLists) {
        {"  \u2219   - x"}},
       {"an empty item shows nothing", "<ul><li></li><li>x</li></ul>", 30, false, {"  \u2219 x"}},
       {"an item outside a list", "<li>x</li>", 30, false, {"  \u2219 x"}},
+      {"markers with no room beside each other take lines of their own",
+       "<ul><li><ul><li><ul><li><ul><li>x</li></ul></li></ul></li></ul></li></ul>",
+       30,
+       false,
+       {"  \u2219   - +", "        * x"}},
       {"indents stop where 20 columns are left",
        "<ul><li>a<ul><li>b<ul><li>c<ul><li>d</li></ul></li></ul></li></ul></li></ul>",
        30,
@@ -499,6 +505,24 @@ TEST(BlockLayoutTest, AReversedListBeyondTheBoundCountsUp) {
   EXPECT_EQ(lines.back(), "5000. item");
   const Lines short_list = LayOut("<ol reversed><li>a</li><li>b</li></ol>", 30, false);
   EXPECT_EQ(short_list, (Lines{" 2. a", " 1. b"}));
+}
+
+// Reversed lists nested deep, each holding back its content while the outer ones play theirs
+// back: together they hold no more than one list may, and every item still shows.
+TEST(BlockLayoutTest, NestedReversedListsShareTheBound) {
+  std::string open;
+  std::string close;
+  for (int i = 0; i < 200; ++i) {  // 400 elements, all kept
+    open += "<ol reversed><li>";
+    close += "</li></ol>";
+  }
+  std::string items;
+  for (int i = 0; i < 3000; ++i) items += "<p>" + std::string(10, 'x') + "</p>";
+  const Lines lines = LayOut(open + items + close, 70, false);
+  const auto shown = std::ranges::count_if(
+      lines, [](const std::string& line) { return line.ends_with(" " + std::string(10, 'x')); });
+  EXPECT_EQ(shown, 3000);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 70u);
 }
 
 // A width of any size from the command line: lines and rules held to the layout's bound.

@@ -82,6 +82,10 @@ void BlockLayout::Open(const OpenElement& element) {
     recorded_lists_ = 0;
     recorded_items_ = 0;
     recorded_list_ = frames_.size() - 1;
+    // A list inside one being played back holds what the outer ones leave: all of them
+    // together hold no more than one.
+    recording_content_.SetBudget(ShownContentRecording::kMaxBytes -
+                                 std::min(replaying_bytes_, ShownContentRecording::kMaxBytes));
   }
 }
 
@@ -325,7 +329,10 @@ void BlockLayout::StopRecording(bool counted) {
   // Held back past the bound, the list is numbered up from 1: where it would end is unknown.
   list.next_number = counted ? recorded_items_ : 1;
   list.step = counted ? -1 : 1;
+  const std::size_t held = recording_content_.Bytes();
+  replaying_bytes_ += held;
   recording_content_.Replay(*this);
+  replaying_bytes_ -= held;
 }
 
 bool BlockLayout::OpenBlock(Frame& frame, const OpenElement& element, Margin margin) {

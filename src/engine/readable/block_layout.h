@@ -152,6 +152,7 @@ class BlockLayout final : public ShownContentSink {
   std::size_t recorded_depth_ = 0;  // elements open inside it
   int recorded_lists_ = 0;          // lists open inside it
   long long recorded_items_ = 0;
+  std::size_t replaying_bytes_ = 0;  // held by the recordings being played back
 };
 
 }  // namespace velmorin::readable

@@ -103,9 +103,13 @@ ByteClass ClassOf(char b) {
 }  // namespace
 
 void LineBreaker::SetMarker(std::string_view marker, int columns) {
+  const int at = std::max(0, indent_ - columns - 1);
+  if (MarkerPending() && marker_columns_ + 1 > at) {
+    // No room beside the markers pending (indents stopped growing): they take a line.
+    lines_.Write(marker_, marker_columns_, centred_);
+    ClearMarker();
+  }
   const int pending = std::max(0, marker_columns_);
-  int at = std::max(0, indent_ - columns - 1);
-  if (MarkerPending()) at = std::max(at, pending + 1);
   marker_.append(static_cast<std::size_t>(at - pending), ' ');
   marker_ += marker;
   marker_columns_ = at + columns;

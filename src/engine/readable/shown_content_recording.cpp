@@ -64,10 +64,13 @@ void ShownContentRecording::Replay(ShownContentSink& sink) {
   }
 }
 
+std::size_t ShownContentRecording::Bytes() const {
+  return bytes_.size() + events_.size() * sizeof(Event) +
+         attributes_.size() * sizeof(StoredAttribute);
+}
+
 bool ShownContentRecording::Fits(std::size_t more) const {
-  const std::size_t used =
-      bytes_.size() + events_.size() * sizeof(Event) + attributes_.size() * sizeof(StoredAttribute);
-  return used + more <= kMaxBytes;
+  return Bytes() + more <= budget_;
 }
 
 std::size_t ShownContentRecording::Store(std::string_view text) {

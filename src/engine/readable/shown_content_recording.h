@@ -11,12 +11,16 @@ namespace velmorin::readable {
 
 // Shown content held back to be handed over later, as it came: for a layout that must see a
 // part of the page before it can lay out its start (a reversed list counts down from its
-// number of items). Bounded: Record is false once the content would pass kMaxBytes.
+// number of items). Bounded: Record is false once the content would pass its budget
+// (kMaxBytes unless set lower).
 class ShownContentRecording {
  public:
   static constexpr std::size_t kMaxBytes = std::size_t{256} * 1024;
 
   bool Empty() const { return events_.empty(); }
+  // The bytes the content held takes, and the most it may take.
+  std::size_t Bytes() const;
+  void SetBudget(std::size_t bytes) { budget_ = bytes; }
   bool RecordOpen(const OpenElement& element);
   bool RecordClose(Element element);
   bool RecordText(std::string_view utf8);
@@ -49,6 +53,7 @@ class ShownContentRecording {
   std::vector<Event> events_;
   std::vector<StoredAttribute> attributes_;
   std::string bytes_;
+  std::size_t budget_ = kMaxBytes;
 };
 
 }  // namespace velmorin::readable
