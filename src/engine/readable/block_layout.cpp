@@ -75,6 +75,10 @@ void BlockLayout::Open(const OpenElement& element) {
   if (frame.pre) ++pre_depth_;
   if (frame.cell) ++cell_depth_;
   if (frame.margin == Margin::kLine || frame.margin == Margin::kBlank) ApplyTop();
+  if (frame.pre && breaker_.MarkerPending()) {  // an item whose text begins with a pre
+    preformatted_.SetMarker(breaker_.Marker(), breaker_.MarkerColumns());
+    breaker_.ClearMarker();
+  }
   if (start_recording_) {
     start_recording_ = false;
     recording_ = true;
@@ -102,6 +106,9 @@ void BlockLayout::Close(Element element) {
   const Frame frame = Top();
   drop_line_feed_ = false;
   if (!frame.hidden) CloseByElement(frame);
+  if (frame.pre && preformatted_.MarkerPending()) {  // an empty pre: the marker goes on
+    breaker_.SetMarker(preformatted_.Marker(), preformatted_.MarkerColumns());
+  }
   frames_.pop_back();
   if (frame.pre) --pre_depth_;
   if (frame.cell) --cell_depth_;

@@ -35,6 +35,9 @@ class LineBreaker {
   // own yet) stand side by side on that line.
   void SetMarker(std::string_view marker, int columns);
   bool MarkerPending() const { return marker_columns_ >= 0; }
+  // The markers pending and their columns, for a block that lays its lines out itself.
+  std::string_view Marker() const { return marker_; }
+  int MarkerColumns() const { return marker_columns_; }
   void ClearMarker() {
     marker_.clear();
     marker_columns_ = -1;
