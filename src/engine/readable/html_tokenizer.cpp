@@ -49,7 +49,8 @@ void AppendBounded(std::string& to, std::string_view bytes, std::size_t bound) {
   if (to.size() < bound) to.append(bytes.substr(0, bound - to.size()));
 }
 
-void DropCutCharacter(std::string& text) {
+void DropCutCharacter(std::string& text, std::size_t bound) {
+  if (text.size() < bound) return;  // nothing was cut
   std::size_t lead = text.size();
   while (lead > 0 && text.size() - lead < 4) {
     --lead;
@@ -71,6 +72,47 @@ struct StopTable {
 constexpr StopTable kTagNameStops(std::string_view("\t\n\f \r\0/>", 8));
 constexpr StopTable kAttributeNameStops(std::string_view("\t\n\f \r\0/>=", 9));
 constexpr StopTable kUnquotedValueStops(std::string_view("\t\n\f \r\0&>", 8));
+
+std::string_view View(const unsigned char* from, const unsigned char* to) {
+  return {reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from)};
+}
+
+// The names of the table that end with ";", found by their whole text: a flat hash table of
+// their indexes, built once.
+class WholeNames {
+ public:
+  WholeNames() {
+    const std::span<const text::NamedReference> names = text::NamedReferences();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (!names[i].name.ends_with(';')) continue;
+      std::size_t slot = Hash(names[i].name);
+      while (slots_[slot] != 0) slot = (slot + 1) % kSlots;
+      slots_[slot] = static_cast<std::uint16_t>(i + 1);
+    }
+  }
+  const text::NamedReference* Find(std::string_view name) const {
+    const std::span<const text::NamedReference> names = text::NamedReferences();
+    for (std::size_t slot = Hash(name); slots_[slot] != 0; slot = (slot + 1) % kSlots) {
+      const text::NamedReference& candidate = names[slots_[slot] - 1u];
+      if (candidate.name == name) return &candidate;
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 8192;  // a power of two, over three times the names
+  static std::size_t Hash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const char b : name) hash = (hash ^ static_cast<unsigned char>(b)) * 16777619u;
+    return hash % kSlots;
+  }
+  std::uint16_t slots_[kSlots] = {};
+};
+
+const text::NamedReference* FindWholeName(std::string_view name) {
+  static const WholeNames kNames;
+  return kNames.Find(name);
+}
 
 }  // namespace
 
@@ -143,65 +185,174 @@ void HtmlTokenizer::AllowCdata(bool allowed) {
   cdata_allowed_ = allowed;
 }
 
-// The runs in which only a few bytes mean something, taken at once: text, attribute values,
-// names, comments. Returns where the byte-by-byte states take over.
+// The runs in which only a few bytes mean something (text, attribute values, names,
+// comments) and the common shapes of tags and references, taken at once. Returns where the
+// byte-by-byte states take over: at a byte that needs them, or at the end.
 const unsigned char* HtmlTokenizer::ScanRun(const unsigned char* p, const unsigned char* end) {
   using engine::FindFirstOf;
-  const auto view = [p](const unsigned char* q) {
-    return std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(q - p));
-  };
-  const unsigned char* q = p;
-  switch (state_) {
-    case State::kData:
-    case State::kRcdata:
-      q = FindFirstOf<'<', '&', '\r', '\0'>(p, end);
-      EmitText(view(q));
-      return q;
-    case State::kRawtext:
-    case State::kScriptData:
-      q = FindFirstOf<'<', '\r', '\0'>(p, end);
-      EmitText(view(q));
-      return q;
-    case State::kPlaintext:
-      q = FindFirstOf<'\r', '\0'>(p, end);
-      EmitText(view(q));
-      return q;
-    case State::kScriptDataEscaped:
-    case State::kScriptDataDoubleEscaped:
-      q = FindFirstOf<'-', '<', '\r', '\0'>(p, end);
-      EmitText(view(q));
-      return q;
-    case State::kCdataSection:
-      q = FindFirstOf<']', '\r', '\0'>(p, end);
-      EmitText(view(q));
-      return q;
-    case State::kAttributeValueDoubleQuoted:
-      q = FindFirstOf<'"', '&', '\r', '\0'>(p, end);
-      AppendToAttributeValue(view(q));
-      return q;
-    case State::kAttributeValueSingleQuoted:
-      q = FindFirstOf<'\'', '&', '\r', '\0'>(p, end);
-      AppendToAttributeValue(view(q));
-      return q;
-    case State::kAttributeValueUnquoted:
-      while (q < end && !kUnquotedValueStops.stops[*q]) ++q;
-      AppendToAttributeValue(view(q));
-      return q;
-    case State::kTagName:
-      for (; q < end && !kTagNameStops.stops[*q]; ++q) AppendToTagName(*q);
-      return q;
-    case State::kAttributeName:
-      for (; q < end && !kAttributeNameStops.stops[*q]; ++q) AppendToAttributeName(*q);
-      return q;
-    // What a comment holds is not handed over: only where it ends matters.
-    case State::kComment:
-      return FindFirstOf<'-'>(p, end);
-    case State::kBogusComment:
-    case State::kDoctype:
-      return FindFirstOf<'>'>(p, end);
-    default:
-      return p;
+  while (p < end) {
+    const unsigned char* q = p;
+    switch (state_) {
+      case State::kData:
+      case State::kRcdata:
+        q = FindFirstOf<'<', '&', '\r', '\0'>(p, end);
+        EmitText(View(p, q));
+        if (q != end && *q == '<' && state_ == State::kData) {
+          state_ = State::kTagOpen;
+          p = q + 1;
+          continue;
+        }
+        if (q != end && *q == '&' && (p = ScanReference(q, end)) != q) continue;
+        return q;
+      case State::kRawtext:
+      case State::kScriptData:
+        q = FindFirstOf<'<', '\r', '\0'>(p, end);
+        EmitText(View(p, q));
+        return q;
+      case State::kPlaintext:
+        q = FindFirstOf<'\r', '\0'>(p, end);
+        EmitText(View(p, q));
+        return q;
+      case State::kScriptDataEscaped:
+      case State::kScriptDataDoubleEscaped:
+        q = FindFirstOf<'-', '<', '\r', '\0'>(p, end);
+        EmitText(View(p, q));
+        return q;
+      case State::kCdataSection:
+        q = FindFirstOf<']', '\r', '\0'>(p, end);
+        EmitText(View(p, q));
+        return q;
+      case State::kTagOpen:
+        if (IsAlpha(*p)) {
+          BeginTag(TokenKind::kStartTag);
+          state_ = State::kTagName;
+          continue;
+        }
+        if (*p == '/' && end - p > 1 && IsAlpha(p[1])) {
+          BeginTag(TokenKind::kEndTag);
+          state_ = State::kTagName;
+          ++p;
+          continue;
+        }
+        return p;
+      case State::kTagName:
+        for (; q < end && !kTagNameStops.stops[*q]; ++q) AppendToTagName(*q);
+        if (q == end || (*q != '>' && *q != ' ')) return q;
+        if (*q == '>') {
+          EmitTag();
+        } else {
+          state_ = State::kBeforeAttributeName;
+        }
+        p = q + 1;
+        continue;
+      case State::kBeforeAttributeName:
+        while (q < end && *q == ' ') ++q;
+        if (q == end || *q == '>' || kAttributeNameStops.stops[*q]) {
+          if (q == end || *q != '>') return q;
+          EmitTag();
+          p = q + 1;
+          continue;
+        }
+        BeginAttribute();
+        state_ = State::kAttributeName;
+        p = q;
+        continue;
+      case State::kAttributeName:
+        for (; q < end && !kAttributeNameStops.stops[*q]; ++q) AppendToAttributeName(*q);
+        if (q == end || (*q != '=' && *q != '>' && *q != ' ')) return q;
+        EndAttributeName();
+        if (*q == '>') {
+          EmitTag();
+        } else {
+          state_ = *q == '=' ? State::kBeforeAttributeValue : State::kAfterAttributeName;
+        }
+        p = q + 1;
+        continue;
+      case State::kBeforeAttributeValue:
+        if (*p == '"' || *p == '\'') {
+          state_ =
+              *p == '"' ? State::kAttributeValueDoubleQuoted : State::kAttributeValueSingleQuoted;
+          ++p;
+          continue;
+        }
+        if (kUnquotedValueStops.stops[*p]) return p;
+        state_ = State::kAttributeValueUnquoted;
+        continue;
+      case State::kAttributeValueDoubleQuoted:
+      case State::kAttributeValueSingleQuoted:
+        q = state_ == State::kAttributeValueDoubleQuoted
+                ? FindFirstOf<'"', '&', '\r', '\0'>(p, end)
+                : FindFirstOf<'\'', '&', '\r', '\0'>(p, end);
+        AppendToAttributeValue(View(p, q));
+        if (q != end && (*q == '"' || *q == '\'')) {
+          state_ = State::kAfterAttributeValueQuoted;
+          p = q + 1;
+          continue;
+        }
+        if (q != end && *q == '&' && (p = ScanReference(q, end)) != q) continue;
+        return q;
+      case State::kAttributeValueUnquoted:
+        while (q < end && !kUnquotedValueStops.stops[*q]) ++q;
+        AppendToAttributeValue(View(p, q));
+        if (q == end || (*q != '>' && *q != ' ')) return q;
+        if (*q == '>') {
+          EmitTag();
+        } else {
+          state_ = State::kBeforeAttributeName;
+        }
+        p = q + 1;
+        continue;
+      case State::kAfterAttributeValueQuoted:
+        if (*p != '>' && *p != ' ') return p;
+        if (*p == '>') {
+          EmitTag();
+        } else {
+          state_ = State::kBeforeAttributeName;
+        }
+        ++p;
+        continue;
+      // What a comment holds is not handed over: only where it ends matters.
+      case State::kComment:
+        return FindFirstOf<'-'>(p, end);
+      case State::kBogusComment:
+      case State::kDoctype:
+        return FindFirstOf<'>'>(p, end);
+      default:
+        return p;
+    }
   }
+  return p;
+}
+
+// A reference written whole in the piece and ended by ";" ("&ouml;", "&#246;", "&#xF6;"),
+// decoded at once: a name with its ";" is the longest one can be. Returns the byte after it,
+// or `amp` where the reference states must read it byte by byte.
+const unsigned char* HtmlTokenizer::ScanReference(const unsigned char* amp,
+                                                  const unsigned char* end) {
+  constexpr std::ptrdiff_t kLongest = 40;  // longer than any name or useful number
+  const unsigned char* q = amp + 1;
+  const unsigned char* const limit = end - amp > kLongest ? amp + kLongest : end;
+  return_state_ = state_;
+  if (q < limit && *q == '#') {
+    const bool hexadecimal = q + 1 < limit && (q[1] == 'x' || q[1] == 'X');
+    q += hexadecimal ? 2 : 1;
+    const unsigned char* const digits = q;
+    std::uint32_t value = 0;
+    for (; q < limit && (hexadecimal ? IsHexDigit(*q) : IsDigit(*q)); ++q) {
+      const std::uint32_t digit = hexadecimal ? HexValue(*q) : static_cast<std::uint32_t>(*q - '0');
+      value = std::min(value * (hexadecimal ? 16 : 10) + digit, text::kBeyondUnicode);
+    }
+    if (q == digits || q == limit || *q != ';') return amp;
+    AppendReferenceCharacter(text::NumericReferenceCharacter(value));
+    return q + 1;
+  }
+  while (q < limit && IsAlphanumeric(*q)) ++q;
+  if (q == limit || *q != ';') return amp;
+  const text::NamedReference* const found = FindWholeName(View(amp + 1, q + 1));
+  if (found == nullptr) return amp;
+  AppendReferenceCharacter(found->first);
+  if (found->second != 0) AppendReferenceCharacter(found->second);
+  return q + 1;
 }
 
 void HtmlTokenizer::Consume(int c) {
@@ -882,7 +1033,7 @@ void HtmlTokenizer::BeginAttribute() {
 void HtmlTokenizer::EndAttributeName() {
   if (!attribute_kept_) return;
   std::string& name = attribute_texts_[attribute_count_].name;
-  DropCutCharacter(name);
+  DropCutCharacter(name, kMaxNameLength);
   for (std::size_t i = 0; i < attribute_count_; ++i) {
     if (attribute_texts_[i].name == name) {
       attribute_kept_ = false;
@@ -901,12 +1052,12 @@ void HtmlTokenizer::AppendToAttributeValue(std::string_view bytes) {
 void HtmlTokenizer::EmitTag() {
   state_ = State::kData;
   FlushText();
-  DropCutCharacter(tag_name_);
+  DropCutCharacter(tag_name_, kMaxNameLength);
   attributes_.clear();
   if (tag_kind_ == TokenKind::kStartTag) {
     for (std::size_t i = 0; i < attribute_count_; ++i) {
       AttributeText& attribute = attribute_texts_[i];
-      DropCutCharacter(attribute.value);
+      DropCutCharacter(attribute.value, kMaxAttributeLength);
       attributes_.push_back({attribute.name, attribute.value});
     }
   }

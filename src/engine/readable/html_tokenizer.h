@@ -110,6 +110,7 @@ class HtmlTokenizer final : public TokenizerControl {
   static CandidateStates CandidateStatesOf(State state);
 
   const unsigned char* ScanRun(const unsigned char* p, const unsigned char* end);
+  const unsigned char* ScanReference(const unsigned char* amp, const unsigned char* end);
   void Consume(int c);
   // Each returns false when `c` is to be read again in the state it switched to.
   bool Step(int c);
