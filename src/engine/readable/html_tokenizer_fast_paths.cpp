@@ -106,7 +106,8 @@ const unsigned char* HtmlTokenizer::ScanRun(const unsigned char* p, const unsign
         p = q;
         continue;
       case State::kTagName:
-        for (; q < end && !kTagNameStops.stops[*q]; ++q) AppendToTagName(*q);
+        while (q < end && !kTagNameStops.stops[*q]) ++q;
+        AppendLowered(tag_name_, View(p, q));
         if (q == end || (*q != '>' && *q != ' ')) return q;
         if (*q == '>') {
           EmitTag();
@@ -128,7 +129,8 @@ const unsigned char* HtmlTokenizer::ScanRun(const unsigned char* p, const unsign
         p = q;
         continue;
       case State::kAttributeName:
-        for (; q < end && !kAttributeNameStops.stops[*q]; ++q) AppendToAttributeName(*q);
+        while (q < end && !kAttributeNameStops.stops[*q]) ++q;
+        if (attribute_kept_) AppendLowered(attribute_texts_[attribute_count_].name, View(p, q));
         if (q == end || (*q != '=' && *q != '>' && *q != ' ')) return q;
         EndAttributeName();
         if (*q == '>') {
