@@ -1,0 +1,119 @@
+#include "engine/readable/cp437_shown_content.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/byte_search.h"
+#include "engine/readable/utf8_character.h"
+#include "text/cp437.h"
+#include "text/cp437_forms.h"
+#include "text/utf8.h"
+
+namespace velmorin::readable {
+namespace {
+
+bool KeptWhiteSpace(unsigned char b) {
+  return b == '\t' || b == '\n' || b == '\f' || b == '\r';
+}
+
+// Marks the bytes of a word that are not printable ASCII (with some false marks above the
+// lowest one): those outside ASCII, below 32 or 127.
+std::uint64_t NotPrintable(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  const std::uint64_t below_space = (word - 0x20 * kOnes) & ~word;
+  const std::uint64_t del = word ^ (0x7F * kOnes);
+  return (word | below_space | ((del - kOnes) & ~del)) & kHighs;
+}
+
+// The first byte of `text` from `from` on that is not handed on as it is, or its size.
+std::size_t FirstChange(std::string_view text, std::size_t from) {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = begin + text.size();
+  const unsigned char* p = begin + from;
+  for (;;) {
+    p = engine::FindFirstByWords(p, end, NotPrintable,
+                                 [](unsigned char b) { return b < 0x20 || b >= 0x7F; });
+    // Line feeds are frequent in the text of a page; they need no change.
+    if (p == end || !KeptWhiteSpace(*p)) return static_cast<std::size_t>(p - begin);
+    ++p;
+  }
+}
+
+// Appends `text` brought to code page 437 characters; `change` is its first byte to bring.
+void AppendBrought(std::string_view text, std::size_t change, std::string& out) {
+  std::size_t done = 0;
+  while (change < text.size()) {
+    out.append(text, done, change - done);
+    const Utf8Character character = Utf8CharacterAt(text.substr(change));
+    if (!character.valid) {
+      // Not UTF-8, which the decoder never hands over: shown as a character with no form.
+      out.push_back('?');
+      done = change + character.length;
+    } else {
+      const char32_t c =
+          text::DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data() + change));
+      if (c >= 0x80) {
+        const text::Cp437Form form = text::Cp437FormOf(c);
+        for (const char b : form.View())
+          out += text::Cp437ByteAsUtf8(static_cast<unsigned char>(b));
+      }
+      done = change + character.length;
+    }
+    change = FirstChange(text, done);
+  }
+  out.append(text, done);
+}
+
+}  // namespace
+
+Cp437ShownContent::Cp437ShownContent(ShownContentSink& next) : next_(next) {}
+
+void Cp437ShownContent::Open(const OpenElement& element) {
+  bool any = false;
+  for (const Attribute& attribute : element.attributes) {
+    any = any || FirstChange(attribute.value, 0) < attribute.value.size();
+  }
+  if (!any) {
+    next_.Open(element);
+    return;
+  }
+  // The values first, then their views: the buffer may move while it grows.
+  values_.clear();
+  attributes_.clear();
+  ends_.clear();
+  for (const Attribute& attribute : element.attributes) {
+    AppendBrought(attribute.value, FirstChange(attribute.value, 0), values_);
+    ends_.push_back(values_.size());
+  }
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < element.attributes.size(); ++i) {
+    const std::string_view value = std::string_view(values_).substr(start, ends_[i] - start);
+    attributes_.push_back({element.attributes[i].name, value});
+    start = ends_[i];
+  }
+  OpenElement brought = element;
+  brought.attributes = attributes_;
+  next_.Open(brought);
+}
+
+void Cp437ShownContent::Close(Element element) {
+  next_.Close(element);
+}
+
+void Cp437ShownContent::Text(std::string_view utf8) {
+  const std::size_t change = FirstChange(utf8, 0);
+  if (change == utf8.size()) {
+    next_.Text(utf8);
+    return;
+  }
+  text_.clear();
+  AppendBrought(utf8, change, text_);
+  if (!text_.empty()) next_.Text(text_);
+}
+
+void Cp437ShownContent::End() {
+  next_.End();
+}
+
+}  // namespace velmorin::readable
