@@ -60,7 +60,10 @@ void AppendBrought(std::string_view text, std::size_t change, std::string& out) 
       }
       done = change + character.length;
     }
-    change = FirstChange(text, done);
+    // Letters outside ASCII come in runs in most languages.
+    const bool next_outside_ascii =
+        done < text.size() && static_cast<unsigned char>(text[done]) >= 0x80;
+    change = next_outside_ascii ? done : FirstChange(text, done);
   }
   out.append(text, done);
 }
