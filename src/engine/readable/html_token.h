@@ -63,7 +63,7 @@ class TokenizerControl {
 };
 
 inline constexpr std::size_t kMaxNameLength = 256;
-inline constexpr std::size_t kMaxAttributeLength = 64 * 1024;
+inline constexpr std::size_t kMaxAttributeLength = std::size_t{64} * 1024;
 inline constexpr std::size_t kMaxAttributes = 64;
 
 }  // namespace velmorin::readable

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/readable/html_token.h"
 #include "engine/readable/shown_content.h"
 
@@ -18,6 +20,9 @@ class TreeRules final : public TokenSink {
 
   // After kEndOfFile every element still open is closed and shown.End() called.
   void Take(const Token& token) override;
+
+ private:
+  std::unique_ptr<class TreeBuilder> builder_;
 };
 
 }  // namespace velmorin::readable

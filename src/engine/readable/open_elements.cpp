@@ -1,0 +1,228 @@
+#include "engine/readable/open_elements.h"
+
+#include <algorithm>
+
+namespace velmorin::readable {
+
+void KeptAttributes::Keep(std::span<const Attribute> attributes) {
+  Clear();
+  for (const Attribute& attribute : attributes) {
+    if (count_ == kKeptAttributeCount ||
+        bytes_.size() + attribute.name.size() + attribute.value.size() > kKeptAttributeBytes) {
+      continue;
+    }
+    Cut& cut = cuts_[count_++];
+    cut.name_begin = static_cast<std::uint32_t>(bytes_.size());
+    cut.name_size = static_cast<std::uint32_t>(attribute.name.size());
+    bytes_.append(attribute.name);
+    cut.value_begin = static_cast<std::uint32_t>(bytes_.size());
+    cut.value_size = static_cast<std::uint32_t>(attribute.value.size());
+    bytes_.append(attribute.value);
+  }
+}
+
+void KeptAttributes::Clear() {
+  bytes_.clear();
+  count_ = 0;
+}
+
+std::span<const Attribute> KeptAttributes::View() {
+  const std::string_view bytes = bytes_;
+  for (std::size_t i = 0; i < count_; ++i) {
+    const Cut& cut = cuts_[i];
+    views_[i] = {bytes.substr(cut.name_begin, cut.name_size),
+                 bytes.substr(cut.value_begin, cut.value_size)};
+  }
+  return {views_.data(), count_};
+}
+
+bool KeptAttributes::operator==(const KeptAttributes& other) const {
+  if (count_ != other.count_ || bytes_ != other.bytes_) {
+    return false;
+  }
+  return std::equal(cuts_.begin(), cuts_.begin() + static_cast<std::ptrdiff_t>(count_),
+                    other.cuts_.begin(), [](const Cut& a, const Cut& b) {
+                      return a.name_begin == b.name_begin && a.value_begin == b.value_begin;
+                    });
+}
+
+OpenElements::OpenElements(ShownContentSink& sink) : sink_(sink) {
+  nodes_.reserve(kMaxNesting);
+  names_.reserve(kMaxNameLength * 8);
+}
+
+bool OpenElements::ShowsInto(bool fostered) const {
+  if (nodes_.empty()) {
+    return true;
+  }
+  if (fostered) {
+    const std::size_t table = Find(Tag::kTable);
+    if (table != kNone && table > 0) {
+      return nodes_[table - 1].shows_content;
+    }
+  }
+  return nodes_.back().shows_content;
+}
+
+void OpenElements::OpenHeld(std::size_t index) {
+  OpenNode& node = nodes_[index];
+  node.held = false;
+  node.emitted = true;
+  const bool attributes_kept = node.id == held_id_;
+  sink_.Open(
+      {.element = node.element,
+       .name = NameOf(node),
+       .attributes = attributes_kept ? held_attributes_.View() : std::span<const Attribute>{},
+       .foreign = node.ns != Namespace::kHtml});
+  if (attributes_kept) {
+    held_id_ = 0;
+  }
+}
+
+bool OpenElements::Push(const NewNode& node, bool fostered) {
+  // Leaves may take the last place, so that a void element or a title still shows at the bound.
+  if (nodes_.size() + (node.leaf ? 0 : 1) >= kMaxNesting) {
+    return false;
+  }
+  if (!fostered && !nodes_.empty() && nodes_.back().held) {
+    OpenHeld(nodes_.size() - 1);
+  }
+  // The page's title is handed over wherever it is (in the head, which is not shown).
+  const bool title = node.tag == Tag::kTitle && node.ns == Namespace::kHtml;
+  const bool shown = node.shown && (title || ShowsInto(fostered));
+  OpenNode& added = nodes_.emplace_back();
+  added.tag = node.tag;
+  added.ns = node.ns;
+  added.element = node.ns == Namespace::kHtml ? ElementNamed(node.name) : Element::kOther;
+  added.shows_content = shown;
+  added.id = next_id_++;
+  if (node.tag == Tag::kUnknown || node.ns != Namespace::kHtml) {
+    const std::string_view name = node.name.substr(0, kMaxNameLength);
+    added.name_begin = static_cast<std::uint32_t>(names_.size());
+    added.name_size = static_cast<std::uint32_t>(name.size());
+    names_.append(name);
+  }
+  if (!shown) {
+    return true;
+  }
+  if (node.hold && held_id_ == 0) {
+    added.held = true;
+    held_id_ = added.id;
+    held_attributes_.Keep(node.attributes);
+    return true;
+  }
+  added.emitted = true;
+  sink_.Open({.element = added.element,
+              .name = node.name,
+              .attributes = node.attributes,
+              .foreign = node.ns != Namespace::kHtml});
+  return true;
+}
+
+void OpenElements::Pop() {
+  do {
+    OpenNode& node = nodes_.back();
+    if (node.held) {
+      OpenHeld(nodes_.size() - 1);
+    }
+    if (node.emitted) {
+      sink_.Close(node.element);
+    }
+    if (node.name_size != 0) {
+      names_.resize(node.name_begin);
+    }
+    nodes_.pop_back();
+  } while (!nodes_.empty() && nodes_.back().removed);
+}
+
+void OpenElements::Remove(std::size_t index) {
+  if (index + 1 == nodes_.size()) {
+    Pop();
+    return;
+  }
+  nodes_[index].removed = true;
+}
+
+bool OpenElements::InsertQuiet(std::size_t index, Tag tag) {
+  if (nodes_.size() + 1 >= kMaxNesting) {
+    return false;
+  }
+  OpenNode quiet;
+  quiet.tag = tag;
+  quiet.shows_content = index > 0 ? nodes_[index - 1].shows_content : true;
+  quiet.id = next_id_++;
+  nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(index), quiet);
+  return true;
+}
+
+void OpenElements::Text(std::string_view utf8, bool fostered) {
+  if (utf8.empty() || !ShowsInto(fostered)) {
+    return;
+  }
+  if (!fostered && !nodes_.empty() && nodes_.back().held) {
+    OpenHeld(nodes_.size() - 1);
+  }
+  sink_.Text(utf8);
+}
+
+std::string_view OpenElements::NameOf(const OpenNode& node) const {
+  if (node.name_size != 0) {
+    return std::string_view(names_).substr(node.name_begin, node.name_size);
+  }
+  return TagName(node.tag);
+}
+
+std::size_t OpenElements::Below(std::size_t index) const {
+  while (index-- > 0) {
+    if (!nodes_[index].removed) {
+      return index;
+    }
+  }
+  return kNone;
+}
+
+std::size_t OpenElements::FindById(std::uint32_t id) const {
+  for (std::size_t i = nodes_.size(); i-- > 0;) {
+    if (nodes_[i].id == id && !nodes_[i].removed) {
+      return i;
+    }
+  }
+  return kNone;
+}
+
+std::size_t OpenElements::Find(Tag tag) const {
+  for (std::size_t i = nodes_.size(); i-- > 0;) {
+    if (IsHtml(i, tag)) {
+      return i;
+    }
+  }
+  return kNone;
+}
+
+bool OpenElements::InScope(Tag tag, Scope scope) const {
+  for (std::size_t i = nodes_.size(); i-- > 0;) {
+    const OpenNode& node = nodes_[i];
+    if (node.removed) {
+      continue;
+    }
+    if (node.ns == Namespace::kHtml && node.tag == tag) {
+      return true;
+    }
+    if (BoundsScope(node.tag, node.ns, scope)) {
+      return false;
+    }
+  }
+  return false;
+}
+
+void OpenElements::PopUntil(Tag tag) {
+  while (!nodes_.empty()) {
+    const bool last = CurrentIs(tag);
+    Pop();
+    if (last) {
+      return;
+    }
+  }
+}
+
+}  // namespace velmorin::readable
