@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,8 @@ const char* const kKinds[] = {
     "K\xC3\xB6ln, M\xC3\xBCnchen und Z\xC3\xBCrich: \xC3\xA9t\xC3\xA9 \xC3\xA0 la "
     "fran\xC3\xA7"
     "aise, a\xC3\xB1o.\n",
-    "\xE2\x80\x9CDon\xE2\x80\x99t\xE2\x80\x9D \xE2\x80\x94 Erd\xC5\x91s \xEF\xAC\x81nds "
+    "\xE2\x80\x9C"
+    "Don\xE2\x80\x99t\xE2\x80\x9D \xE2\x80\x94 Erd\xC5\x91s \xEF\xAC\x81nds "
     "\xE2\x80\xA6 \xE4\xB8\xAD\xE6\x96\x87 ok.\n",
 };
 
@@ -66,7 +68,7 @@ void BM_ShownText(benchmark::State& state) {
     content.Text(text);
     benchmark::DoNotOptimize(counted.bytes);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ShownText)->Arg(0)->Arg(1)->Arg(2);
 
@@ -96,7 +98,7 @@ void BM_Lines(benchmark::State& state) {
     lines.WriteLines(block);
     benchmark::DoNotOptimize(counted.bytes);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(block.size()));
 }
 BENCHMARK(BM_Lines)->Arg(0)->Arg(1);
 
