@@ -1,6 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "engine/line_sink.h"
+#include "engine/readable/layout_lines.h"
+#include "engine/readable/line_breaker.h"
+#include "engine/readable/list_markers.h"
+#include "engine/readable/preformatted_lines.h"
 #include "engine/readable/shown_content.h"
 
 namespace velmorin::readable {
@@ -15,6 +23,25 @@ struct LayoutSettings {
 // Each line goes to `lines` in UTF-8 (Write pieces, then EndLine). Every character it is given
 // counts the columns text::PropertiesOf gives it; the characters it adds of its own (bullets,
 // rules, underlines) are ones code page 437 has.
+//
+// How it lays them out:
+// - p, headings, lists, pre, blockquote, dl, figure, hr, table: an empty line before and after
+//   (collapsing: never two in a row, none at the start); other blocks (div, li, dt, dd, tr,
+//   ...) a line end; br a line end, wbr a break opportunity.
+// - The first title: its own paragraph, then an empty line.
+// - h1 underlined with "═", h2 with "─", as wide as the heading's widest line.
+// - Lists indented 4 columns a level, the marker (BulletOfLevel, or the number) ending one
+//   space before the item's text; a wrapped item hangs under its first word. dd, blockquote and
+//   figure indented 4. Indents stop where 20 columns would be left.
+// - pre, listing, plaintext, textarea, xmp line for line (PreformattedLines). The tree rules
+//   drop the line feed right after a pre, listing or textarea start tag, as the Standard's tree
+//   construction does; the layout drops it after xmp and plaintext, where that does not.
+// - hr a rule of "─" across the width; img its alt text; form controls as InputText shows them,
+//   a button's label and a select's chosen option in brackets.
+// - A table row a line, its cells with something to show separated by " | ", the blocks inside
+//   a cell run together with spaces; a caption a line of its own.
+// - /C: the lines of center and of blocks with align=center or align=middle centred.
+// - ruby text in parentheses after its base; rp left out.
 class BlockLayout final : public ShownContentSink {
  public:
   BlockLayout(const LayoutSettings& settings, engine::LineSink& lines);
@@ -26,6 +53,85 @@ class BlockLayout final : public ShownContentSink {
   void Close(Element element) override;
   void Text(std::string_view utf8) override;
   void End() override;
+
+  // Indents stop growing where fewer columns than this would be left for the text.
+  static constexpr int kMinimumTextColumns = 20;
+  // The indent a level of list, dd, blockquote or figure adds.
+  static constexpr int kIndentStep = 4;
+  // A select shows at most this many bytes of its option.
+  static constexpr std::size_t kMaxOptionLabel = 256;
+
+ private:
+  enum class Margin : unsigned char { kInline, kLine, kBlank, kRunIn };
+  enum class SelectState : unsigned char { kNoOption, kFirstOption, kSelectedOption };
+
+  struct Frame {
+    Element element = Element::kOther;
+    Margin margin = Margin::kInline;
+    int indent = 0;
+    bool centred = false;
+    bool hidden = false;   // nothing inside is shown
+    bool heading = false;  // the outermost heading open: it draws the underline
+    bool cell = false;     // the outermost table cell open
+    bool pre = false;      // laid out line for line
+    // Lists: the depth among lists, and the numbers of an ol.
+    int list_level = 0;
+    int list_index = -1;  // of the nearest list frame around, or -1
+    bool ordered = false;
+    Numbering numbering = Numbering::kDecimal;
+    long long next_number = 1;
+    long long step = 1;
+  };
+
+  Frame& Top() { return frames_.back(); }
+  bool InCell() const { return cell_depth_ != 0; }
+  bool OpenBlock(Frame& frame, const OpenElement& element, Margin margin);
+  void CloseBlock(const Frame& frame);
+  void OpenByElement(Frame& frame, const OpenElement& element);
+  void CloseByElement(const Frame& frame);
+  void OpenHeading(Frame& frame, const OpenElement& element);
+  void CloseHeading(const Frame& frame);
+  void OpenTitle(Frame& frame, const OpenElement& element);
+  void CloseTitle();
+  void OpenList(Frame& frame, const OpenElement& element);
+  void OpenListItem(Frame& frame, const OpenElement& element);
+  void OpenPreformatted(Frame& frame, const OpenElement& element, Margin margin);
+  void OpenRow(Frame& frame);
+  void OpenCell(Frame& frame);
+  void OpenOption(const OpenElement& element);
+  void CloseSelect();
+  void WriteRule(std::string_view rule, int columns);
+  void LineBreak();
+  void EndParagraph();
+  void ApplyTop();
+  int EffectiveIndent(int indent) const;
+  // Inline text and the characters the layout adds, to the block's lines.
+  void Put(std::string_view utf8);
+  void PutGlued(std::string_view ascii, LineBreaker::Glue glue);
+  void BeforeInlineContent();
+
+  LayoutSettings settings_;
+  LayoutLines lines_;
+  LineBreaker breaker_;
+  PreformattedLines preformatted_;
+  std::vector<Frame> frames_;
+  std::size_t skipped_depth_ = 0;  // elements beyond kMaxNesting, not kept
+  int pre_depth_ = 0;
+  int cell_depth_ = 0;
+  int select_depth_ = 0;
+  bool title_seen_ = false;
+  std::size_t lines_before_title_ = 0;
+  bool drop_line_feed_ = false;  // right after an xmp or plaintext start tag
+  // Table rows: whether a cell of the row has shown something (the next one is separated),
+  // and whether the open cell has shown nothing yet.
+  bool row_has_content_ = false;
+  bool cell_content_pending_ = false;
+  // The select open: the option it shows.
+  SelectState select_state_ = SelectState::kNoOption;
+  bool option_captured_ = false;
+  std::string option_label_;
+  std::string marker_;
+  std::string scratch_;
 };
 
 }  // namespace velmorin::readable

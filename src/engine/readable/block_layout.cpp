@@ -1,0 +1,509 @@
+#include "engine/readable/block_layout.h"
+
+#include <algorithm>
+
+#include "engine/readable/form_controls.h"
+
+namespace velmorin::readable {
+namespace {
+
+constexpr std::string_view kDoubleRule = "\u2550";  // ═, code page 437 0xCD
+constexpr std::string_view kSingleRule = "\u2500";  // ─, code page 437 0xC4
+
+bool IsAsciiWhitespace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+bool HasVisibleText(std::string_view utf8) {
+  return std::ranges::any_of(utf8, [](char c) { return !IsAsciiWhitespace(c); });
+}
+
+std::string_view TrimmedAsciiWhitespace(std::string_view text) {
+  while (!text.empty() && IsAsciiWhitespace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsAsciiWhitespace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool EqualsLowerCase(std::string_view value, std::string_view lower) {
+  return std::ranges::equal(value, lower, [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
+}
+
+// The columns of a marker the layout makes: ASCII and the bullet, one column a character.
+int MarkerColumns(std::string_view marker) {
+  return static_cast<int>(std::ranges::count_if(
+      marker, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool IsHeading(Element element) {
+  return element == Element::kH1 || element == Element::kH2 || element == Element::kH3 ||
+         element == Element::kH4 || element == Element::kH5 || element == Element::kH6;
+}
+
+}  // namespace
+
+BlockLayout::BlockLayout(const LayoutSettings& settings, engine::LineSink& lines)
+    : settings_(settings),
+      lines_(settings.width, lines),
+      breaker_(lines_, settings.width),
+      preformatted_(lines_) {
+  frames_.reserve(64);
+  frames_.emplace_back();  // the root: what stands outside every element
+}
+
+BlockLayout::~BlockLayout() = default;
+
+void BlockLayout::Open(const OpenElement& element) {
+  if (skipped_depth_ != 0 || frames_.size() > kMaxNesting) {
+    ++skipped_depth_;
+    return;
+  }
+  Frame frame = Top();
+  frame.element = element.element;
+  frame.margin = Margin::kInline;
+  frame.heading = frame.cell = frame.pre = false;
+  drop_line_feed_ = false;
+  if (!frame.hidden) OpenByElement(frame, element);
+  frames_.push_back(frame);
+  if (frame.pre) ++pre_depth_;
+  if (frame.cell) ++cell_depth_;
+  if (frame.margin == Margin::kLine || frame.margin == Margin::kBlank) ApplyTop();
+}
+
+void BlockLayout::Close(Element /*element*/) {
+  if (skipped_depth_ != 0) {
+    --skipped_depth_;
+    return;
+  }
+  if (frames_.size() <= 1) return;  // a close without its open: nothing to end
+  const Frame frame = Top();
+  drop_line_feed_ = false;
+  if (!frame.hidden) CloseByElement(frame);
+  frames_.pop_back();
+  if (frame.pre) --pre_depth_;
+  if (frame.cell) --cell_depth_;
+  if (frame.margin == Margin::kLine || frame.margin == Margin::kBlank) ApplyTop();
+}
+
+void BlockLayout::Text(std::string_view utf8) {
+  if (Top().hidden) return;
+  if (select_depth_ != 0) {
+    if (option_captured_ && option_label_.size() < kMaxOptionLabel) {
+      std::size_t take = std::min(utf8.size(), kMaxOptionLabel - option_label_.size());
+      // Cut between characters.
+      while (take < utf8.size() && take > 0 &&
+             (static_cast<unsigned char>(utf8[take]) & 0xC0) == 0x80) {
+        --take;
+      }
+      option_label_.append(utf8.substr(0, take));
+    }
+    return;
+  }
+  if (drop_line_feed_) {
+    drop_line_feed_ = false;
+    if (!utf8.empty() && utf8.front() == '\n') utf8.remove_prefix(1);
+  }
+  if (cell_content_pending_ && HasVisibleText(utf8)) BeforeInlineContent();
+  Put(utf8);
+}
+
+void BlockLayout::End() {
+  while (frames_.size() > 1) Close(Top().element);
+  EndParagraph();
+}
+
+void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {
+  switch (element.element) {
+    case Element::kOther:
+    case Element::kAnchor:
+    case Element::kRuby:
+    case Element::kTableHead:
+    case Element::kTableBody:
+    case Element::kTableFoot:
+      return;
+    case Element::kTitle:
+      return OpenTitle(frame, element);
+    case Element::kAddress:
+    case Element::kArticle:
+    case Element::kAside:
+    case Element::kBody:
+    case Element::kCenter:
+    case Element::kDetails:
+    case Element::kDialog:
+    case Element::kDiv:
+    case Element::kFieldset:
+    case Element::kFigcaption:
+    case Element::kFooter:
+    case Element::kForm:
+    case Element::kHeader:
+    case Element::kHgroup:
+    case Element::kHtml:
+    case Element::kLegend:
+    case Element::kMain:
+    case Element::kNav:
+    case Element::kSearch:
+    case Element::kSection:
+    case Element::kSummary:
+    case Element::kCaption:
+    case Element::kDefinitionTerm:
+      OpenBlock(frame, element, Margin::kLine);
+      return;
+    case Element::kParagraph:
+    case Element::kDefinitionList:
+    case Element::kTable:
+      OpenBlock(frame, element, Margin::kBlank);
+      return;
+    case Element::kBlockquote:
+    case Element::kFigure:
+      if (OpenBlock(frame, element, Margin::kBlank)) frame.indent += kIndentStep;
+      return;
+    case Element::kDefinitionDescription:
+      if (OpenBlock(frame, element, Margin::kLine)) frame.indent += kIndentStep;
+      return;
+    case Element::kH1:
+    case Element::kH2:
+    case Element::kH3:
+    case Element::kH4:
+    case Element::kH5:
+    case Element::kH6:
+      return OpenHeading(frame, element);
+    case Element::kHorizontalRule:
+      if (OpenBlock(frame, element, Margin::kBlank)) {
+        const int indent = EffectiveIndent(frame.indent);
+        WriteRule(kSingleRule, settings_.width - indent);
+      }
+      return;
+    case Element::kMenu:
+    case Element::kUnorderedList:
+    case Element::kOrderedList:
+      return OpenList(frame, element);
+    case Element::kListItem:
+      return OpenListItem(frame, element);
+    case Element::kPre:
+    case Element::kListing:
+    case Element::kPlaintext:
+    case Element::kXmp:
+      return OpenPreformatted(frame, element, Margin::kBlank);
+    case Element::kTextarea:
+      return OpenPreformatted(frame, element, Margin::kLine);
+    case Element::kTableRow:
+      return OpenRow(frame);
+    case Element::kTableHeaderCell:
+    case Element::kTableDataCell:
+      return OpenCell(frame);
+    case Element::kColumnGroup:
+    case Element::kColumn:
+    case Element::kRubyParenthesis:
+      frame.hidden = true;
+      return;
+    case Element::kBreak:
+      return LineBreak();
+    case Element::kWordBreak:
+      if (pre_depth_ == 0) breaker_.BreakOpportunity();
+      return;
+    case Element::kImage: {
+      std::string_view alt;
+      if (FindAttribute(element.attributes, "alt", alt) && HasVisibleText(alt)) {
+        BeforeInlineContent();
+        Put(alt);
+      }
+      return;
+    }
+    case Element::kInput: {
+      const ControlText control = InputText(element.attributes, scratch_);
+      BeforeInlineContent();
+      PutGlued(control.before,
+               control.value.empty() ? LineBreaker::Glue::kWord : LineBreaker::Glue::kOpening);
+      if (!control.value.empty()) {
+        Put(TrimmedAsciiWhitespace(control.value));
+        PutGlued(control.after, LineBreaker::Glue::kClosing);
+      }
+      return;
+    }
+    case Element::kButton:
+      BeforeInlineContent();
+      return PutGlued("[", LineBreaker::Glue::kOpening);
+    case Element::kSelect:
+      ++select_depth_;
+      select_state_ = SelectState::kNoOption;
+      option_captured_ = false;
+      option_label_.clear();
+      return;
+    case Element::kOption:
+    case Element::kOptgroup:
+      if (select_depth_ != 0) return OpenOption(element);
+      OpenBlock(frame, element, Margin::kLine);
+      return;
+    case Element::kRubyText:
+      return PutGlued("(", LineBreaker::Glue::kOpening);
+  }
+}
+
+void BlockLayout::CloseByElement(const Frame& frame) {
+  switch (frame.element) {
+    case Element::kTitle:
+      if (frame.margin == Margin::kBlank) CloseTitle();
+      return;
+    case Element::kButton:
+      return PutGlued("]", LineBreaker::Glue::kClosing);
+    case Element::kRubyText:
+      return PutGlued(")", LineBreaker::Glue::kClosing);
+    case Element::kSelect:
+      return CloseSelect();
+    case Element::kOption:
+    case Element::kOptgroup:
+      option_captured_ = false;
+      break;
+    case Element::kListItem:
+      breaker_.ClearMarker();  // an item that showed nothing: no marker alone
+      break;
+    case Element::kTableHeaderCell:
+    case Element::kTableDataCell:
+      if (frame.cell) cell_content_pending_ = false;
+      break;
+    default:
+      break;
+  }
+  if (IsHeading(frame.element)) return CloseHeading(frame);
+  CloseBlock(frame);
+}
+
+bool BlockLayout::OpenBlock(Frame& frame, const OpenElement& element, Margin margin) {
+  if (InCell()) {
+    // A cell's blocks run together on its row.
+    frame.margin = Margin::kRunIn;
+    breaker_.Space();
+    return false;
+  }
+  EndParagraph();
+  frame.margin = margin;
+  if (margin == Margin::kBlank) lines_.RequestBlank();
+  std::string_view align;
+  if (element.element == Element::kCenter) {
+    frame.centred = true;
+  } else if (FindAttribute(element.attributes, "align", align)) {
+    if (EqualsLowerCase(align, "center") || EqualsLowerCase(align, "middle")) {
+      frame.centred = true;
+    } else if (EqualsLowerCase(align, "left") || EqualsLowerCase(align, "right") ||
+               EqualsLowerCase(align, "justify")) {
+      frame.centred = false;
+    }
+  }
+  return true;
+}
+
+void BlockLayout::CloseBlock(const Frame& frame) {
+  switch (frame.margin) {
+    case Margin::kInline:
+      return;
+    case Margin::kRunIn:
+      if (InCell()) breaker_.Space();
+      return;
+    case Margin::kLine:
+      return EndParagraph();
+    case Margin::kBlank:
+      EndParagraph();
+      lines_.RequestBlank();
+      return;
+  }
+}
+
+void BlockLayout::OpenHeading(Frame& frame, const OpenElement& element) {
+  if (!OpenBlock(frame, element, Margin::kBlank)) return;
+  if (std::ranges::none_of(frames_, [](const Frame& f) { return f.heading; })) {
+    frame.heading = true;
+    lines_.ResetWidest();
+  }
+}
+
+void BlockLayout::CloseHeading(const Frame& frame) {
+  if (frame.margin != Margin::kBlank) return CloseBlock(frame);
+  EndParagraph();
+  // The underline goes right under the heading, before the empty line after it.
+  const int widest = lines_.Widest() - EffectiveIndent(frame.indent);
+  if (frame.heading && widest > 0) {
+    if (frame.element == Element::kH1) WriteRule(kDoubleRule, widest);
+    if (frame.element == Element::kH2) WriteRule(kSingleRule, widest);
+  }
+  lines_.RequestBlank();
+}
+
+void BlockLayout::OpenTitle(Frame& frame, const OpenElement& element) {
+  if (title_seen_) {
+    frame.hidden = true;
+    return;
+  }
+  title_seen_ = true;
+  if (!OpenBlock(frame, element, Margin::kBlank)) return;
+  frame.indent = 0;
+  frame.centred = false;
+  lines_before_title_ = lines_.LinesWritten();
+}
+
+void BlockLayout::CloseTitle() {
+  EndParagraph();
+  // As the title heads the text: its empty line is written at once, whatever follows.
+  if (lines_.LinesWritten() != lines_before_title_) lines_.WriteEmpty();
+}
+
+void BlockLayout::OpenList(Frame& frame, const OpenElement& element) {
+  const Margin margin = frame.list_level > 0 ? Margin::kLine : Margin::kBlank;
+  if (!OpenBlock(frame, element, margin)) return;
+  frame.list_level += 1;
+  frame.list_index = static_cast<int>(frames_.size());  // where this frame will stand
+  frame.indent += kIndentStep;
+  frame.ordered = element.element == Element::kOrderedList;
+  std::string_view value;
+  frame.numbering = FindAttribute(element.attributes, "type", value)
+                        ? NumberingNamed(value, Numbering::kDecimal)
+                        : Numbering::kDecimal;
+  // Without start, a reversed list would count down from its number of items, which is not
+  // known until it ends: it is numbered up from 1 then.
+  long long start = 1;
+  const bool has_start =
+      FindAttribute(element.attributes, "start", value) && ParseInteger(value, start);
+  frame.next_number = start;
+  frame.step = FindAttribute(element.attributes, "reversed", value) && has_start ? -1 : 1;
+}
+
+void BlockLayout::OpenListItem(Frame& frame, const OpenElement& element) {
+  if (!OpenBlock(frame, element, Margin::kLine)) return;
+  Frame* list =
+      frame.list_index >= 0 ? &frames_[static_cast<std::size_t>(frame.list_index)] : nullptr;
+  marker_.clear();
+  if (list != nullptr && list->ordered) {
+    long long number = list->next_number;
+    std::string_view value;
+    if (FindAttribute(element.attributes, "value", value)) ParseInteger(value, number);
+    const Numbering numbering = FindAttribute(element.attributes, "type", value)
+                                    ? NumberingNamed(value, list->numbering)
+                                    : list->numbering;
+    AppendNumberMarker(marker_, number, numbering);
+    list->next_number = number + list->step;
+  } else {
+    marker_ = BulletOfLevel(list != nullptr ? list->list_level : 1);
+  }
+  // An item outside any list is indented as one inside a list.
+  const int base = list != nullptr ? frame.indent : frame.indent + kIndentStep;
+  const int columns = MarkerColumns(marker_);
+  frame.indent = std::max(base, base - kIndentStep + columns + 1);
+  frame.list_index = -1;  // a list inside the item numbers its own items
+  breaker_.SetIndent(EffectiveIndent(frame.indent));
+  breaker_.SetMarker(marker_, columns);
+}
+
+void BlockLayout::OpenPreformatted(Frame& frame, const OpenElement& element, Margin margin) {
+  if (!OpenBlock(frame, element, margin)) return;
+  frame.pre = true;
+  drop_line_feed_ = element.element == Element::kXmp || element.element == Element::kPlaintext;
+}
+
+void BlockLayout::OpenRow(Frame& frame) {
+  if (InCell()) {
+    frame.margin = Margin::kRunIn;
+    breaker_.Space();
+    return;
+  }
+  EndParagraph();
+  frame.margin = Margin::kLine;
+  row_has_content_ = false;
+  cell_content_pending_ = false;
+}
+
+void BlockLayout::OpenCell(Frame& frame) {
+  if (InCell()) {
+    breaker_.Space();
+    return;
+  }
+  frame.cell = true;
+  cell_content_pending_ = true;
+}
+
+void BlockLayout::OpenOption(const OpenElement& element) {
+  std::string_view ignored;
+  if (element.element != Element::kOption) return;
+  if (FindAttribute(element.attributes, "selected", ignored) &&
+      select_state_ != SelectState::kSelectedOption) {
+    select_state_ = SelectState::kSelectedOption;
+    option_label_.clear();
+    option_captured_ = true;
+  } else if (select_state_ == SelectState::kNoOption) {
+    select_state_ = SelectState::kFirstOption;
+    option_captured_ = true;
+  }
+}
+
+void BlockLayout::CloseSelect() {
+  if (select_depth_ == 0) return;
+  --select_depth_;
+  option_captured_ = false;
+  BeforeInlineContent();
+  PutGlued("[", LineBreaker::Glue::kOpening);
+  Put(TrimmedAsciiWhitespace(option_label_));
+  PutGlued("]", LineBreaker::Glue::kClosing);
+  option_label_.clear();
+}
+
+void BlockLayout::WriteRule(std::string_view rule, int columns) {
+  const int indent = EffectiveIndent(Top().indent);
+  std::string line(static_cast<std::size_t>(indent), ' ');
+  for (int i = 0; i < columns; ++i) line += rule;
+  lines_.Write(line, indent + columns, settings_.centring_enabled && Top().centred);
+}
+
+void BlockLayout::LineBreak() {
+  if (pre_depth_ != 0) return preformatted_.EndLine();
+  if (InCell()) return breaker_.Space();
+  breaker_.EndLine();
+}
+
+void BlockLayout::EndParagraph() {
+  if (pre_depth_ != 0) {
+    preformatted_.Finish();
+  } else {
+    breaker_.Finish();
+  }
+}
+
+void BlockLayout::ApplyTop() {
+  const Frame& top = Top();
+  const int indent = EffectiveIndent(top.indent);
+  const bool centred = settings_.centring_enabled && top.centred;
+  breaker_.SetIndent(indent);
+  breaker_.SetCentred(centred);
+  if (pre_depth_ != 0) preformatted_.Start(indent, centred);
+}
+
+int BlockLayout::EffectiveIndent(int indent) const {
+  return std::min(indent, std::max(0, settings_.width - kMinimumTextColumns));
+}
+
+void BlockLayout::Put(std::string_view utf8) {
+  if (pre_depth_ != 0) {
+    preformatted_.Text(utf8);
+  } else {
+    breaker_.Text(utf8);
+  }
+}
+
+void BlockLayout::PutGlued(std::string_view ascii, LineBreaker::Glue glue) {
+  if (pre_depth_ != 0) {
+    preformatted_.Text(ascii);
+  } else {
+    breaker_.Glued(ascii, glue);
+  }
+}
+
+void BlockLayout::BeforeInlineContent() {
+  if (!cell_content_pending_) return;
+  cell_content_pending_ = false;
+  if (row_has_content_) {
+    breaker_.Space();
+    breaker_.Glued("|");
+    breaker_.Space();
+  }
+  row_has_content_ = true;
+}
+
+}  // namespace velmorin::readable

@@ -1,0 +1,262 @@
+#include "engine/readable/line_breaker.h"
+
+#include <algorithm>
+#include <array>
+
+#include "text/utf8.h"
+
+namespace velmorin::readable {
+namespace {
+
+enum class ByteClass : unsigned char { kWord, kWhite, kControl, kHigh };
+
+// ASCII white space is what CSS collapses; other control bytes are dropped.
+constexpr std::array<ByteClass, 256> kByteClasses = [] {
+  std::array<ByteClass, 256> classes{};
+  for (std::size_t b = 0; b < classes.size(); ++b) {
+    if (b >= 0x80) {
+      classes[b] = ByteClass::kHigh;
+    } else if (b == ' ' || b == '\t' || b == '\n' || b == '\f' || b == '\r') {
+      classes[b] = ByteClass::kWhite;
+    } else if (b < 0x20 || b == 0x7F) {
+      classes[b] = ByteClass::kControl;
+    } else {
+      classes[b] = ByteClass::kWord;
+    }
+  }
+  return classes;
+}();
+
+ByteClass ClassOf(char b) {
+  return kByteClasses[static_cast<unsigned char>(b)];
+}
+
+}  // namespace
+
+void LineBreaker::SetMarker(std::string_view marker, int columns) {
+  const int pending = std::max(0, marker_columns_);
+  int at = std::max(0, indent_ - columns - 1);
+  if (MarkerPending()) at = std::max(at, pending + 1);
+  marker_.append(static_cast<std::size_t>(at - pending), ' ');
+  marker_ += marker;
+  marker_columns_ = at + columns;
+}
+
+void LineBreaker::Text(std::string_view utf8) {
+  const char* p = utf8.data();
+  const char* const end = p + utf8.size();
+  while (p < end) {
+    switch (ClassOf(*p)) {
+      case ByteClass::kWord: {
+        // The common case, a run of ASCII letters: taken whole, one column a byte.
+        const char* q = p + 1;
+        while (q < end && ClassOf(*q) == ByteClass::kWord) ++q;
+        AppendAscii(p, static_cast<std::size_t>(q - p), AsciiBreakClass(*p),
+                    AsciiBreakClass(q[-1]));
+        p = q;
+        break;
+      }
+      case ByteClass::kWhite:
+        if (!glued_) space_pending_ = HasText();
+        clusters_.Reset();
+        ++p;
+        break;
+      case ByteClass::kControl:
+        ++p;
+        break;
+      case ByteClass::kHigh:
+        p = AppendCharacter(p, end);
+        break;
+    }
+  }
+}
+
+void LineBreaker::Glued(std::string_view ascii, Glue glue) {
+  if (ascii.empty()) return;
+  if (glue == Glue::kClosing) space_pending_ = false;
+  AppendAscii(ascii.data(), ascii.size(), AsciiBreakClass(ascii.front()),
+              AsciiBreakClass(ascii.back()));
+  glued_ = glue == Glue::kOpening;
+}
+
+void LineBreaker::BreakOpportunity() {
+  if (!HasText() || space_pending_) return;
+  has_break_ = true;
+  break_keep_ = break_resume_ = line_.size();
+  break_keep_columns_ = break_resume_columns_ = columns_;
+}
+
+void LineBreaker::EndLine() {
+  if (HasText()) {
+    WriteLine(line_.size(), prefix_columns_ + columns_);
+  } else if (MarkerPending()) {
+    lines_.Write(marker_, marker_columns_, centred_);
+    ClearMarker();
+  } else {
+    lines_.WriteEmpty();
+  }
+  Reset();
+}
+
+void LineBreaker::Finish() {
+  if (HasText()) WriteLine(line_.size(), prefix_columns_ + columns_);
+  Reset();
+}
+
+void LineBreaker::AppendAscii(const char* p, std::size_t n, BreakClass first, BreakClass last) {
+  BeginWord(first);
+  // At most one column more than the line holds at a time, so that a word of any length
+  // never stands whole in the line.
+  for (;;) {
+    const std::size_t room = static_cast<std::size_t>(available_ + 1 - columns_);
+    const std::size_t k = std::min(n, room);
+    line_.append(p, k);
+    columns_ += static_cast<int>(k);
+    p += k;
+    n -= k;
+    if (columns_ > available_) Overflow();
+    if (n == 0) break;
+  }
+  previous_class_ = last;
+  clusters_.Reset();
+  clusters_.BreakBefore(static_cast<unsigned char>(p[-1]));
+  zero_width_run_ = 0;
+}
+
+const char* LineBreaker::AppendCharacter(const char* p, const char* end) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(p);
+  const std::size_t length = text::Utf8CharacterLength(*bytes);
+  if (length > static_cast<std::size_t>(end - p)) return end;  // cut inside a character
+  const char32_t c = text::DecodeUtf8(bytes);
+  const text::CharacterProperties properties = Properties(c);
+  switch (properties.kind) {
+    case text::CharacterKind::kDropped:
+      return p + length;
+    case text::CharacterKind::kSpace:
+      if (!glued_) space_pending_ = HasText();
+      clusters_.Reset();
+      return p + length;
+    case text::CharacterKind::kShown:
+      break;
+  }
+  if (properties.columns != 0) {
+    zero_width_run_ = 0;
+  } else if (++zero_width_run_ > kMaxZeroWidthRun) {
+    return p + length;
+  }
+  // A character that joins the one before (a mark) takes its class and allows no break.
+  if (clusters_.BreakBefore(c)) {
+    const BreakClass break_class = BreakClassOf(c);
+    BeginWord(break_class);
+    previous_class_ = break_class;
+  } else if (!started_) {
+    StartLine();
+  }
+  line_.append(p, length);
+  columns_ += properties.columns;
+  if (columns_ > available_) Overflow();
+  return p + length;
+}
+
+void LineBreaker::BeginWord(BreakClass first) {
+  if (!started_) StartLine();
+  glued_ = false;
+  if (space_pending_) {
+    space_pending_ = false;
+    has_break_ = true;
+    break_keep_ = line_.size();
+    break_keep_columns_ = columns_;
+    line_ += ' ';
+    ++columns_;
+    break_resume_ = line_.size();
+    break_resume_columns_ = columns_;
+  } else if (HasText() && BreakBetween(previous_class_, first)) {
+    has_break_ = true;
+    break_keep_ = break_resume_ = line_.size();
+    break_keep_columns_ = break_resume_columns_ = columns_;
+  }
+}
+
+void LineBreaker::StartLine() {
+  started_ = true;
+  line_.clear();
+  if (MarkerPending()) {
+    line_ = marker_;
+    prefix_columns_ = std::max(indent_, marker_columns_ + 1);
+    line_.append(static_cast<std::size_t>(prefix_columns_ - marker_columns_), ' ');
+    ClearMarker();
+  } else {
+    line_.append(static_cast<std::size_t>(indent_), ' ');
+    prefix_columns_ = indent_;
+  }
+  text_begin_ = line_.size();
+  available_ = std::max(1, width_ - prefix_columns_);
+  columns_ = 0;
+  has_break_ = false;
+}
+
+void LineBreaker::Overflow() {
+  while (columns_ > available_) {
+    if (has_break_ && break_keep_columns_ > 0) {
+      WriteLine(break_keep_, prefix_columns_ + break_keep_columns_);
+      RestartFrom(break_resume_, break_resume_columns_);
+    } else {
+      CutWord();
+    }
+  }
+}
+
+// A word longer than the line: as many whole clusters as fill width - 3 columns, then "-".
+void LineBreaker::CutWord() {
+  const int target = std::max(1, available_ - 3);
+  text::ClusterBoundaries clusters;
+  std::size_t cut = text_begin_;
+  int cut_columns = 0;
+  int columns = 0;
+  for (std::size_t at = text_begin_; at < line_.size();) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line_.data() + at);
+    const char32_t c = text::DecodeUtf8(bytes);
+    if (clusters.BreakBefore(c) && at != text_begin_) {
+      if (columns > target && cut != text_begin_) break;
+      cut = at;
+      cut_columns = columns;
+      if (columns > target) break;  // the first cluster alone is wider than the room
+    }
+    columns += Properties(c).columns;
+    at += text::Utf8CharacterLength(*bytes);
+  }
+  if (cut == text_begin_) {  // a single cluster: it stands alone
+    cut = line_.size();
+    cut_columns = columns_;
+  }
+  WriteLine(cut, prefix_columns_ + cut_columns, "-");
+  RestartFrom(cut, cut_columns);
+}
+
+void LineBreaker::RestartFrom(std::size_t offset, int columns) {
+  line_.replace(0, offset, static_cast<std::size_t>(indent_), ' ');
+  text_begin_ = static_cast<std::size_t>(indent_);
+  prefix_columns_ = indent_;
+  available_ = std::max(1, width_ - indent_);
+  columns_ -= columns;
+  has_break_ = false;
+}
+
+void LineBreaker::WriteLine(std::size_t bytes, int columns, std::string_view suffix) {
+  lines_.Write(std::string_view(line_.data(), bytes), columns, centred_, suffix);
+}
+
+void LineBreaker::Reset() {
+  started_ = false;
+  line_.clear();
+  text_begin_ = 0;
+  columns_ = 0;
+  has_break_ = false;
+  space_pending_ = false;
+  glued_ = false;
+  previous_class_ = BreakClass::kOther;
+  clusters_.Reset();
+  zero_width_run_ = 0;
+}
+
+}  // namespace velmorin::readable
