@@ -20,9 +20,12 @@ struct Attribute {
 enum class TokenKind : unsigned char {
   kStartTag,
   kEndTag,
-  kCharacters,  // text, references decoded, CR LF and lone CR as LF, U+0000 as the state says
-  kComment,     // its text is not given: nothing of a comment is shown
-  kDoctype,     // likewise
+  // Text, references decoded, CR LF and lone CR as LF. U+0000 comes as itself in the data
+  // state only (the tree rules drop it there, or make it U+FFFD in foreign content); every
+  // other state gives U+FFFD for it.
+  kCharacters,
+  kComment,  // its text is not given: nothing of a comment is shown
+  kDoctype,  // likewise
   kEndOfFile,
 };
 

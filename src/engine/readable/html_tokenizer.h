@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/readable/html_token.h"
+#include "text/character_references.h"
 
 namespace velmorin::readable {
 
@@ -24,6 +29,149 @@ class HtmlTokenizer final : public TokenizerControl {
 
   void SwitchTo(ContentState state, std::string_view end_tag_name) override;
   void AllowCdata(bool allowed) override;
+
+ private:
+  enum class State : unsigned char {
+    kData,
+    kRcdata,
+    kRawtext,
+    kScriptData,
+    kPlaintext,
+    kTagOpen,
+    kEndTagOpen,
+    kTagName,
+    kRcdataLessThan,
+    kRcdataEndTagOpen,
+    kRcdataEndTagName,
+    kRawtextLessThan,
+    kRawtextEndTagOpen,
+    kRawtextEndTagName,
+    kScriptDataLessThan,
+    kScriptDataEndTagOpen,
+    kScriptDataEndTagName,
+    kScriptDataEscapeStart,
+    kScriptDataEscapeStartDash,
+    kScriptDataEscaped,
+    kScriptDataEscapedDash,
+    kScriptDataEscapedDashDash,
+    kScriptDataEscapedLessThan,
+    kScriptDataEscapedEndTagOpen,
+    kScriptDataEscapedEndTagName,
+    kScriptDataDoubleEscapeStart,
+    kScriptDataDoubleEscaped,
+    kScriptDataDoubleEscapedDash,
+    kScriptDataDoubleEscapedDashDash,
+    kScriptDataDoubleEscapedLessThan,
+    kScriptDataDoubleEscapeEnd,
+    kBeforeAttributeName,
+    kAttributeName,
+    kAfterAttributeName,
+    kBeforeAttributeValue,
+    kAttributeValueDoubleQuoted,
+    kAttributeValueSingleQuoted,
+    kAttributeValueUnquoted,
+    kAfterAttributeValueQuoted,
+    kSelfClosingStartTag,
+    kBogusComment,
+    kMarkupDeclarationOpen,
+    kCommentStart,
+    kCommentStartDash,
+    kComment,
+    kCommentEndDash,
+    kCommentEnd,
+    kCommentEndBang,
+    kDoctype,
+    kCdataSection,
+    kCdataSectionBracket,
+    kCdataSectionEnd,
+    kCharacterReference,
+    kNamedCharacterReference,
+    kNumericCharacterReference,
+    kHexadecimalReferenceStart,
+    kDecimalReferenceStart,
+    kHexadecimalReference,
+    kDecimalReference,
+  };
+
+  // An input character: a byte of the page (CR already made LF) or kEndOfInput.
+  static constexpr int kEndOfInput = -1;
+
+  struct AttributeText {
+    std::string name;
+    std::string value;
+  };
+
+  // The three states of "</" and a name in RCDATA, RAWTEXT or script data.
+  struct CandidateStates {
+    State text;
+    State open;
+    State name;
+  };
+  static CandidateStates CandidateStatesOf(State state);
+
+  const unsigned char* ScanRun(const unsigned char* p, const unsigned char* end);
+  void Consume(int c);
+  // Each returns false when `c` is to be read again in the state it switched to.
+  bool Step(int c);
+  bool ContentStep(int c);
+  bool TagStep(int c);
+  bool AttributeStep(int c);
+  bool AttributeValueStep(int c);
+  bool EndTagCandidateStep(int c);
+  bool ScriptEscapeStep(int c);
+  bool CommentStep(int c);
+  bool MarkupDeclarationStep(int c);
+  bool CdataStep(int c);
+  bool ReferenceStep(int c);
+  bool NamedReferenceStep(int c);
+  bool NumericReferenceStep(int c);
+
+  void BeginTag(TokenKind kind);
+  void AppendToTagName(int c);
+  void BeginAttribute();
+  void AppendToAttributeName(int c);
+  void EndAttributeName();
+  void AppendToAttributeValue(std::string_view bytes);
+  void EmitTag();
+  void EmitMarkup(TokenKind kind);
+  void BeginReference(State return_state);
+  // Text of a reference (as written, or what it stands for): to the attribute value or the
+  // text the reference is in.
+  void AppendReferenceText(std::string_view bytes);
+  void AppendReferenceCharacter(char32_t c);
+
+  void EmitText(std::string_view utf8);
+  void EmitByte(char b) { EmitText(std::string_view(&b, 1)); }
+  void EmitReplacement();
+  void FlushText();
+
+  TokenSink* sink_ = nullptr;
+  State state_ = State::kData;
+  State return_state_ = State::kData;  // of a character reference
+  bool after_cr_ = false;              // a CR was read: an LF right after it is dropped
+  bool cdata_allowed_ = false;
+
+  std::string text_;  // characters not yet handed over
+
+  TokenKind tag_kind_ = TokenKind::kStartTag;
+  std::string tag_name_;
+  bool self_closing_ = false;
+  std::array<AttributeText, kMaxAttributes> attribute_texts_;
+  std::size_t attribute_count_ = 0;  // kept so far
+  // The attribute being read is kept (its name in attribute_texts_[attribute_count_], then,
+  // counted, its value in attribute_texts_[attribute_count_ - 1]) unless it is past the bound
+  // or a duplicate.
+  bool attribute_kept_ = false;
+  std::vector<Attribute> attributes_;
+
+  std::string end_tag_name_;  // of the last SwitchTo: the appropriate end tag
+  std::string
+      candidate_;  // after "</" in RCDATA, RAWTEXT, script data; after "<" in escaped script
+  std::string lookahead_;  // after "<!"
+
+  text::NamedReferenceMatcher matcher_;
+  std::string reference_;  // the name read after "&", or "#", "#x" of a numeric one
+  std::uint32_t number_ = 0;
 };
 
 }  // namespace velmorin::readable

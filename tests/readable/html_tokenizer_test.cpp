@@ -1,0 +1,218 @@
+#include "engine/readable/html_tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content_switching_sink.h"
+#include "token_lines.h"
+
+namespace velmorin::readable {
+namespace {
+
+using testing::ContentSwitchingSink;
+using testing::TokenLines;
+
+class LinesSink final : public TokenSink {
+ public:
+  void Take(const Token& token) override { lines.Add(token); }
+  TokenLines lines;
+};
+
+// The tokens of `page` in the lines of token_lines.h, fed in pieces of `piece` bytes (moved
+// on to a character boundary), the content states switched as the tree rules switch them.
+std::string Tokens(std::string_view page, std::size_t piece = 0, std::size_t* runs = nullptr) {
+  HtmlTokenizer tokenizer;
+  LinesSink lines;
+  ContentSwitchingSink sink(tokenizer, lines);
+  if (piece == 0) piece = page.size() + 1;
+  for (std::size_t at = 0; at < page.size();) {
+    std::size_t to = std::min(page.size(), at + piece);
+    while (to < page.size() && (static_cast<unsigned char>(page[to]) & 0xC0) == 0x80) ++to;
+    tokenizer.Feed(page.substr(at, to - at), sink);
+    at = to;
+  }
+  tokenizer.Finish(sink);
+  if (runs != nullptr) *runs = lines.lines.CharacterRuns();
+  return lines.lines.Lines();
+}
+
+// The same, fed in two pieces cut at `cut`.
+std::string TokensCutAt(std::string_view page, std::size_t cut) {
+  HtmlTokenizer tokenizer;
+  LinesSink lines;
+  ContentSwitchingSink sink(tokenizer, lines);
+  tokenizer.Feed(page.substr(0, cut), sink);
+  tokenizer.Feed(page.substr(cut), sink);
+  tokenizer.Finish(sink);
+  return lines.lines.Lines();
+}
+
+struct Case {
+  const char* name;
+  std::string_view input;
+  const char* expected;
+};
+
+const Case kCases[] = {
+    // Data, tags, attributes.
+    {"empty page", "", "F\n"},
+    {"text and tags", "a<b>c</B>d", "Ca\nSb\nCc\nEb\nCd\nF\n"},
+    {"names in lower case", "<DiV ClAsS=X>", "Sdiv\tclass\tX\nF\n"},
+    {"self-closing", "<br/><img src=a />", "S/br\nS/img\tsrc\ta\nF\n"},
+    {"quoted values keep > and quotes", "<a title=\"x>y\" alt='\"q\"'>",
+     "Sa\ttitle\tx>y\talt\t\"q\"\nF\n"},
+    {"unquoted value takes quotes and < =", "<a b=x\"y<z=w`>", "Sa\tb\tx\"y<z=w`\nF\n"},
+    {"attribute without value", "<input disabled checked>", "Sinput\tdisabled\t\tchecked\t\nF\n"},
+    {"duplicate attribute dropped, first wins", "<a x=1 X=2 y=3 x=4>", "Sa\tx\t1\ty\t3\nF\n"},
+    {"spaces around =", "<a x = 'v' >", "Sa\tx\tv\nF\n"},
+    {"name beginning with =", "<a =b>", "Sa\t=b\t\nF\n"},
+    {"quote and < in a name", "<a b\"c'd<e=1>", "Sa\tb\"c'd<e\t1\nF\n"},
+    {"missing space after quoted value", "<a x='1'y=2>", "Sa\tx\t1\ty\t2\nF\n"},
+    {"slash between attributes", "<a x=1/y=2>", "Sa\tx\t1/y=2\nF\n"},
+    {"slash not before >", "<a / x>", "Sa\tx\t\nF\n"},
+    {"end tag attributes not given", "</p class=x>", "Ep\nF\n"},
+    {"missing value", "<a x=>", "Sa\tx\t\nF\n"},
+    {"tag open then a non-letter", "a<1b <  c", "Ca<1b <  c\nF\n"},
+    {"lone < and > in text", "1 < 2 > 0", "C1 < 2 > 0\nF\n"},
+    {"</> is nothing", "a</>b", "Cab\nF\n"},
+    {"</ x> is a bogus comment", "a</ x>b", "Ca\nM\nCb\nF\n"},
+    {"</1> is a bogus comment", "</1>", "M\nF\n"},
+    {"<? is a bogus comment", "<?xml version=\"1\"?>x", "M\nCx\nF\n"},
+    {"NUL in a tag name and an attribute", std::string_view("<a\0b c\0=\0>", 10),
+     "Sa\xEF\xBF\xBD"
+     "b\tc\xEF\xBF\xBD\t\xEF\xBF\xBD\nF\n"},
+    {"NUL in data comes as itself", std::string_view("a\0b", 3), "Ca\\x00b\nF\n"},
+    // Input stream: CR LF and lone CR.
+    {"CR LF and lone CR", "a\r\nb\rc\n\rd", "Ca\\x0Ab\\x0Ac\\x0A\\x0Ad\nF\n"},
+    {"CR in attribute value", "<a x=\"1\r\n2\r3\">", "Sa\tx\t1\\x0A2\\x0A3\nF\n"},
+    {"CR ends a tag name", "<a\rb>", "Sa\tb\t\nF\n"},
+    // End of file in every kind of state.
+    {"eof after <", "a<", "Ca<\nF\n"},
+    {"eof after </", "a</", "Ca</\nF\n"},
+    {"eof in a tag name drops the tag", "a<div", "Ca\nF\n"},
+    {"eof in an attribute value drops the tag", "a<a x='1", "Ca\nF\n"},
+    {"eof after an attribute name", "<a x", "F\n"},
+    {"eof in a self-closing tag", "<a /", "F\n"},
+    {"eof in a comment emits it", "<!-- x", "M\nF\n"},
+    {"eof after <!", "<!", "M\nF\n"},
+    {"eof after <!-", "<!-", "M\nF\n"},
+    {"eof in a doctype emits it", "<!DOCTYPE html", "D\nF\n"},
+    {"eof after &", "a&", "Ca&\nF\n"},
+    {"eof in a named reference", "&am", "C&am\nF\n"},
+    {"eof after a bare legacy name", "&amp", "C&\nF\n"},
+    {"eof after &#", "&#", "C&#\nF\n"},
+    {"eof after &#x", "&#x", "C&#x\nF\n"},
+    {"eof in a numeric reference", "&#65", "CA\nF\n"},
+    // Comments and doctypes.
+    {"comment", "a<!-- x -->b", "Ca\nM\nCb\nF\n"},
+    {"abrupt <!-->", "<!-->a", "M\nCa\nF\n"},
+    {"abrupt <!--->", "<!--->a", "M\nCa\nF\n"},
+    {"empty comment <!---->", "<!---->a", "M\nCa\nF\n"},
+    {"--!> ends a comment", "<!-- x --!>a", "M\nCa\nF\n"},
+    {"--!x does not", "<!-- --!x -->a", "M\nCa\nF\n"},
+    {"nested <!-- left as text of the comment", "<!-- <!-- x -->a-->", "M\nCa-->\nF\n"},
+    {"<!--> inside a comment ends it", "<!-- a <!-->b", "M\nCb\nF\n"},
+    {"dashes before the end", "<!-- x --->a<!-- ---- -->b", "M\nCa\nM\nCb\nF\n"},
+    {"> inside a comment ends nothing", "<!-- a > b -->c", "M\nCc\nF\n"},
+    {"bogus comment <!x>", "<!x>a", "M\nCa\nF\n"},
+    {"bogus comment <!->", "<!->a", "M\nCa\nF\n"},
+    {"doctype in any case", "<!DocType html>a<!doctype>b", "D\nCa\nD\nCb\nF\n"},
+    {"doctype ends at the first >, quoted or not", "<!DOCTYPE html PUBLIC \"a>b\">",
+     "D\nCb\">\nF\n"},
+    {"<!DOCTYP is a bogus comment", "<!DOCTYP>a", "M\nCa\nF\n"},
+    // CDATA sections.
+    {"CDATA outside foreign content is a bogus comment", "<![CDATA[a>b]]>", "M\nCb]]>\nF\n"},
+    {"CDATA in svg", "<svg><![CDATA[a<b>&amp;]]]>c</svg>", "Ssvg\nCa<b>&amp;]c\nEsvg\nF\n"},
+    {"CDATA ends at ]]>, ]] kept", "<svg><![CDATA[]]]]>]]x]>]]>", "Ssvg\nC]]]]x]>]]>\nF\n"},
+    {"eof in CDATA", "<math><![CDATA[a]", "Smath\nCa]\nF\n"},
+    {"eof in CDATA after ]]", "<math><![CDATA[a]]", "Smath\nCa]]\nF\n"},
+    {"NUL in CDATA", std::string_view("<svg><![CDATA[\0]]>", 18), "Ssvg\nC\xEF\xBF\xBD\nF\n"},
+    {"CDATA is case-sensitive", "<svg><![cdata[x]]>", "Ssvg\nM\nF\n"},
+    // Character references.
+    {"named references", "&amp;&lt;&ouml;&NotEqualTilde;", "C&<\xC3\xB6\xE2\x89\x82\xCC\xB8\nF\n"},
+    {"legacy name without ;", "&amp &copy2 &notit;",
+     "C& \xC2\xA9"
+     "2 \xC2\xAC"
+     "it;\nF\n"},
+    {"longest name: &notin;", "&notin;&notin", "C\xE2\x88\x89\xC2\xACin\nF\n"},
+    {"unknown names as written", "&zz; &xyz &;", "C&zz; &xyz &;\nF\n"},
+    {"name not legacy needs ;", "&hellip &hellip;", "C&hellip \xE2\x80\xA6\nF\n"},
+    {"decimal and hexadecimal", "&#65;&#x42;&#X43;&#068", "CABCD\nF\n"},
+    {"numeric replacements", "&#0;&#x80;&#x81;&#xD800;&#x110000;&#99999999999999;",
+     "C\xEF\xBF\xBD\xE2\x82\xAC\xC2\x81\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\nF\n"},
+    {"numeric without digits", "&#;&#x;&#xg", "C&#;&#x;&#xg\nF\n"},
+    {"astral character", "&#x1F600;", "C\xF0\x9F\x98\x80\nF\n"},
+    {"references in attribute values", "<a x=\"&amp;&#65;\" y='&lt;' z=&gt;>",
+     "Sa\tx\t&A\ty\t<\tz\t>\nF\n"},
+    {"attribute legacy rule: = or alphanumeric after a bare name",
+     "<a href=\"?a=1&copy=2&not1&amp;x&ampy&amp\">", "Sa\thref\t?a=1&copy=2&not1&x&ampy&\nF\n"},
+    {"attribute legacy rule does not touch names with ;", "<a x='&amp;=1'>", "Sa\tx\t&=1\nF\n"},
+    {"in an unquoted value too", "<a x=&notit>", "Sa\tx\t&notit\nF\n"},
+    // RCDATA.
+    {"title is RCDATA", "<title>a<b>&amp;</title>c", "Stitle\nCa<b>&\nEtitle\nCc\nF\n"},
+    {"only its own end tag ends RCDATA", "<textarea></p></textareax></TEXTAREA >",
+     "Stextarea\nC</p></textareax>\nEtextarea\nF\n"},
+    {"RCDATA end tag with attributes and slash", "<title>x</title a=b/>y",
+     "Stitle\nCx\nEtitle\nCy\nF\n"},
+    {"RCDATA less-than and end tag open", "<title><</ </t</title", "Stitle\nC<</ </t</title\nF\n"},
+    {"NUL in RCDATA", std::string_view("<title>\0</title>", 16),
+     "Stitle\nC\xEF\xBF\xBD\nEtitle\nF\n"},
+    // RAWTEXT.
+    {"style is RAWTEXT: no references, no tags", "<style>&amp;<b></style>",
+     "Sstyle\nC&amp;<b>\nEstyle\nF\n"},
+    {"RAWTEXT end tag in any case", "<xmp>a</XMP>", "Sxmp\nCa\nExmp\nF\n"},
+    {"eof in RAWTEXT end tag name", "<style>a</sty", "Sstyle\nCa</sty\nF\n"},
+    // Script data and its escapes.
+    {"script data", "<script>if (a<b && c>d) x='</p>'</script>",
+     "Sscript\nCif (a<b && c>d) x='</p>'\nEscript\nF\n"},
+    {"script escaped: </script> still ends it", "<script><!-- a </script>b",
+     "Sscript\nC<!-- a \nEscript\nCb\nF\n"},
+    {"double escaped: </script> inside does not", "<script><!--<script></script>--></script>",
+     "Sscript\nC<!--<script></script>-->\nEscript\nF\n"},
+    {"double escape ended by </script", "<script><!--<script>x</script>y</script>",
+     "Sscript\nC<!--<script>x</script>y\nEscript\nF\n"},
+    {"escaped then --> back to script data", "<script><!-- x --><!-- y</script>",
+     "Sscript\nC<!-- x --><!-- y\nEscript\nF\n"},
+    {"escape start needs two dashes", "<script><!-<script></script>",
+     "Sscript\nC<!-<script>\nEscript\nF\n"},
+    {"double escape start needs a full name", "<script><!--<scripts></script>",
+     "Sscript\nC<!--<scripts>\nEscript\nF\n"},
+    {"NUL in script states", std::string_view("<script>\0<!--\0-\0--\0<script>\0-\0--\0", 33),
+     "Sscript\nC\xEF\xBF\xBD<!--\xEF\xBF\xBD-\xEF\xBF\xBD--\xEF\xBF\xBD<script>"
+     "\xEF\xBF\xBD-\xEF\xBF\xBD--\xEF\xBF\xBD\nF\n"},
+    {"eof in escaped less-than", "<script><!--<", "Sscript\nC<!--<\nF\n"},
+    // PLAINTEXT.
+    {"plaintext to the end", "<plaintext></plaintext>&amp;\r\n",
+     "Splaintext\nC</plaintext>&amp;\\x0A\nF\n"},
+};
+
+TEST(HtmlTokenizerTest, TokensOfEachState) {
+  for (const Case& row : kCases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Tokens(row.input), row.expected);
+  }
+}
+
+// A page of everything above, and the cases one by one: the same tokens whatever the cuts.
+TEST(HtmlTokenizerTest, SameTokensWhateverTheCuts) {
+  std::string all;
+  for (const Case& row : kCases) all.append(row.input);
+  std::vector<std::string_view> pages = {all};
+  for (const Case& row : kCases) pages.push_back(row.input);
+  for (const std::string_view page : pages) {
+    SCOPED_TRACE(std::string(page.substr(0, 60)));
+    const std::string whole = Tokens(page);
+    for (std::size_t piece = 1; piece <= 7; ++piece) EXPECT_EQ(Tokens(page, piece), whole);
+    if (page.size() > 200) continue;  // every cut of each case, one page of each piece size
+    for (std::size_t cut = 0; cut <= page.size(); ++cut) {
+      if (cut < page.size() && (static_cast<unsigned char>(page[cut]) & 0xC0) == 0x80) continue;
+      EXPECT_EQ(TokensCutAt(page, cut), whole) << "cut at " << cut;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmorin::readable
