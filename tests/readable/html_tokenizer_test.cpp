@@ -214,5 +214,84 @@ TEST(HtmlTokenizerTest, SameTokensWhateverTheCuts) {
   }
 }
 
+// The start tags of a page, copied.
+class StartTagSink final : public TokenSink {
+ public:
+  struct Tag {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+  };
+  void Take(const Token& token) override {
+    if (token.kind != TokenKind::kStartTag) return;
+    Tag& tag = tags.emplace_back();
+    tag.name = token.name;
+    for (const Attribute& attribute : token.attributes) {
+      tag.attributes.emplace_back(attribute.name, attribute.value);
+    }
+  }
+  std::vector<Tag> tags;
+};
+
+StartTagSink::Tag OnlyStartTag(const std::string& page) {
+  HtmlTokenizer tokenizer;
+  StartTagSink sink;
+  tokenizer.Feed(page, sink);
+  tokenizer.Finish(sink);
+  EXPECT_EQ(sink.tags.size(), 1u);
+  return sink.tags.empty() ? StartTagSink::Tag{} : sink.tags[0];
+}
+
+std::string Repeated(std::string_view unit, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text.append(unit);
+  return text;
+}
+
+// Names and values are cut at their bounds between two characters ("é" is two bytes, so a
+// cut after an odd number of bytes drops the half character); later attributes are dropped.
+TEST(HtmlTokenizerTest, NamesValuesAndAttributesCutAtTheirBounds) {
+  const StartTagSink::Tag name = OnlyStartTag("<a" + Repeated("\xC3\xA9", 1000) + " x=1>");
+  EXPECT_EQ(name.name, "a" + Repeated("\xC3\xA9", (kMaxNameLength - 2) / 2));
+  ASSERT_EQ(name.attributes.size(), 1u);
+  EXPECT_EQ(name.attributes[0].second, "1");
+
+  const StartTagSink::Tag value =
+      OnlyStartTag("<a " + Repeated("N", 1000) + "=\"x" + Repeated("\xC3\xA9", 40000) + "\">");
+  ASSERT_EQ(value.attributes.size(), 1u);
+  EXPECT_EQ(value.attributes[0].first, Repeated("n", kMaxNameLength));
+  EXPECT_EQ(value.attributes[0].second, "x" + Repeated("\xC3\xA9", (kMaxAttributeLength - 1) / 2));
+
+  const StartTagSink::Tag reference = OnlyStartTag(
+      "<a x='" + Repeated("y", kMaxAttributeLength - 1) + "&euro;&euro;'>");  // a 3-byte character
+  ASSERT_EQ(reference.attributes.size(), 1u);
+  EXPECT_EQ(reference.attributes[0].second, Repeated("y", kMaxAttributeLength - 1));
+
+  std::string many = "<a";
+  for (int i = 0; i < 100000; ++i) many += " a" + std::to_string(i) + "=" + std::to_string(i);
+  const StartTagSink::Tag attributes = OnlyStartTag(many + ">");
+  ASSERT_EQ(attributes.attributes.size(), kMaxAttributes);
+  EXPECT_EQ(attributes.attributes.back().first, "a" + std::to_string(kMaxAttributes - 1));
+  EXPECT_EQ(attributes.attributes.back().second, std::to_string(kMaxAttributes - 1));
+
+  // Duplicates do not take the places of later attributes.
+  const StartTagSink::Tag duplicates = OnlyStartTag("<a" + Repeated(" d=1", 100) + " e=2>");
+  ASSERT_EQ(duplicates.attributes.size(), 2u);
+  EXPECT_EQ(duplicates.attributes[1].first, "e");
+}
+
+// Text comes in runs: one token per piece however many references and lines it holds, a
+// run longer than the buffer handed over in place.
+TEST(HtmlTokenizerTest, TextComesInRuns) {
+  const std::string references = Repeated("&ouml;\r\n&#246;", 1000);
+  std::size_t runs = 0;
+  Tokens(references, 0, &runs);
+  EXPECT_EQ(runs, 1u);
+  Tokens(references, 7, &runs);
+  EXPECT_LE(runs, references.size() / 7 + 1);
+  const std::string long_run = Repeated("x", 1000000) + "<b>";
+  Tokens(long_run, 0, &runs);
+  EXPECT_LE(runs, 2u);
+}
+
 }  // namespace
 }  // namespace velmorin::readable

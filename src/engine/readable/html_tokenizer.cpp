@@ -49,7 +49,9 @@ void AppendBounded(std::string& to, std::string_view bytes, std::size_t bound) {
   if (to.size() < bound) to.append(bytes.substr(0, bound - to.size()));
 }
 
-void DropCutCharacter(std::string& text) {
+// The length of `text` without a character cut at `bound`.
+std::size_t CompleteLength(std::string_view text, std::size_t bound) {
+  if (text.size() < bound) return text.size();  // nothing was cut
   std::size_t lead = text.size();
   while (lead > 0 && text.size() - lead < 4) {
     --lead;
@@ -57,7 +59,21 @@ void DropCutCharacter(std::string& text) {
   }
   if (lead < text.size() &&
       lead + text::Utf8CharacterLength(static_cast<unsigned char>(text[lead])) > text.size()) {
-    text.resize(lead);
+    return lead;
+  }
+  return text.size();
+}
+
+void DropCutCharacter(std::string& text, std::size_t bound) {
+  text.resize(CompleteLength(text, bound));
+}
+
+// `bytes` in ASCII lower case, cut at kMaxNameLength.
+void AppendLowered(std::string& to, std::string_view bytes) {
+  const std::size_t start = to.size();
+  AppendBounded(to, bytes, kMaxNameLength);
+  for (std::size_t i = start; i < to.size(); ++i) {
+    if (to[i] >= 'A' && to[i] <= 'Z') to[i] = static_cast<char>(to[i] + ('a' - 'A'));
   }
 }
 
@@ -71,6 +87,47 @@ struct StopTable {
 constexpr StopTable kTagNameStops(std::string_view("\t\n\f \r\0/>", 8));
 constexpr StopTable kAttributeNameStops(std::string_view("\t\n\f \r\0/>=", 9));
 constexpr StopTable kUnquotedValueStops(std::string_view("\t\n\f \r\0&>", 8));
+
+std::string_view View(const unsigned char* from, const unsigned char* to) {
+  return {reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from)};
+}
+
+// The names of the table that end with ";", found by their whole text: a flat hash table of
+// their indexes, built once.
+class WholeNames {
+ public:
+  WholeNames() {
+    const std::span<const text::NamedReference> names = text::NamedReferences();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (!names[i].name.ends_with(';')) continue;
+      std::size_t slot = Hash(names[i].name);
+      while (slots_[slot] != 0) slot = (slot + 1) % kSlots;
+      slots_[slot] = static_cast<std::uint16_t>(i + 1);
+    }
+  }
+  const text::NamedReference* Find(std::string_view name) const {
+    const std::span<const text::NamedReference> names = text::NamedReferences();
+    for (std::size_t slot = Hash(name); slots_[slot] != 0; slot = (slot + 1) % kSlots) {
+      const text::NamedReference& candidate = names[slots_[slot] - 1u];
+      if (candidate.name == name) return &candidate;
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 8192;  // a power of two, over three times the names
+  static std::size_t Hash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const char b : name) hash = (hash ^ static_cast<unsigned char>(b)) * 16777619u;
+    return hash % kSlots;
+  }
+  std::uint16_t slots_[kSlots] = {};
+};
+
+const text::NamedReference* FindWholeName(std::string_view name) {
+  static const WholeNames kNames;
+  return kNames.Find(name);
+}
 
 }  // namespace
 
@@ -102,6 +159,12 @@ void HtmlTokenizer::Feed(std::string_view utf8, TokenSink& sink) {
     Consume(c);
   }
   FlushText();
+  // A tag cut by the end of the piece keeps its name and values past it.
+  if (!tag_name_in_piece_.empty()) {
+    tag_name_.assign(tag_name_in_piece_);
+    tag_name_in_piece_ = {};
+  }
+  for (std::size_t i = 0; i < attribute_count_; ++i) KeepAttributeValue(attribute_texts_[i]);
 }
 
 void HtmlTokenizer::Finish(TokenSink& sink) {
@@ -143,65 +206,248 @@ void HtmlTokenizer::AllowCdata(bool allowed) {
   cdata_allowed_ = allowed;
 }
 
-// The runs in which only a few bytes mean something, taken at once: text, attribute values,
-// names, comments. Returns where the byte-by-byte states take over.
+// The runs in which only a few bytes mean something (text, attribute values, names,
+// comments) and the common shapes of tags and references, taken at once. Returns where the
+// byte-by-byte states take over: at a byte that needs them, or at the end.
 const unsigned char* HtmlTokenizer::ScanRun(const unsigned char* p, const unsigned char* end) {
   using engine::FindFirstOf;
-  const auto view = [p](const unsigned char* q) {
-    return std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(q - p));
-  };
-  const unsigned char* q = p;
-  switch (state_) {
-    case State::kData:
-    case State::kRcdata:
-      q = FindFirstOf<'<', '&', '\r', '\0'>(p, end);
-      EmitText(view(q));
-      return q;
-    case State::kRawtext:
-    case State::kScriptData:
-      q = FindFirstOf<'<', '\r', '\0'>(p, end);
-      EmitText(view(q));
-      return q;
-    case State::kPlaintext:
-      q = FindFirstOf<'\r', '\0'>(p, end);
-      EmitText(view(q));
-      return q;
-    case State::kScriptDataEscaped:
-    case State::kScriptDataDoubleEscaped:
-      q = FindFirstOf<'-', '<', '\r', '\0'>(p, end);
-      EmitText(view(q));
-      return q;
-    case State::kCdataSection:
-      q = FindFirstOf<']', '\r', '\0'>(p, end);
-      EmitText(view(q));
-      return q;
-    case State::kAttributeValueDoubleQuoted:
-      q = FindFirstOf<'"', '&', '\r', '\0'>(p, end);
-      AppendToAttributeValue(view(q));
-      return q;
-    case State::kAttributeValueSingleQuoted:
-      q = FindFirstOf<'\'', '&', '\r', '\0'>(p, end);
-      AppendToAttributeValue(view(q));
-      return q;
-    case State::kAttributeValueUnquoted:
-      while (q < end && !kUnquotedValueStops.stops[*q]) ++q;
-      AppendToAttributeValue(view(q));
-      return q;
-    case State::kTagName:
-      for (; q < end && !kTagNameStops.stops[*q]; ++q) AppendToTagName(*q);
-      return q;
-    case State::kAttributeName:
-      for (; q < end && !kAttributeNameStops.stops[*q]; ++q) AppendToAttributeName(*q);
-      return q;
-    // What a comment holds is not handed over: only where it ends matters.
-    case State::kComment:
-      return FindFirstOf<'-'>(p, end);
-    case State::kBogusComment:
-    case State::kDoctype:
-      return FindFirstOf<'>'>(p, end);
-    default:
-      return p;
+  while (p < end) {
+    const unsigned char* q = p;
+    switch (state_) {
+      case State::kData:
+        // Text and tags in turn, without a way round the states while they take their
+        // common forms.
+        for (;;) {
+          q = FindFirstOf<'<', '&', '\r', '\0'>(p, end);
+          EmitPieceText(View(p, q));
+          if (q == end || (*q != '<' && *q != '&')) return q;
+          if (*q == '&') {
+            if ((p = ScanReference(q, end)) == q) return q;
+            continue;
+          }
+          state_ = State::kTagOpen;
+          p = ScanTag(q + 1, end);
+          if (state_ != State::kData) break;
+        }
+        continue;
+      case State::kRcdata:
+        q = FindFirstOf<'<', '&', '\r', '\0'>(p, end);
+        EmitPieceText(View(p, q));
+        if (q != end && *q == '&' && (p = ScanReference(q, end)) != q) continue;
+        return q;
+      case State::kRawtext:
+      case State::kScriptData:
+        q = FindFirstOf<'<', '\r', '\0'>(p, end);
+        EmitPieceText(View(p, q));
+        return q;
+      case State::kPlaintext:
+        q = FindFirstOf<'\r', '\0'>(p, end);
+        EmitPieceText(View(p, q));
+        return q;
+      case State::kScriptDataEscaped:
+      case State::kScriptDataDoubleEscaped:
+        q = FindFirstOf<'-', '<', '\r', '\0'>(p, end);
+        EmitPieceText(View(p, q));
+        return q;
+      case State::kCdataSection:
+        q = FindFirstOf<']', '\r', '\0'>(p, end);
+        EmitPieceText(View(p, q));
+        return q;
+      case State::kTagOpen:
+        q = ScanTag(p, end);
+        if (q == p && state_ == State::kTagOpen) return p;
+        p = q;
+        continue;
+      case State::kTagName:
+        for (; q < end && !kTagNameStops.stops[*q]; ++q) AppendToTagName(*q);
+        if (q == end || (*q != '>' && *q != ' ')) return q;
+        if (*q == '>') {
+          EmitTag();
+        } else {
+          state_ = State::kBeforeAttributeName;
+        }
+        p = q + 1;
+        continue;
+      case State::kBeforeAttributeName:
+        while (q < end && *q == ' ') ++q;
+        if (q == end || *q == '>' || kAttributeNameStops.stops[*q]) {
+          if (q == end || *q != '>') return q;
+          EmitTag();
+          p = q + 1;
+          continue;
+        }
+        BeginAttribute();
+        state_ = State::kAttributeName;
+        p = q;
+        continue;
+      case State::kAttributeName:
+        for (; q < end && !kAttributeNameStops.stops[*q]; ++q) AppendToAttributeName(*q);
+        if (q == end || (*q != '=' && *q != '>' && *q != ' ')) return q;
+        EndAttributeName();
+        if (*q == '>') {
+          EmitTag();
+        } else {
+          state_ = *q == '=' ? State::kBeforeAttributeValue : State::kAfterAttributeName;
+        }
+        p = q + 1;
+        continue;
+      case State::kBeforeAttributeValue:
+        if (*p == '"' || *p == '\'') {
+          state_ =
+              *p == '"' ? State::kAttributeValueDoubleQuoted : State::kAttributeValueSingleQuoted;
+          ++p;
+          continue;
+        }
+        if (kUnquotedValueStops.stops[*p]) return p;
+        state_ = State::kAttributeValueUnquoted;
+        continue;
+      case State::kAttributeValueDoubleQuoted:
+      case State::kAttributeValueSingleQuoted:
+        q = state_ == State::kAttributeValueDoubleQuoted
+                ? FindFirstOf<'"', '&', '\r', '\0'>(p, end)
+                : FindFirstOf<'\'', '&', '\r', '\0'>(p, end);
+        AppendToAttributeValue(View(p, q), true);
+        if (q != end && (*q == '"' || *q == '\'')) {
+          state_ = State::kAfterAttributeValueQuoted;
+          p = q + 1;
+          continue;
+        }
+        if (q != end && *q == '&' && (p = ScanReference(q, end)) != q) continue;
+        return q;
+      case State::kAttributeValueUnquoted:
+        while (q < end && !kUnquotedValueStops.stops[*q]) ++q;
+        AppendToAttributeValue(View(p, q), true);
+        if (q == end || (*q != '>' && *q != ' ')) return q;
+        if (*q == '>') {
+          EmitTag();
+        } else {
+          state_ = State::kBeforeAttributeName;
+        }
+        p = q + 1;
+        continue;
+      case State::kAfterAttributeValueQuoted:
+        if (*p != '>' && *p != ' ') return p;
+        if (*p == '>') {
+          EmitTag();
+        } else {
+          state_ = State::kBeforeAttributeName;
+        }
+        ++p;
+        continue;
+      // What a comment holds is not handed over: only where it ends matters.
+      case State::kComment:
+        return FindFirstOf<'-'>(p, end);
+      case State::kBogusComment:
+      case State::kDoctype:
+        return FindFirstOf<'>'>(p, end);
+      default:
+        return p;
+    }
   }
+  return p;
+}
+
+// A tag in its common forms, from the byte after its "<": a name, attributes quoted,
+// unquoted or without a value, white space between them, ">" or "/>". Returns the byte after
+// the tag, or where it takes another form (state_ then the state that reads on there).
+const unsigned char* HtmlTokenizer::ScanTag(const unsigned char* p, const unsigned char* end) {
+  using engine::FindFirstOf;
+  if (p == end) return p;
+  const unsigned char* q = p;
+  const bool end_tag = *q == '/';
+  if (end_tag) ++q;
+  if (q == end || !IsAlpha(*q)) return p;
+  BeginTag(end_tag ? TokenKind::kEndTag : TokenKind::kStartTag);
+  state_ = State::kTagName;
+  const unsigned char* from = q;
+  bool upper = false;
+  for (; q < end && !kTagNameStops.stops[*q]; ++q) upper |= *q >= 'A' && *q <= 'Z';
+  if (upper || q == end || *q == '\0') {
+    AppendLowered(tag_name_, View(from, q));
+  } else {
+    // A name of the piece in lower case already stays where it is.
+    tag_name_in_piece_ = View(from, q).substr(0, kMaxNameLength);
+  }
+  for (;;) {
+    // After the name or a value: the tag ends, or white space comes before an attribute.
+    if (q == end) return q;
+    if (*q == '>' || (*q == '/' && end - q > 1 && q[1] == '>')) {
+      self_closing_ = *q == '/';
+      EmitTag();
+      return q + (self_closing_ ? 2 : 1);
+    }
+    if (!IsWhitespace(*q)) return q;
+    while (++q < end && IsWhitespace(*q)) {
+    }
+    state_ = State::kBeforeAttributeName;
+    if (q == end || kAttributeNameStops.stops[*q]) {
+      if (q == end || (*q != '>' && *q != '/')) return q;
+      continue;  // the end of the tag, as after the name
+    }
+    BeginAttribute();
+    state_ = State::kAttributeName;
+    from = q;
+    while (q < end && !kAttributeNameStops.stops[*q]) ++q;
+    if (attribute_kept_) AppendLowered(attribute_texts_[attribute_count_].name, View(from, q));
+    if (q == end || (*q != '=' && *q != '>' && !IsWhitespace(*q))) return q;
+    EndAttributeName();
+    if (*q != '=') {
+      if (*q == '>') continue;
+      state_ = State::kAfterAttributeName;
+      return q + 1;
+    }
+    state_ = State::kBeforeAttributeValue;
+    if (++q == end) return q;
+    if (*q == '"' || *q == '\'') {
+      const unsigned char quote = *q;
+      state_ =
+          quote == '"' ? State::kAttributeValueDoubleQuoted : State::kAttributeValueSingleQuoted;
+      from = ++q;
+      q = quote == '"' ? FindFirstOf<'"', '&', '\r', '\0'>(q, end)
+                       : FindFirstOf<'\'', '&', '\r', '\0'>(q, end);
+      AppendToAttributeValue(View(from, q), true);
+      if (q == end || *q != quote) return q;
+      state_ = State::kAfterAttributeValueQuoted;
+      ++q;
+      continue;
+    }
+    if (kUnquotedValueStops.stops[*q]) return q;
+    state_ = State::kAttributeValueUnquoted;
+    from = q;
+    while (q < end && !kUnquotedValueStops.stops[*q]) ++q;
+    AppendToAttributeValue(View(from, q), true);
+  }
+}
+
+// A reference written whole in the piece and ended by ";" ("&ouml;", "&#246;", "&#xF6;"),
+// decoded at once: a name with its ";" is the longest one can be. Returns the byte after it,
+// or `amp` where the reference states must read it byte by byte.
+const unsigned char* HtmlTokenizer::ScanReference(const unsigned char* amp,
+                                                  const unsigned char* end) {
+  constexpr std::ptrdiff_t kLongest = 40;  // longer than any name or useful number
+  const unsigned char* q = amp + 1;
+  const unsigned char* const limit = end - amp > kLongest ? amp + kLongest : end;
+  return_state_ = state_;
+  if (q < limit && *q == '#') {
+    const bool hexadecimal = q + 1 < limit && (q[1] == 'x' || q[1] == 'X');
+    q += hexadecimal ? 2 : 1;
+    const unsigned char* const digits = q;
+    std::uint32_t value = 0;
+    for (; q < limit && (hexadecimal ? IsHexDigit(*q) : IsDigit(*q)); ++q) {
+      const std::uint32_t digit = hexadecimal ? HexValue(*q) : static_cast<std::uint32_t>(*q - '0');
+      value = std::min(value * (hexadecimal ? 16 : 10) + digit, text::kBeyondUnicode);
+    }
+    if (q == digits || q == limit || *q != ';') return amp;
+    AppendReferenceCharacter(text::NumericReferenceCharacter(value));
+    return q + 1;
+  }
+  while (q < limit && IsAlphanumeric(*q)) ++q;
+  if (q == limit || *q != ';') return amp;
+  const text::NamedReference* const found = FindWholeName(View(amp + 1, q + 1));
+  if (found == nullptr) return amp;
+  AppendReferenceCharacter(found->first);
+  if (found->second != 0) AppendReferenceCharacter(found->second);
+  return q + 1;
 }
 
 void HtmlTokenizer::Consume(int c) {
@@ -848,6 +1094,7 @@ bool HtmlTokenizer::NumericReferenceStep(int c) {
 void HtmlTokenizer::BeginTag(TokenKind kind) {
   tag_kind_ = kind;
   tag_name_.clear();
+  tag_name_in_piece_ = {};
   self_closing_ = false;
   attribute_count_ = 0;
   attribute_kept_ = false;
@@ -876,13 +1123,14 @@ void HtmlTokenizer::BeginAttribute() {
   if (!attribute_kept_) return;
   attribute_texts_[attribute_count_].name.clear();
   attribute_texts_[attribute_count_].value.clear();
+  attribute_texts_[attribute_count_].in_piece = {};
 }
 
 // An attribute whose name the tag has already is dropped, its value with it.
 void HtmlTokenizer::EndAttributeName() {
   if (!attribute_kept_) return;
   std::string& name = attribute_texts_[attribute_count_].name;
-  DropCutCharacter(name);
+  DropCutCharacter(name, kMaxNameLength);
   for (std::size_t i = 0; i < attribute_count_; ++i) {
     if (attribute_texts_[i].name == name) {
       attribute_kept_ = false;
@@ -892,30 +1140,55 @@ void HtmlTokenizer::EndAttributeName() {
   ++attribute_count_;
 }
 
-void HtmlTokenizer::AppendToAttributeValue(std::string_view bytes) {
-  if (attribute_kept_ && attribute_count_ > 0) {
-    AppendBounded(attribute_texts_[attribute_count_ - 1].value, bytes, kMaxAttributeLength);
+void HtmlTokenizer::AppendToAttributeValue(std::string_view bytes, bool of_piece) {
+  if (!attribute_kept_ || attribute_count_ == 0 || bytes.empty()) return;
+  AttributeText& attribute = attribute_texts_[attribute_count_ - 1];
+  // A value of the piece alone stays where it is, as text does.
+  if (of_piece && attribute.value.empty()) {
+    if (attribute.in_piece.empty()) {
+      attribute.in_piece = bytes.substr(0, kMaxAttributeLength);
+      return;
+    }
+    if (attribute.in_piece.data() + attribute.in_piece.size() == bytes.data()) {
+      attribute.in_piece =
+          std::string_view(attribute.in_piece.data(),
+                           std::min(attribute.in_piece.size() + bytes.size(), kMaxAttributeLength));
+      return;
+    }
   }
+  KeepAttributeValue(attribute);
+  AppendBounded(attribute.value, bytes, kMaxAttributeLength);
+}
+
+void HtmlTokenizer::KeepAttributeValue(AttributeText& attribute) {
+  if (attribute.in_piece.empty()) return;
+  attribute.value.assign(attribute.in_piece);
+  attribute.in_piece = {};
 }
 
 void HtmlTokenizer::EmitTag() {
   state_ = State::kData;
   FlushText();
-  DropCutCharacter(tag_name_);
+  const std::string_view name =
+      tag_name_in_piece_.empty() ? std::string_view(tag_name_) : tag_name_in_piece_;
   attributes_.clear();
   if (tag_kind_ == TokenKind::kStartTag) {
     for (std::size_t i = 0; i < attribute_count_; ++i) {
-      AttributeText& attribute = attribute_texts_[i];
-      DropCutCharacter(attribute.value);
-      attributes_.push_back({attribute.name, attribute.value});
+      const AttributeText& attribute = attribute_texts_[i];
+      const std::string_view value =
+          attribute.in_piece.empty() ? std::string_view(attribute.value) : attribute.in_piece;
+      attributes_.push_back(
+          {attribute.name, value.substr(0, CompleteLength(value, kMaxAttributeLength))});
     }
   }
   Token token;
   token.kind = tag_kind_;
-  token.name = tag_name_;
+  token.name = name.substr(0, CompleteLength(name, kMaxNameLength));
   token.attributes = attributes_;
   token.self_closing = self_closing_;
   sink_->Take(token);
+  attribute_count_ = 0;
+  attribute_kept_ = false;
 }
 
 void HtmlTokenizer::EmitMarkup(TokenKind kind) {
@@ -960,7 +1233,27 @@ void HtmlTokenizer::AppendReferenceCharacter(char32_t c) {
   AppendReferenceText(std::string_view(utf8, length));
 }
 
+void HtmlTokenizer::EmitPieceText(std::string_view utf8) {
+  if (utf8.empty()) return;
+  if (!text_.empty()) {
+    EmitText(utf8);
+    return;
+  }
+  // Text of the piece alone is handed over in place, not copied.
+  if (pending_.empty()) {
+    pending_ = utf8;
+  } else if (pending_.data() + pending_.size() == utf8.data()) {
+    pending_ = std::string_view(pending_.data(), pending_.size() + utf8.size());
+  } else {
+    EmitText(utf8);
+  }
+}
+
 void HtmlTokenizer::EmitText(std::string_view utf8) {
+  if (!pending_.empty()) {
+    text_.assign(pending_);
+    pending_ = {};
+  }
   if (text_.size() + utf8.size() > kTextChunk) {
     FlushText();
     if (utf8.size() >= kTextChunk) {
@@ -978,11 +1271,12 @@ void HtmlTokenizer::EmitReplacement() {
 }
 
 void HtmlTokenizer::FlushText() {
-  if (text_.empty()) return;
+  if (text_.empty() && pending_.empty()) return;
   Token token;
-  token.text = text_;
+  token.text = pending_.empty() ? std::string_view(text_) : pending_;
   sink_->Take(token);
   text_.clear();
+  pending_ = {};
 }
 
 }  // namespace velmorin::readable

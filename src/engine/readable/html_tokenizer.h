@@ -99,6 +99,7 @@ class HtmlTokenizer final : public TokenizerControl {
   struct AttributeText {
     std::string name;
     std::string value;
+    std::string_view in_piece;  // the value while it is a run of the piece being fed
   };
 
   // The three states of "</" and a name in RCDATA, RAWTEXT or script data.
@@ -110,6 +111,8 @@ class HtmlTokenizer final : public TokenizerControl {
   static CandidateStates CandidateStatesOf(State state);
 
   const unsigned char* ScanRun(const unsigned char* p, const unsigned char* end);
+  const unsigned char* ScanTag(const unsigned char* p, const unsigned char* end);
+  const unsigned char* ScanReference(const unsigned char* amp, const unsigned char* end);
   void Consume(int c);
   // Each returns false when `c` is to be read again in the state it switched to.
   bool Step(int c);
@@ -131,7 +134,9 @@ class HtmlTokenizer final : public TokenizerControl {
   void BeginAttribute();
   void AppendToAttributeName(int c);
   void EndAttributeName();
-  void AppendToAttributeValue(std::string_view bytes);
+  // `of_piece`: the bytes are a run of the piece being fed.
+  void AppendToAttributeValue(std::string_view bytes, bool of_piece = false);
+  static void KeepAttributeValue(AttributeText& attribute);
   void EmitTag();
   void EmitMarkup(TokenKind kind);
   void BeginReference(State return_state);
@@ -140,6 +145,8 @@ class HtmlTokenizer final : public TokenizerControl {
   void AppendReferenceText(std::string_view bytes);
   void AppendReferenceCharacter(char32_t c);
 
+  // Text of the piece being fed (handed over in place), or text of any other place (copied).
+  void EmitPieceText(std::string_view utf8);
   void EmitText(std::string_view utf8);
   void EmitByte(char b) { EmitText(std::string_view(&b, 1)); }
   void EmitReplacement();
@@ -151,10 +158,13 @@ class HtmlTokenizer final : public TokenizerControl {
   bool after_cr_ = false;              // a CR was read: an LF right after it is dropped
   bool cdata_allowed_ = false;
 
-  std::string text_;  // characters not yet handed over
+  // Characters not yet handed over: a run of the piece being fed, or else gathered in text_.
+  std::string_view pending_;
+  std::string text_;
 
   TokenKind tag_kind_ = TokenKind::kStartTag;
   std::string tag_name_;
+  std::string_view tag_name_in_piece_;  // the name, when it is a run of the piece being fed
   bool self_closing_ = false;
   std::array<AttributeText, kMaxAttributes> attribute_texts_;
   std::size_t attribute_count_ = 0;  // kept so far
