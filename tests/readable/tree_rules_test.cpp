@@ -249,6 +249,10 @@ TEST(TreeRulesTest, FormattingElements) {
       {"reopened in the next cell? no: cells are fresh", "<table><tr><td><b>a<td>b</table>",
        "<html><body><table><tbody><tr><td><b>a</b></td><td>b</td></tr></tbody></table></body></"
        "html>"},
+      {"a block adopted out of a hidden element shows from there on",
+       "<b hidden>a<div>b</b>c</div>d", "<html><body><div>c</div>d</body></html>"},
+      {"a reopened element keeps hidden", "<p><b hidden>a</p>b</b>c",
+       "<html><body><p></p>c</body></html>"},
       {"three alike at most are reopened", "<p><b><b><b><b>x</p>y",
        "<html><body><p><b><b><b><b>x</b></b></b></b></p><b><b><b>y</b></b></b></body></html>"},
   };
@@ -284,6 +288,9 @@ TEST(TreeRulesTest, Tables) {
        "<html><body><table><tbody><tr><td><select><option>a</option></select></td><td>b</td>"
        "</tr></tbody></table></body></html>"},
       {"an empty table", "<table></table>x", "<html><body><table></table>x</body></html>"},
+      {"content inside a fostered element is not fostered again",
+       "<table><object>a</object><span hidden>b<tr><td>c",
+       "<html><body><table><tbody><tr><td>c</td></tr></tbody></table></body></html>"},
       {"a hidden input in a table", "<table><input type=HIDDEN><tr><td>a",
        "<html><body><table><tbody><tr><td>a</td></tr></tbody></table></body></html>"},
       {"a p before a table in standards mode", "<!doctype html><p>a<table><td>b",
@@ -313,6 +320,8 @@ TEST(TreeRulesTest, NotShown) {
        "a<area><param><datalist><option>b</datalist><noembed>c</noembed><iframe>d</iframe>"
        "<video>e</video><audio>f</audio><canvas>g</canvas><object>h</object>i",
        "<html><body>ai</body></html>"},
+      {"hidden on html and body is not followed", "<html hidden><body hidden>a",
+       "<html><body>a</body></html>"},
       {"template in the body", "a<template>b</template>c", "<html><body>ac</body></html>"},
       {"script text is not shown", "a<script>if (a<b) x='</p>'</script>b",
        "<html><body>ab</body></html>"},
@@ -370,6 +379,27 @@ TEST(TreeRulesTest, TellsTheTokenizerHowToReadOn) {
   }
 }
 
+TEST(TreeRulesTest, NulCharacters) {
+  using namespace std::string_view_literals;
+  // The tokenizer gives U+0000 as itself in the data state only.
+  const struct {
+    const char* name;
+    std::string_view page;
+    const char* shown;
+  } rows[] = {
+      {"dropped in the body", "a\0b"sv, "<html><body>ab</body></html>"},
+      {"dropped before the body", "\0<p>a"sv, "<html><body><p>a</p></body></html>"},
+      {"dropped in a table", "<table>\0<tr><td>a\0"sv,
+       "<html><body><table><tbody><tr><td>a</td></tr></tbody></table></body></html>"},
+      {"U+FFFD in svg", "<svg>a\0b</svg>"sv, "<html><body><svg>a\uFFFDb</svg></body></html>"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ShownOf(row.page).out, row.shown);
+    EXPECT_EQ(ShownOf(row.page, true).out, row.shown);
+  }
+}
+
 TEST(TreeRulesTest, CdataOnlyInForeignContent) {
   TokenScript script;
   ShownRecorder recorder;
@@ -410,6 +440,69 @@ TEST(TreeRulesTest, NestingIsBounded) {
     EXPECT_LE(recorder.Deepest(), kMaxNesting);
     // Every x is still shown.
     EXPECT_EQ(std::ranges::count(recorder.Out(), 'x'), 5000);
+  }
+}
+
+// Counts what it is given, for pages too large to record.
+class CountingSink final : public ShownContentSink {
+ public:
+  void Open(const OpenElement&) override {
+    ++opens;
+    depth_ += 1;
+    deepest = std::max(deepest, depth_);
+  }
+  void Close(Element) override {
+    ++closes;
+    depth_ -= 1;
+  }
+  void Text(std::string_view utf8) override { text_bytes += utf8.size(); }
+  void End() override { ended = true; }
+
+  std::size_t opens = 0, closes = 0, deepest = 0, text_bytes = 0;
+  bool ended = false;
+
+ private:
+  std::size_t depth_ = 0;
+};
+
+TEST(TreeRulesTest, HugePagesStayWithinTheBounds) {
+  const struct {
+    const char* name;
+    std::vector<std::string> repeated;  // start tags (a name) and text ("#" then the text)
+    std::size_t times;
+  } rows[] = {
+      {"a million unclosed divs", {"div", "#x"}, 1'000'000},
+      {"a million nested b", {"b", "#x"}, 1'000'000},
+      {"a million list items in a table cell", {"li", "p", "#x"}, 1'000'000},
+      {"a hundred megabytes in one cell", {"#" + std::string(64 * 1024, 'x')}, 1600},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TokenScript script;
+    CountingSink sink;
+    TreeRules rules(script, sink);
+    Token token;
+    token.kind = TokenKind::kStartTag;
+    for (const std::string_view name : {"table", "td"}) {
+      token.name = name;
+      rules.Take(token);
+    }
+    std::size_t text = 0;
+    for (std::size_t i = 0; i < row.times; ++i) {
+      for (const std::string& part : row.repeated) {
+        token.kind = part.starts_with('#') ? TokenKind::kCharacters : TokenKind::kStartTag;
+        token.name = part;
+        token.text = std::string_view(part).substr(1);
+        text += token.kind == TokenKind::kCharacters ? part.size() - 1 : 0;
+        rules.Take(token);
+      }
+    }
+    token.kind = TokenKind::kEndOfFile;
+    rules.Take(token);
+    EXPECT_TRUE(sink.ended);
+    EXPECT_EQ(sink.opens, sink.closes);
+    EXPECT_LE(sink.deepest, kMaxNesting);
+    EXPECT_EQ(sink.text_bytes, text);
   }
 }
 

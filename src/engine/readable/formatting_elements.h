@@ -23,7 +23,9 @@ class FormattingElements {
     KeptAttributes attributes;
   };
 
-  FormattingElements() { entries_.reserve(kMaxFormattingElements + 1); }
+  // All entries made at once and reused, so that a page of formatting elements allocates
+  // nothing once their attribute buffers have grown.
+  FormattingElements() : entries_(kMaxFormattingElements) {}
 
   // A formatting element just pushed (`node_id`), with its start tag's attributes.
   void Add(Tag tag, std::uint32_t node_id, std::span<const Attribute> attributes);
@@ -37,7 +39,7 @@ class FormattingElements {
   // to be inserted; `fostered` as for OpenElements::Push.
   void Reconstruct(OpenElements& open, bool fostered);
 
-  std::size_t Size() const { return entries_.size(); }
+  std::size_t Size() const { return size_; }
   Entry& At(std::size_t index) { return entries_[index]; }
 
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -45,9 +47,8 @@ class FormattingElements {
 
  private:
   std::vector<Entry> entries_;
-  // Spare entries whose attribute buffers are reused, so that a page of formatting elements
-  // allocates nothing once warm.
-  KeptAttributes scratch_;
+  std::size_t size_ = 0;  // the entries in use, from the first
+  KeptAttributes::Views views_{};
 };
 
 }  // namespace velmorin::readable

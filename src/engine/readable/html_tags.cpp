@@ -71,6 +71,7 @@ constexpr auto kTags = std::to_array<NamedTag>({
     {"img", Tag::kImg},
     {"input", Tag::kInput},
     {"keygen", Tag::kKeygen},
+    {"legend", Tag::kLegend},
     {"li", Tag::kLi},
     {"link", Tag::kLink},
     {"listing", Tag::kListing},
@@ -142,16 +143,68 @@ constexpr auto kTags = std::to_array<NamedTag>({
 
 static_assert(std::ranges::is_sorted(kTags, {}, &NamedTag::first));
 
+// A table of the names by a hash of their length and three of their bytes, open addressing:
+// one or two short compares for a tag, where a binary search makes seven.
+constexpr std::size_t kBuckets = 512;
+constexpr std::size_t kLongestName = 14;  // annotation-xml
+
+constexpr std::size_t Bucket(std::string_view name) {
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+  };
+  return (name.size() * 131 + byte(0) * 31 + byte(name.size() - 1) * 7 + byte(name.size() / 2)) %
+         kBuckets;
+}
+
+struct TagTable {
+  std::array<Tag, kBuckets> tags{};
+  std::array<Element, static_cast<std::size_t>(Tag::kXmp) + 1> elements{};
+};
+
+const TagTable& Table() {
+  static const TagTable table = [] {
+    TagTable built;
+    for (const auto& [name, tag] : kTags) {
+      std::size_t bucket = Bucket(name);
+      while (built.tags[bucket] != Tag::kUnknown) {
+        bucket = (bucket + 1) % kBuckets;
+      }
+      built.tags[bucket] = tag;
+      built.elements[static_cast<std::size_t>(tag)] = ElementNamed(name);
+    }
+    return built;
+  }();
+  return table;
+}
+
 }  // namespace
 
 Tag TagNamed(std::string_view name) {
-  const auto* found = std::ranges::lower_bound(kTags, name, {}, &NamedTag::first);
-  return found != kTags.end() && found->first == name ? found->second : Tag::kUnknown;
+  if (name.empty() || name.size() > kLongestName) {
+    return Tag::kUnknown;
+  }
+  const TagTable& table = Table();
+  for (std::size_t bucket = Bucket(name);; bucket = (bucket + 1) % kBuckets) {
+    const Tag tag = table.tags[bucket];
+    if (tag == Tag::kUnknown || TagName(tag) == name) {
+      return tag;
+    }
+  }
+}
+
+Element ElementOf(Tag tag) {
+  return Table().elements[static_cast<std::size_t>(tag)];
 }
 
 std::string_view TagName(Tag tag) {
-  const auto* found = std::ranges::find(kTags, tag, &NamedTag::second);
-  return found != kTags.end() ? found->first : std::string_view{};
+  static const auto names = [] {
+    std::array<std::string_view, static_cast<std::size_t>(Tag::kXmp) + 1> by_tag{};
+    for (const auto& [name, t] : kTags) {
+      by_tag[static_cast<std::size_t>(t)] = name;
+    }
+    return by_tag;
+  }();
+  return names[static_cast<std::size_t>(tag)];
 }
 
 bool IsSpecial(Tag tag, Namespace ns) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/readable/shown_content.h"
+
 namespace velmorin::readable {
 
 // The tag names that the tree rules treat by name, and the categories they fall in. Any other
@@ -69,6 +71,7 @@ enum class Tag : unsigned char {
   kImg,
   kInput,
   kKeygen,
+  kLegend,
   kLi,
   kLink,
   kListing,
@@ -142,6 +145,8 @@ enum class Tag : unsigned char {
 Tag TagNamed(std::string_view name);
 // The name of a tag other than kUnknown.
 std::string_view TagName(Tag tag);
+// The element the layout knows an HTML element of the tag as (kOther for kUnknown).
+Element ElementOf(Tag tag);
 
 enum class Namespace : unsigned char { kHtml, kSvg, kMathMl };
 

@@ -12,11 +12,11 @@ void KeptAttributes::Keep(std::span<const Attribute> attributes) {
       continue;
     }
     Cut& cut = cuts_[count_++];
-    cut.name_begin = static_cast<std::uint32_t>(bytes_.size());
-    cut.name_size = static_cast<std::uint32_t>(attribute.name.size());
+    cut.name_begin = static_cast<std::uint16_t>(bytes_.size());
+    cut.name_size = static_cast<std::uint16_t>(attribute.name.size());
     bytes_.append(attribute.name);
-    cut.value_begin = static_cast<std::uint32_t>(bytes_.size());
-    cut.value_size = static_cast<std::uint32_t>(attribute.value.size());
+    cut.value_begin = static_cast<std::uint16_t>(bytes_.size());
+    cut.value_size = static_cast<std::uint16_t>(attribute.value.size());
     bytes_.append(attribute.value);
   }
 }
@@ -26,14 +26,14 @@ void KeptAttributes::Clear() {
   count_ = 0;
 }
 
-std::span<const Attribute> KeptAttributes::View() {
+std::span<const Attribute> KeptAttributes::View(Views& views) const {
   const std::string_view bytes = bytes_;
   for (std::size_t i = 0; i < count_; ++i) {
     const Cut& cut = cuts_[i];
-    views_[i] = {bytes.substr(cut.name_begin, cut.name_size),
-                 bytes.substr(cut.value_begin, cut.value_size)};
+    views[i] = {bytes.substr(cut.name_begin, cut.name_size),
+                bytes.substr(cut.value_begin, cut.value_size)};
   }
-  return {views_.data(), count_};
+  return {views.data(), count_};
 }
 
 bool KeptAttributes::operator==(const KeptAttributes& other) const {
@@ -55,7 +55,13 @@ bool OpenElements::ShowsInto(bool fostered) const {
   if (nodes_.empty()) {
     return true;
   }
-  if (fostered) {
+  // Content is fostered only where it would go into a table's own parts.
+  const OpenNode& current = nodes_.back();
+  const bool into_table =
+      current.ns == Namespace::kHtml &&
+      (current.tag == Tag::kTable || current.tag == Tag::kTbody || current.tag == Tag::kTfoot ||
+       current.tag == Tag::kThead || current.tag == Tag::kTr);
+  if (fostered && into_table) {
     const std::size_t table = Find(Tag::kTable);
     if (table != kNone && table > 0) {
       return nodes_[table - 1].shows_content;
@@ -69,13 +75,20 @@ void OpenElements::OpenHeld(std::size_t index) {
   node.held = false;
   node.emitted = true;
   const bool attributes_kept = node.id == held_id_;
-  sink_.Open(
-      {.element = node.element,
-       .name = NameOf(node),
-       .attributes = attributes_kept ? held_attributes_.View() : std::span<const Attribute>{},
-       .foreign = node.ns != Namespace::kHtml});
+  sink_.Open({.element = node.element,
+              .name = NameOf(node),
+              .attributes = attributes_kept ? held_attributes_.View(held_views_)
+                                            : std::span<const Attribute>{},
+              .foreign = node.ns != Namespace::kHtml});
   if (attributes_kept) {
     held_id_ = 0;
+  }
+}
+
+void OpenElements::Count(const OpenNode& node, int change) {
+  if (node.ns == Namespace::kHtml) {
+    std::uint32_t& count = counts_[static_cast<std::size_t>(node.tag)];
+    count = change > 0 ? count + 1 : count - 1;
   }
 }
 
@@ -93,9 +106,11 @@ bool OpenElements::Push(const NewNode& node, bool fostered) {
   OpenNode& added = nodes_.emplace_back();
   added.tag = node.tag;
   added.ns = node.ns;
-  added.element = node.ns == Namespace::kHtml ? ElementNamed(node.name) : Element::kOther;
+  added.element = node.ns == Namespace::kHtml ? ElementOf(node.tag) : Element::kOther;
   added.shows_content = shown;
+  added.shown = node.shown;
   added.id = next_id_++;
+  Count(added, 1);
   if (node.tag == Tag::kUnknown || node.ns != Namespace::kHtml) {
     const std::string_view name = node.name.substr(0, kMaxNameLength);
     added.name_begin = static_cast<std::uint32_t>(names_.size());
@@ -131,6 +146,9 @@ void OpenElements::Pop() {
     if (node.name_size != 0) {
       names_.resize(node.name_begin);
     }
+    if (!node.removed) {
+      Count(node, -1);
+    }
     nodes_.pop_back();
   } while (!nodes_.empty() && nodes_.back().removed);
 }
@@ -140,19 +158,36 @@ void OpenElements::Remove(std::size_t index) {
     Pop();
     return;
   }
+  Count(nodes_[index], -1);
   nodes_[index].removed = true;
 }
 
-bool OpenElements::InsertQuiet(std::size_t index, Tag tag) {
+bool OpenElements::InsertQuiet(std::size_t index, Tag tag, bool shown) {
   if (nodes_.size() + 1 >= kMaxNesting) {
     return false;
   }
   OpenNode quiet;
   quiet.tag = tag;
-  quiet.shows_content = index > 0 ? nodes_[index - 1].shows_content : true;
+  quiet.shown = shown;
+  quiet.shows_content = shown && (index == 0 || nodes_[index - 1].shows_content);
   quiet.id = next_id_++;
+  Count(quiet, 1);
   nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(index), quiet);
   return true;
+}
+
+void OpenElements::Reparent(std::size_t index, std::size_t parent) {
+  OpenNode& node = nodes_[index];
+  if (node.emitted || node.held || !node.shown || !nodes_[parent].shows_content) {
+    return;
+  }
+  // Nothing above it was opened: it was hidden, and so was all inside it.
+  node.emitted = true;
+  node.shows_content = !node.closed_details;
+  sink_.Open({.element = node.element,
+              .name = NameOf(node),
+              .attributes = {},
+              .foreign = node.ns != Namespace::kHtml});
 }
 
 void OpenElements::Text(std::string_view utf8, bool fostered) {
@@ -191,6 +226,9 @@ std::size_t OpenElements::FindById(std::uint32_t id) const {
 }
 
 std::size_t OpenElements::Find(Tag tag) const {
+  if (CountOf(tag) == 0) {
+    return kNone;
+  }
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     if (IsHtml(i, tag)) {
       return i;
@@ -200,6 +238,9 @@ std::size_t OpenElements::Find(Tag tag) const {
 }
 
 bool OpenElements::InScope(Tag tag, Scope scope) const {
+  if (CountOf(tag) == 0) {
+    return false;
+  }
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     const OpenNode& node = nodes_[i];
     if (node.removed) {

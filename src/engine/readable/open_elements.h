@@ -18,22 +18,24 @@ namespace velmorin::readable {
 // back), bounded: those that do not fit in kKeptAttributeBytes are dropped.
 class KeptAttributes {
  public:
+  static constexpr std::size_t kKeptAttributeBytes = 2048;
+  static constexpr std::size_t kKeptAttributeCount = 16;
+  using Views = std::array<Attribute, kKeptAttributeCount>;
+
   void Keep(std::span<const Attribute> attributes);
   void Clear();
-  // Views into this object, valid until it changes.
-  std::span<const Attribute> View();
+  // The attributes, as views into this object in `views`, valid until it changes.
+  std::span<const Attribute> View(Views& views) const;
   bool operator==(const KeptAttributes& other) const;
 
  private:
+  // Offsets into bytes_, which holds at most kKeptAttributeBytes.
   struct Cut {
-    std::uint32_t name_begin, name_size, value_begin, value_size;
+    std::uint16_t name_begin, name_size, value_begin, value_size;
   };
-  static constexpr std::size_t kKeptAttributeBytes = 2048;
-  static constexpr std::size_t kKeptAttributeCount = 16;
   std::string bytes_;
   std::array<Cut, kKeptAttributeCount> cuts_{};
   std::size_t count_ = 0;
-  std::array<Attribute, kKeptAttributeCount> views_{};
 };
 
 // An element of the stack of open elements.
@@ -45,6 +47,7 @@ struct OpenNode {
   bool held = false;            // shown, but its Open waits for its first content (a table)
   bool removed = false;         // off the stack for the rules, still open in the output
   bool shows_content = false;   // its text and children are shown
+  bool shown = false;           // shown itself, were its parent shown
   bool closed_details = false;  // a details without `open`: only its first summary is shown
   bool summary_seen = false;
   bool integration_point = false;  // HTML content inside SVG or MathML
@@ -83,7 +86,11 @@ class OpenElements {
   void Remove(std::size_t index);
   // An element the rules put into the stack under the current node without content of its own
   // in the output (a formatting element's copy). False when the stack is full.
-  bool InsertQuiet(std::size_t index, Tag tag);
+  bool InsertQuiet(std::size_t index, Tag tag, bool shown);
+  // The element at `index` now has the element at `parent` for its parent (a block that
+  // formatting elements were adopted around): if it was hidden only by those it left, it opens
+  // now, without its attributes, and what comes into it from here on is shown.
+  void Reparent(std::size_t index, std::size_t parent);
   void Text(std::string_view utf8, bool fostered = false);
 
   bool Empty() const { return nodes_.empty(); }
@@ -105,6 +112,9 @@ class OpenElements {
   // The topmost live HTML element of the tag, or kNone.
   std::size_t Find(Tag tag) const;
   bool InScope(Tag tag, Scope scope) const;
+  // How many live HTML elements of the tag are open: the searches are skipped when none is,
+  // so that a page of a million unclosed elements costs no walk of the stack per tag.
+  std::size_t CountOf(Tag tag) const { return counts_[static_cast<std::size_t>(tag)]; }
   // Pops until an HTML element of the tag has been popped (the caller knows there is one).
   void PopUntil(Tag tag);
   std::uint32_t LastId() const { return next_id_ - 1; }
@@ -113,14 +123,17 @@ class OpenElements {
 
  private:
   void OpenHeld(std::size_t index);
+  void Count(const OpenNode& node, int change);
   bool ShowsInto(bool fostered) const;
 
   ShownContentSink& sink_;
   std::vector<OpenNode> nodes_;
   std::string names_;
   std::uint32_t next_id_ = 1;
+  std::array<std::uint32_t, static_cast<std::size_t>(Tag::kXmp) + 1> counts_{};
   // The attributes of the one held table, given when it opens.
   KeptAttributes held_attributes_;
+  KeptAttributes::Views held_views_{};
   std::uint32_t held_id_ = 0;
 };
 

@@ -32,9 +32,41 @@ void TreeBuilder::Take(const Token& token) {
       }
     }
   }
+  if (token.kind == TokenKind::kCharacters && token.text.find('\0') != std::string_view::npos) {
+    TakeWithNuls(token);
+    return;
+  }
   const Tok tok{token, tag ? TagNamed(token.name) : Tag::kUnknown};
   Dispatch(tok);
   UpdateCdata();
+}
+
+// U+0000 comes from the tokenizer in the data state only. The body's rules drop it, SVG and
+// MathML show U+FFFD for it; before the body it still opens the body, as other text does.
+void TreeBuilder::TakeWithNuls(const Token& token) {
+  Token piece = token;
+  std::string_view text = token.text;
+  while (!text.empty()) {
+    const std::size_t nul = text.find('\0');
+    piece.text = text.substr(0, nul);
+    if (!piece.text.empty()) {
+      Take(piece);
+    }
+    if (nul == std::string_view::npos) {
+      return;
+    }
+    piece.text = text.substr(nul, 1);
+    const Tok tok{piece, Tag::kUnknown};
+    if (UsesForeignRules(tok)) {
+      piece.text = "\xEF\xBF\xBD";
+      Dispatch(tok);
+    } else if (mode_ == Mode::kInitial || mode_ == Mode::kBeforeHtml ||
+               mode_ == Mode::kBeforeHead || mode_ == Mode::kInHead || mode_ == Mode::kAfterHead) {
+      Dispatch(tok);
+    }
+    UpdateCdata();
+    text.remove_prefix(nul + 1);
+  }
 }
 
 void TreeBuilder::Dispatch(const Tok& tok) {
@@ -478,8 +510,11 @@ void TreeBuilder::InFrameset(const Tok& tok) {
 }
 
 bool TreeBuilder::ShownElement(const Tok& tok) const {
+  // `hidden` on html or body is not followed: a later html or body tag adds its attributes to
+  // the first one, which a stream cannot take back, and a page hidden whole shows nothing.
+  const bool page = tok.tag == Tag::kHtml || tok.tag == Tag::kBody;
   for (const Attribute& attribute : tok.token.attributes) {
-    if (attribute.name == "hidden") {
+    if (attribute.name == "hidden" && !page) {
       return false;
     }
   }

@@ -50,6 +50,7 @@ class TreeBuilder {
     bool IsEnd(Tag t) const { return token.kind == TokenKind::kEndTag && tag == t; }
   };
 
+  void TakeWithNuls(const Token& token);
   void Dispatch(const Tok& tok);
   bool UsesForeignRules(const Tok& tok) const;
   void Process(Mode mode, const Tok& tok);

@@ -21,8 +21,8 @@ void TreeBuilder::InBody(const Tok& tok) {
 }
 
 void TreeBuilder::BodyText(std::string_view text) {
-  if (text.empty()) {
-    return;
+  if (text.empty() || text == std::string_view("\0", 1)) {
+    return;  // a U+0000 from before the body (see TakeWithNuls)
   }
   formatting_.Reconstruct(open_, foster_);
   if (frameset_ok_ && !AfterWhiteSpace(text).empty()) {
@@ -167,9 +167,10 @@ void TreeBuilder::BodyStartTag(const Tok& tok) {
       if (!quirks_) {
         ClosePInButtonScope();
       }
-      Insert(tok);
+      if (Insert(tok)) {
+        mode_ = Mode::kInTable;
+      }
       frameset_ok_ = false;
-      mode_ = Mode::kInTable;
       return;
     case Tag::kArea:
     case Tag::kBr:
@@ -226,8 +227,10 @@ void TreeBuilder::BodyStartTag(const Tok& tok) {
       return;
     case Tag::kSelect:
       formatting_.Reconstruct(open_, foster_);
-      Insert(tok);
       frameset_ok_ = false;
+      if (!Insert(tok)) {
+        return;
+      }
       mode_ = mode_ == Mode::kInTable || mode_ == Mode::kInCaption || mode_ == Mode::kInTableBody ||
                       mode_ == Mode::kInRow || mode_ == Mode::kInCell
                   ? Mode::kInSelectInTable
@@ -285,7 +288,9 @@ void TreeBuilder::BodyStartTag(const Tok& tok) {
 void TreeBuilder::BodyListItemStart(const Tok& tok) {
   frameset_ok_ = false;
   const bool li = tok.tag == Tag::kLi;
-  for (std::size_t i = open_.Size(); i-- > 0;) {
+  const bool none_open = li ? open_.CountOf(Tag::kLi) == 0
+                            : open_.CountOf(Tag::kDd) == 0 && open_.CountOf(Tag::kDt) == 0;
+  for (std::size_t i = none_open ? 0 : open_.Size(); i-- > 0;) {
     const OpenNode& node = open_.At(i);
     if (node.removed) {
       continue;
@@ -478,6 +483,9 @@ void TreeBuilder::BodyBlockEnd(const Tok& tok) {
 }
 
 void TreeBuilder::BodyOtherEnd(const Tok& tok) {
+  if (open_.CountOf(tok.tag) == 0) {
+    return;  // nothing of the name is open: the walk would find nothing
+  }
   for (std::size_t i = open_.Size(); i-- > 0;) {
     const OpenNode& node = open_.At(i);
     if (node.removed) {
@@ -573,12 +581,17 @@ bool TreeBuilder::AdoptOnce(Tag tag, bool& done) {
     }
   }
   const std::size_t listed = formatting_.FindNode(id);
-  open_.Remove(open_.FindById(id));
-  // The copy inside the furthest block: on the stack right above it, listed where the
-  // original was.
-  const std::size_t block = open_.FindById(open_.At(furthest).id);
+  const std::size_t common_ancestor = open_.Below(element);
+  const bool copy_shown = open_.At(element).shown;
+  open_.Remove(element);
+  // The block now hangs from the common ancestor; the copy inside it, right above it on the
+  // stack, is listed where the original was.
+  const std::size_t block = furthest;
+  if (common_ancestor != OpenElements::kNone) {
+    open_.Reparent(block, common_ancestor);
+  }
   if (listed != FormattingElements::kNone) {
-    if (open_.InsertQuiet(block + 1, tag)) {
+    if (open_.InsertQuiet(block + 1, tag, copy_shown)) {
       formatting_.At(listed).node_id = open_.At(block + 1).id;
     } else {
       formatting_.Erase(listed);
