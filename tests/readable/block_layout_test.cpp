@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "readable/element_stream.h"
+#include "text/character_properties.h"
+#include "text/utf8.h"
 
 namespace velmorin::readable {
 namespace {
@@ -80,6 +83,11 @@ TEST(BlockLayoutTest, BlocksAndMargins) {
        30,
        false,
        {"term", "    its description"}},
+      {"lists inside a definition list sit close",
+       "<dl><dt>a</dt><dd>b<dl><dt>c</dt></dl><ul><li>d</li></ul></dd></dl><p>e</p>",
+       30,
+       false,
+       {"a", "    b", "    c", "      \u2219 d", "", "e"}},
       {"a wrapped quotation keeps its indent",
        "<blockquote>one two three four five six seven</blockquote>",
        24,
@@ -128,6 +136,11 @@ TEST(BlockLayoutTest, Headings) {
        false,
        {"a", "", "b", "", "c", "", "d", "", "e"}},
       {"an empty h1 has no underline", "<h1> </h1><p>x</p>", 30, false, {"x"}},
+      {"a heading inside a heading: the outer one underlines",
+       "<h1>a<h2>b</h2></h1><h2>c</h2>",
+       30,
+       false,
+       {"a", "", "b", "\u2550", "", "c", "\u2500"}},
       {"a heading in a quotation is underlined under its text",
        "<blockquote><h1>Hi</h1></blockquote>",
        30,
@@ -414,6 +427,12 @@ TEST(BlockLayoutTest, Widths) {
        {"\u6F22\u6F22", "\u6F22\u200D\u6F22", "\u6F22\u6F22"}},
       {"wbr is a break opportunity", "abcdefgh<wbr>ijkl", 10, false, {"abcdefgh", "ijkl"}},
       {"without it the word is cut", "abcdefghijkl", 10, false, {"abcdefg-", "hijkl"}},
+      {"a soft hyphen breaks, shown as nothing",
+       "abc\u00ADdefgh\u00ADijkl abc\u00ADd",
+       10,
+       false,
+       {"abcdefgh", "ijkl abcd"}},
+      {"a zero-width space breaks too", "abcdefgh\u200Bijkl", 10, false, {"abcdefgh", "ijkl"}},
       {"control characters dropped, other spaces collapse",
        "a\x01"
        "b\u2003\u3000c",
@@ -449,12 +468,28 @@ TEST(BlockLayoutTest, Centring) {
        30,
        true,
        {std::string(14, ' ') + "ab"}},
+      {"a centred pre keeps its lines' own leading spaces",
+       "<center><blockquote><pre>  ab\ncdef</pre></blockquote></center>",
+       30,
+       true,
+       {std::string(13, ' ') + "  ab", std::string(13, ' ') + "cdef"}},
       {"a centred heading and its underline",
        "<h1 align=center>Hi</h1>",
        30,
        true,
        {std::string(14, ' ') + "Hi", std::string(14, ' ') + Repeat("\u2550", 2)}},
   });
+}
+
+// A width of any size from the command line: lines and rules held to the layout's bound.
+TEST(BlockLayoutTest, WidthsBeyondTheBoundAreHeldThere) {
+  const std::string words = Repeat("abc ", 20000);
+  const Lines lines = LayOut("<hr><p>" + words + "</p>", 1'000'000'000, false);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], Repeat("\u2500", BlockLayout::kMaxWidth));
+  EXPECT_EQ(lines[2].size(), 65535u);  // 16384 words and their spaces, the last one dropped
+  EXPECT_EQ(lines[3], Repeat("abc ", 20000 - 16384).substr(0, 4 * (20000 - 16384) - 1));
+  EXPECT_EQ(LayOut("<p>a b</p>", 0, false), (Lines{"a", "b"}));
 }
 
 // A paragraph is written line by line as its text comes, and a long pre line in pieces: the
@@ -470,7 +505,7 @@ TEST(BlockLayoutTest, LongTextIsWrittenAsItComes) {
   const std::string chunk(1000, 'y');
   for (int i = 0; i < 100; ++i) layout.Text(chunk);
   EXPECT_GT(collector.Writes(), 1u);
-  EXPECT_LT(collector.Current().size(), 100000u);
+  EXPECT_GE(collector.Current().size(), 100000u - PreformattedLines::kMaxHeldLine);
   layout.Close(Element::kPre);
   layout.End();
   ASSERT_FALSE(collector.Lines().empty());
@@ -489,6 +524,117 @@ TEST(BlockLayoutTest, DeepNestingStaysBounded) {
   layout.Text("out");
   layout.End();
   EXPECT_EQ(collector.Lines(), (Lines{std::string(10, ' ') + "deep", "", "out"}));
+}
+
+int Columns(std::string_view line) {
+  int columns = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data() + at);
+    columns += text::PropertiesOf(text::DecodeUtf8(bytes)).columns;
+    at += text::Utf8CharacterLength(*bytes);
+  }
+  return columns;
+}
+
+// A random well-nested stream of blocks, lists, tables, controls and inline elements with
+// short words (Latin, ideographs, no-break spaces) and white space of every kind.
+std::string RandomStream(std::mt19937& random) {
+  struct Tag {
+    std::string_view open;
+    std::string_view close;
+  };
+  static constexpr Tag kTags[] = {
+      {"<p>", "</p>"},
+      {"<div>", "</div>"},
+      {"<h1>", "</h1>"},
+      {"<h2 align=center>", "</h2>"},
+      {"<h4>", "</h4>"},
+      {"<blockquote>", "</blockquote>"},
+      {"<center>", "</center>"},
+      {"<ul><li>", "</li></ul>"},
+      {"<ol type=i start=7><li>", "</li></ol>"},
+      {"<li>", "</li>"},
+      {"<dl><dt>", "</dt></dl>"},
+      {"<dd>", "</dd>"},
+      {"<table><tr><td>", "</td></tr></table>"},
+      {"<td>", "</td>"},
+      {"<b>", "</b>"},
+      {"<a href=x>", "</a>"},
+      {"<button>", "</button>"},
+      {"<ruby>", "</ruby>"},
+      {"<rt>", "</rt>"},
+      {"<title>", "</title>"},
+      {"<figure>", "</figure>"},
+      {"<section>", "</section>"},
+  };
+  static constexpr std::string_view kLeaves[] = {
+      "word",
+      "two words",
+      "\u6F22\u5B57\u3002",
+      " ",
+      "\n\n",
+      "a\u00A0b",
+      "<br>",
+      "<wbr>",
+      "<hr>",
+      "<img alt=pic>",
+      "<input type=checkbox>",
+      "x\ty",
+      "\u3053\u308C",
+      "e\u0301",
+      "<input value='v w'>",
+      "(x)",
+  };
+  std::string stream;
+  std::vector<std::string_view> open;
+  const int steps = static_cast<int>(random() % 80);
+  for (int i = 0; i < steps; ++i) {
+    const auto choice = random() % 10;
+    if (choice < 3 && open.size() < 12) {
+      const Tag& tag = kTags[random() % std::size(kTags)];
+      stream += tag.open;
+      open.push_back(tag.close);
+    } else if (choice < 5 && !open.empty()) {
+      stream += open.back();
+      open.pop_back();
+    } else {
+      stream += kLeaves[random() % std::size(kLeaves)];
+      stream += random() % 2 == 0 ? " " : "";
+    }
+  }
+  while (!open.empty()) {
+    stream += open.back();
+    open.pop_back();
+  }
+  return stream;
+}
+
+// Whatever the stream: no line wider than the width (its words are short), no empty line at
+// the start or two in a row, no space at a line's end, and the same lines however the text is
+// cut.
+TEST(BlockLayoutTest, RandomStreamsKeepTheLineRules) {
+  std::mt19937 random(24);
+  for (int round = 0; round < 1500; ++round) {
+    const std::string stream = RandomStream(random);
+    const int width = 30 + static_cast<int>(random() % 50);
+    const bool centring = random() % 2 == 0;
+    SCOPED_TRACE(stream);
+    SCOPED_TRACE(width);
+    const Lines lines = LayOut(stream, width, centring);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(lines[i]);
+      EXPECT_LE(Columns(lines[i]), width);
+      if (i + 1 < lines.size()) {
+        EXPECT_FALSE(lines[i].empty() && lines[i + 1].empty());
+      }
+      EXPECT_TRUE(lines[i].empty() || lines[i].back() != ' ');
+    }
+    if (!lines.empty()) {
+      EXPECT_FALSE(lines.front().empty());
+    }
+    EXPECT_EQ(LayOut(stream, width, centring, 1), lines);
+    EXPECT_EQ(LayOut(stream, width, centring, 2), lines);
+  }
 }
 
 }  // namespace

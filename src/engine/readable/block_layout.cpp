@@ -44,9 +44,9 @@ bool IsHeading(Element element) {
 }  // namespace
 
 BlockLayout::BlockLayout(const LayoutSettings& settings, engine::LineSink& lines)
-    : settings_(settings),
-      lines_(settings.width, lines),
-      breaker_(lines_, settings.width),
+    : settings_{std::clamp(settings.width, 1, kMaxWidth), settings.centring_enabled},
+      lines_(settings_.width, lines),
+      breaker_(lines_, settings_.width),
       preformatted_(lines_) {
   frames_.reserve(64);
   frames_.emplace_back();  // the root: what stands outside every element
@@ -100,9 +100,9 @@ void BlockLayout::Text(std::string_view utf8) {
     }
     return;
   }
-  if (drop_line_feed_) {
+  if (drop_line_feed_ && !utf8.empty()) {
     drop_line_feed_ = false;
-    if (!utf8.empty() && utf8.front() == '\n') utf8.remove_prefix(1);
+    if (utf8.front() == '\n') utf8.remove_prefix(1);
   }
   if (cell_content_pending_ && HasVisibleText(utf8)) BeforeInlineContent();
   Put(utf8);
@@ -149,8 +149,13 @@ void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {
     case Element::kDefinitionTerm:
       OpenBlock(frame, element, Margin::kLine);
       return;
-    case Element::kParagraph:
     case Element::kDefinitionList:
+      // Lists inside lists (dl among them) sit close, as browsers set them.
+      if (OpenBlock(frame, element, frame.in_list ? Margin::kLine : Margin::kBlank)) {
+        frame.in_list = true;
+      }
+      return;
+    case Element::kParagraph:
     case Element::kTable:
       OpenBlock(frame, element, Margin::kBlank);
       return;
@@ -311,18 +316,20 @@ void BlockLayout::CloseBlock(const Frame& frame) {
 
 void BlockLayout::OpenHeading(Frame& frame, const OpenElement& element) {
   if (!OpenBlock(frame, element, Margin::kBlank)) return;
-  if (std::ranges::none_of(frames_, [](const Frame& f) { return f.heading; })) {
-    frame.heading = true;
+  if (!heading_open_) {
+    heading_open_ = frame.heading = true;
     lines_.ResetWidest();
   }
 }
 
 void BlockLayout::CloseHeading(const Frame& frame) {
+  if (frame.heading) heading_open_ = false;
   if (frame.margin != Margin::kBlank) return CloseBlock(frame);
   EndParagraph();
   // The underline goes right under the heading, before the empty line after it.
   const int widest = lines_.Widest() - EffectiveIndent(frame.indent);
   if (frame.heading && widest > 0) {
+    lines_.CancelBlank();  // after a heading inside this one: the underline still goes right under
     if (frame.element == Element::kH1) WriteRule(kDoubleRule, widest);
     if (frame.element == Element::kH2) WriteRule(kSingleRule, widest);
   }
@@ -348,8 +355,9 @@ void BlockLayout::CloseTitle() {
 }
 
 void BlockLayout::OpenList(Frame& frame, const OpenElement& element) {
-  const Margin margin = frame.list_level > 0 ? Margin::kLine : Margin::kBlank;
+  const Margin margin = frame.in_list ? Margin::kLine : Margin::kBlank;
   if (!OpenBlock(frame, element, margin)) return;
+  frame.in_list = true;
   frame.list_level += 1;
   frame.list_index = static_cast<int>(frames_.size());  // where this frame will stand
   frame.indent += kIndentStep;

@@ -26,8 +26,8 @@ struct LayoutSettings {
 //
 // How it lays them out:
 // - p, headings, lists, pre, blockquote, dl, figure, hr, table: an empty line before and after
-//   (collapsing: never two in a row, none at the start); other blocks (div, li, dt, dd, tr,
-//   ...) a line end; br a line end, wbr a break opportunity.
+//   (collapsing: never two in a row, none at the start), but for lists inside lists; other
+//   blocks (div, li, dt, dd, tr, ...) a line end; br a line end, wbr a break opportunity.
 // - The first title: its own paragraph, then an empty line.
 // - h1 underlined with "═", h2 with "─", as wide as the heading's widest line.
 // - Lists indented 4 columns a level, the marker (BulletOfLevel, or the number) ending one
@@ -54,6 +54,10 @@ class BlockLayout final : public ShownContentSink {
   void Text(std::string_view utf8) override;
   void End() override;
 
+  // Widths are held within 1..kMaxWidth: a line is held whole until it is written, and a rule
+  // is as wide as the width, so a width from the command line of any size must not decide how
+  // much memory they take.
+  static constexpr int kMaxWidth = 65536;
   // Indents stop growing where fewer columns than this would be left for the text.
   static constexpr int kMinimumTextColumns = 20;
   // The indent a level of list, dd, blockquote or figure adds.
@@ -76,7 +80,8 @@ class BlockLayout final : public ShownContentSink {
     bool pre = false;      // laid out line for line
     // Lists: the depth among lists, and the numbers of an ol.
     int list_level = 0;
-    int list_index = -1;  // of the nearest list frame around, or -1
+    bool in_list = false;  // inside a ul, ol, menu or dl
+    int list_index = -1;   // of the nearest list frame around, or -1
     bool ordered = false;
     Numbering numbering = Numbering::kDecimal;
     long long next_number = 1;
@@ -119,6 +124,7 @@ class BlockLayout final : public ShownContentSink {
   int pre_depth_ = 0;
   int cell_depth_ = 0;
   int select_depth_ = 0;
+  bool heading_open_ = false;  // a heading that will be underlined is open
   bool title_seen_ = false;
   std::size_t lines_before_title_ = 0;
   bool drop_line_feed_ = false;  // right after an xmp or plaintext start tag

@@ -10,11 +10,13 @@ constexpr std::string_view kSpaces =
 
 }  // namespace
 
-void LayoutLines::Write(std::string_view line, int columns, bool centred, std::string_view suffix) {
+void LayoutLines::Write(std::string_view line, int columns, bool centred, std::string_view suffix,
+                        std::size_t indent) {
   BeforeLine();
   const int suffix_columns = static_cast<int>(suffix.size());  // ASCII only
   if (centred) {
-    const std::size_t indent = std::min(line.find_first_not_of(' '), line.size());
+    if (indent == kLeadingSpaces) indent = line.find_first_not_of(' ');
+    indent = std::min(indent, line.size());
     line.remove_prefix(indent);
     const int length = columns - static_cast<int>(indent) + suffix_columns;
     if (length < width_) WriteSpaces((width_ - length) / 2);

@@ -15,10 +15,15 @@ class LayoutLines {
   LayoutLines(int width, engine::LineSink& sink) : width_(width), sink_(sink) {}
 
   void RequestBlank() { blank_requested_ = true; }
+  void CancelBlank() { blank_requested_ = false; }
 
   // One line of `columns` columns, then `suffix` (a hyphen after a cut word). A centred line
-  // loses its leading spaces and gets floor((width - columns) / 2) spaces in front instead.
-  void Write(std::string_view line, int columns, bool centred, std::string_view suffix = {});
+  // loses its indent, its first `indent` bytes (spaces; kLeadingSpaces: all its leading
+  // spaces), and gets floor((width - columns) / 2) spaces in front instead, its columns
+  // counted without the indent.
+  static constexpr std::size_t kLeadingSpaces = static_cast<std::size_t>(-1);
+  void Write(std::string_view line, int columns, bool centred, std::string_view suffix = {},
+             std::size_t indent = kLeadingSpaces);
   // An empty line of the text itself (two line breaks in a row), never at its start and never
   // right after another empty line.
   void WriteEmpty();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "text/utf8.h"
 
@@ -27,6 +30,57 @@ constexpr std::array<ByteClass, 256> kByteClasses = [] {
   return classes;
 }();
 
+// The same for runs of ASCII words: 0 a word byte, 1 white space, 2 anything else; and the
+// byte each is written as.
+constexpr char32_t kSoftHyphen = 0x00AD;
+constexpr char32_t kZeroWidthSpace = 0x200B;
+
+constexpr std::array<unsigned char, 256> kRunClasses = [] {
+  std::array<unsigned char, 256> classes{};
+  for (std::size_t b = 0; b < classes.size(); ++b) {
+    classes[b] = kByteClasses[b] == ByteClass::kWord    ? 0
+                 : kByteClasses[b] == ByteClass::kWhite ? 1
+                                                        : 2;
+  }
+  return classes;
+}();
+constexpr std::array<char, 256> kRunBytes = [] {
+  std::array<char, 256> bytes{};
+  for (std::size_t b = 0; b < bytes.size(); ++b) {
+    bytes[b] = kByteClasses[b] == ByteClass::kWhite ? ' ' : static_cast<char>(b);
+  }
+  return bytes;
+}();
+
+// Eight bytes at a time while they are printable ASCII and line feeds, no two white bytes in
+// a row (so that nothing collapses): each white byte becomes a space. Stops before the first
+// group of eight that is not such; `in` and `out_size` advance alike.
+void CopyPlainWords(const char* p, char* out, std::size_t in_end, std::size_t& in,
+                    std::size_t& out_size, std::size_t& is_white) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    const auto zero_bytes = [](std::uint64_t t) { return ~(t + 0x7F * kOnes) & kHigh; };
+    while (in + 8 <= in_end) {
+      std::uint64_t x;
+      std::memcpy(&x, p + in, 8);
+      const std::uint64_t low = x & ~kHigh;  // each byte below 0x80, so that nothing carries
+      const std::uint64_t line_feed = zero_bytes(low ^ ('\n' * kOnes));
+      const std::uint64_t space = zero_bytes(low ^ (' ' * kOnes));
+      const std::uint64_t control = ~(low + 0x60 * kOnes) & kHigh & ~line_feed;
+      const std::uint64_t other = (x & kHigh) | control | ((low + kOnes) & kHigh);  // 0x7F too
+      const std::uint64_t white = space | line_feed;
+      if ((other | (white & (white << 8)) | (is_white * 0x80 & white)) != 0) return;
+      const std::uint64_t fill = (white >> 7) * 0xFF;
+      x = (x & ~fill) | (' ' * kOnes & fill);
+      std::memcpy(out + out_size, &x, 8);
+      in += 8;
+      out_size += 8;
+      is_white = white >> 63;
+    }
+  }
+}
+
 ByteClass ClassOf(char b) {
   return kByteClasses[static_cast<unsigned char>(b)];
 }
@@ -47,15 +101,9 @@ void LineBreaker::Text(std::string_view utf8) {
   const char* const end = p + utf8.size();
   while (p < end) {
     switch (ClassOf(*p)) {
-      case ByteClass::kWord: {
-        // The common case, a run of ASCII letters: taken whole, one column a byte.
-        const char* q = p + 1;
-        while (q < end && ClassOf(*q) == ByteClass::kWord) ++q;
-        AppendAscii(p, static_cast<std::size_t>(q - p), AsciiBreakClass(*p),
-                    AsciiBreakClass(q[-1]));
-        p = q;
+      case ByteClass::kWord:
+        p = AppendAsciiRun(p, end);
         break;
-      }
       case ByteClass::kWhite:
         if (!glued_) space_pending_ = HasText();
         clusters_.Reset();
@@ -123,11 +171,84 @@ void LineBreaker::AppendAscii(const char* p, std::size_t n, BreakClass first, Br
   zero_width_run_ = 0;
 }
 
+// The common case, ASCII words and white space: copied a line's room at a time, the white
+// space collapsed on the way, the last space remembered as the place to break.
+const char* LineBreaker::AppendAsciiRun(const char* p, const char* end) {
+  BeginWord(AsciiBreakClass(*p));
+  if (columns_ > available_) Overflow();
+  char last_word_byte = *p;
+  bool white = false;
+  for (;;) {
+    const std::size_t start = line_.size();
+    const std::size_t in_limit = static_cast<std::size_t>(end - p);
+    const std::size_t out_limit =
+        std::min(static_cast<std::size_t>(available_ + 1 - columns_), in_limit);
+    line_.resize(start + out_limit);
+    char* const out = line_.data() + start;
+    std::size_t in = 0;
+    std::size_t o = 0;
+    // Without branches on the bytes: words and spaces alternate too irregularly to predict.
+    std::size_t is_white = white ? 1 : 0;
+    // o never passes in: one bound serves both (a run that collapsed white space ends a little
+    // early, and the next turn goes on).
+    const std::size_t in_end = out_limit;
+    CopyPlainWords(p, out, in_end, in, o, is_white);
+    for (; in < in_end; ++in) {
+      const auto b = static_cast<unsigned char>(p[in]);
+      const std::size_t byte_class = kRunClasses[b];
+      if (byte_class > 1) break;
+      out[o] = kRunBytes[b];
+      o += 1 - (byte_class & is_white);  // a white byte after a white byte adds nothing
+      is_white = byte_class;
+    }
+    white = is_white != 0;
+    if (white) {  // a space at the end stays pending: the next word decides where it goes
+      --o;
+      space_pending_ = true;
+    }
+    if (o != 0) last_word_byte = out[o - 1];
+    line_.resize(start + o);
+    const std::size_t space_at = std::string_view(out, o).rfind(' ');
+    if (space_at != std::string_view::npos) {
+      has_break_ = true;
+      break_keep_ = start + space_at;
+      break_keep_columns_ = columns_ + static_cast<int>(space_at);
+      break_resume_ = break_keep_ + 1;
+      break_resume_columns_ = break_keep_columns_ + 1;
+    }
+    columns_ += static_cast<int>(o);
+    p += in;
+    if (columns_ > available_) Overflow();
+    if (p == end) break;
+    if (white) {
+      while (p < end && ClassOf(*p) == ByteClass::kWhite) ++p;
+      if (p == end) break;
+    }
+    if (ClassOf(*p) != ByteClass::kWord) break;
+    if (white) {
+      BeginWord(AsciiBreakClass(*p));
+      if (columns_ > available_) Overflow();
+      white = false;
+    }
+  }
+  previous_class_ = AsciiBreakClass(last_word_byte);
+  clusters_.Reset();
+  clusters_.BreakBefore(static_cast<unsigned char>(last_word_byte));
+  zero_width_run_ = 0;
+  return p;
+}
+
 const char* LineBreaker::AppendCharacter(const char* p, const char* end) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(p);
   const std::size_t length = text::Utf8CharacterLength(*bytes);
   if (length > static_cast<std::size_t>(end - p)) return end;  // cut inside a character
   const char32_t c = text::DecodeUtf8(bytes);
+  if (c == kSoftHyphen || c == kZeroWidthSpace) {
+    // Where a word may break, shown as nothing (a browser shows the soft hyphen only where it
+    // breaks; a cut here adds none, as between ideographs).
+    BreakOpportunity();
+    return p + length;
+  }
   const text::CharacterProperties properties = Properties(c);
   switch (properties.kind) {
     case text::CharacterKind::kDropped:

@@ -59,6 +59,7 @@ class LineBreaker {
 
  private:
   void AppendAscii(const char* p, std::size_t n, BreakClass first, BreakClass last);
+  const char* AppendAsciiRun(const char* p, const char* end);
   const char* AppendCharacter(const char* p, const char* end);
   void BeginWord(BreakClass first);
   void StartLine();

@@ -55,7 +55,9 @@ void PreformattedLines::EndLine() {
     lines_.WritePiece(line_);
     lines_.EndPiecedLine();
   } else if (begun_) {
-    lines_.Write(line_, indent_ + static_cast<int>(column_), centred_);
+    // Centred, the line keeps the spaces it begins with: only the block's indent gives way.
+    lines_.Write(line_, indent_ + static_cast<int>(column_), centred_, {},
+                 static_cast<std::size_t>(indent_));
   } else {
     lines_.WriteKeptEmpty();
   }

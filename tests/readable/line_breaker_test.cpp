@@ -1,0 +1,178 @@
+#include "engine/readable/line_breaker.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "readable/element_stream.h"
+
+namespace velmorin::readable {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The plain model for ASCII text: the words apart by single spaces, as many on a line as fit,
+// a word longer than the line cut after width - 3 letters with a hyphen.
+Lines ModelLines(std::string_view text, int width) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text) {
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  Lines lines;
+  std::string line;
+  const auto w = static_cast<std::size_t>(width);
+  for (std::string rest : words) {
+    if (!line.empty() && line.size() + 1 + rest.size() <= w) {
+      line += ' ' + rest;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+    while (rest.size() > w) {
+      lines.push_back(rest.substr(0, w - 3) + "-");
+      rest.erase(0, w - 3);
+    }
+    line = rest;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+Lines Break(const std::vector<std::string_view>& pieces, int width) {
+  testing::LineCollector collector;
+  LayoutLines lines(width, collector);
+  LineBreaker breaker(lines, width);
+  for (const std::string_view piece : pieces) breaker.Text(piece);
+  breaker.Finish();
+  return collector.Lines();
+}
+
+// Random ASCII text of every white space shape (single and doubled spaces, line feeds, tabs,
+// runs at the ends), words short and longer than the line, cut into random pieces: the same
+// lines as the model whatever the cuts.
+TEST(LineBreakerTest, AsciiTextAsThePlainModelWrapsIt) {
+  std::mt19937 random(24);
+  constexpr std::string_view kWhite[] = {" ", " ", " ", "\n", "  ", "\t", " \n ", "\r\n"};
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    const int width = 10 + static_cast<int>(random() % 60);
+    std::string text;
+    const int words = static_cast<int>(random() % 60);
+    for (int i = 0; i < words; ++i) {
+      if (random() % 3 == 0) text += kWhite[random() % std::size(kWhite)];
+      const std::size_t length = random() % 20 == 0 ? random() % 150 + 1 : random() % 9 + 1;
+      for (std::size_t k = 0; k < length; ++k) text += static_cast<char>('!' + random() % 94);
+      text += kWhite[random() % std::size(kWhite)];
+    }
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t n = std::min<std::size_t>(text.size() - at, random() % 40 + 1);
+      pieces.push_back(std::string_view(text).substr(at, n));
+      at += n;
+    }
+    const Lines expected = ModelLines(text, width);
+    EXPECT_EQ(Break({text}, width), expected);
+    EXPECT_EQ(Break(pieces, width), expected);
+  }
+}
+
+struct BreakerCase {
+  std::string_view name;
+  int width;
+  int indent;
+  std::string_view marker;
+  bool centred;
+  std::string_view text;
+  Lines expected;
+};
+
+TEST(LineBreakerTest, IndentsMarkersAndCentring) {
+  const std::vector<BreakerCase> cases = {
+      {"an indent on every line",
+       14,
+       4,
+       "",
+       false,
+       "one two three four",
+       {"    one two", "    three four"}},
+      {"a marker before the first line only",
+       14,
+       4,
+       "*",
+       false,
+       "one two three four",
+       {"  * one two", "    three four"}},
+      {"a marker wider than the indent pushes the first line",
+       14,
+       2,
+       "10.",
+       false,
+       "one two three",
+       {"10. one two", "  three"}},
+      {"centred lines",
+       20,
+       0,
+       "",
+       true,
+       "one two three four five six",
+       {" one two three four", "      five six"}},
+      {"a centred indented line loses its indent", 20, 4, "", true, "ab", {"         ab"}},
+      {"white space only writes nothing", 20, 4, "*", false, " \n\t ", {}},
+  };
+  for (const BreakerCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    testing::LineCollector collector;
+    LayoutLines lines(row.width, collector);
+    LineBreaker breaker(lines, row.width);
+    breaker.SetIndent(row.indent);
+    breaker.SetCentred(row.centred);
+    if (!row.marker.empty()) breaker.SetMarker(row.marker, static_cast<int>(row.marker.size()));
+    breaker.Text(row.text);
+    breaker.Finish();
+    EXPECT_EQ(collector.Lines(), row.expected);
+  }
+}
+
+// Controls glue to the words around them as one word, and their brackets drop the white space
+// inside them.
+TEST(LineBreakerTest, GluedControls) {
+  testing::LineCollector collector;
+  LayoutLines lines(30, collector);
+  LineBreaker breaker(lines, 30);
+  breaker.Text("a ");
+  breaker.Glued("[X]");
+  breaker.Text(" b ");
+  breaker.Glued("[", LineBreaker::Glue::kOpening);
+  breaker.Text("  two words  ");
+  breaker.Glued("]", LineBreaker::Glue::kClosing);
+  breaker.Text("c");
+  breaker.Finish();
+  EXPECT_EQ(collector.Lines(), (Lines{"a [X] b [two words]c"}));
+}
+
+// Combining marks beyond the bound in a row are dropped, so a line stays bounded in bytes.
+TEST(LineBreakerTest, ZeroWidthRunsAreBounded) {
+  testing::LineCollector collector;
+  LayoutLines lines(30, collector);
+  LineBreaker breaker(lines, 30);
+  std::string marks;
+  for (int i = 0; i < 1000; ++i) marks += "\u0301";
+  breaker.Text("e");
+  breaker.Text(marks);
+  breaker.Finish();
+  ASSERT_EQ(collector.Lines().size(), 1u);
+  EXPECT_EQ(collector.Lines()[0].size(), 1 + 2 * LineBreaker::kMaxZeroWidthRun);
+}
+
+}  // namespace
+}  // namespace velmorin::readable
