@@ -53,11 +53,13 @@ const Row kRows[] = {
     {"an ellipsis", "wait…", "wait..."},
     {"box drawing stays", "┌─┐│└┘═║", "┌─┐│└┘═║"},
     {"letters the code page has stay", "Köln Ça π ½", "Köln Ça π ½"},
-    {"a character with no form", "中文", "??"},
+    {"a character with no form", "ok \U0001D11E", "ok ?"},
+    {"ideographs keep their breaks", "中文。「字」", "?\u200B?\u200B?\u200B\u200B??\u200B?\u200B"},
     {"combining marks go", "e\u0301te\u0301", "ete"},
     {"a mark on a letter the code page has stays off it", "o\u0308", "o"},
     {"curly quotes", "“don’t”", "\"don't\""},
-    {"invisible characters go", "soft\u00ADhy\u200Bphen\uFEFF", "softhyphen"},
+    {"invisible characters go", "zero\u200Dwidth\uFEFF\u2060joiners", "zerowidthjoiners"},
+    {"where a word may break stays", "soft\u00ADhy\u200Bphen", "soft\u00ADhy\u200Bphen"},
     {"the no-break space stays", "1\u00A0000", "1\u00A0000"},
     {"the bullet is a code page character", "• item", "∙ item"},
     {"a glyph of a control byte is no form", "→ ♪", "? ?"},
@@ -114,7 +116,7 @@ TEST(Cp437ShownContentTest, AttributeValuesComeAsCodePageCharacters) {
   content.End();
   EXPECT_EQ(recorded.log,
             "open img alt=a photo width=40\n"
-            "open img alt=Erdos... value=file src=a.png title=? foreign\n"
+            "open img alt=Erdos... value=file src=a.png title=?\u200B foreign\n"
             "close " +
                 std::to_string(static_cast<int>(Element::kImage)) + "\n" + "close " +
                 std::to_string(static_cast<int>(Element::kImage)) + "\nend\n");

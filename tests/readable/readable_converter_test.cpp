@@ -110,6 +110,26 @@ TEST(ReadableConverterTest, LinesKeepToTheWidthInWhatIsWritten) {
   }
 }
 
+TEST(ReadableConverterTest, LinesBreakWhereTheyBreakInUtf8) {
+  // Every character here is one the code page has: the same lines, byte for byte.
+  std::string words = "<p>";
+  for (int i = 0; i < 20; ++i) {
+    words += "Donau&shy;dampf&shy;schiff&shy;fahrts&#x200B;kapit&auml;ns&shy;m&uuml;tzen ";
+  }
+  EXPECT_EQ(Readable(words, ReadableText::kCp437, 30),
+            text::Utf8ToCp437(Readable(words, ReadableText::kUtf8, 30)));
+  // Ideographs the code page lacks still break between them, with no hyphen added.
+  std::string ideographs = "<p>";
+  for (int i = 0; i < 100; ++i) ideographs += "\xE4\xB8\xAD\xE6\x96\x87";
+  RecordingSink lines;
+  lines.WriteLines(Readable(ideographs, ReadableText::kCp437, 30));
+  ASSERT_GT(lines.Lines().size(), 1u);
+  for (const std::string& line : lines.Lines()) {
+    EXPECT_EQ(line, std::string(line.size(), '?'));
+    EXPECT_LE(line.size(), 30u);
+  }
+}
+
 TEST(ReadableConverterTest, TheWidthAsTheDefaultFitsALine) {
   const struct {
     float width;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/byte_search.h"
+#include "engine/readable/break_classes.h"
 #include "engine/readable/utf8_character.h"
 #include "text/cp437.h"
 #include "text/cp437_forms.h"
@@ -11,6 +12,10 @@
 
 namespace velmorin::readable {
 namespace {
+
+constexpr char32_t kSoftHyphen = 0x00AD;
+constexpr char32_t kZeroWidthSpace = 0x200B;
+constexpr std::string_view kZeroWidthSpaceUtf8 = "\u200B";
 
 bool KeptWhiteSpace(unsigned char b) {
   return b == '\t' || b == '\n' || b == '\f' || b == '\r';
@@ -40,6 +45,36 @@ std::size_t FirstChange(std::string_view text, std::size_t from) {
   }
 }
 
+// Appends the form of `c` (whose UTF-8 is `utf8`, outside ASCII).
+void AppendForm(char32_t c, std::string_view utf8, std::string& out) {
+  // The places where a word may break, shown as nothing, are the layout's to act on.
+  if (c == kSoftHyphen || c == kZeroWidthSpace) {
+    out += utf8;
+    return;
+  }
+  const text::Cp437Form form = text::Cp437FormOf(c);
+  if (form.View() == "?") {
+    // An ideograph the code page lacks still lets a line break beside it, as it did.
+    switch (BreakClassOf(c)) {
+      case BreakClass::kIdeographic:
+      case BreakClass::kIdeographicClosing:
+        out += "?";
+        out += kZeroWidthSpaceUtf8;
+        return;
+      case BreakClass::kIdeographicOpening:
+        out += kZeroWidthSpaceUtf8;
+        out += "?";
+        return;
+      case BreakClass::kOther:
+      case BreakClass::kClosing:
+      case BreakClass::kOpening:
+      case BreakClass::kGlue:
+        break;
+    }
+  }
+  for (const char b : form.View()) out += text::Cp437ByteAsUtf8(static_cast<unsigned char>(b));
+}
+
 // Appends `text` brought to code page 437 characters; `change` is its first byte to bring.
 void AppendBrought(std::string_view text, std::size_t change, std::string& out) {
   std::size_t done = 0;
@@ -53,11 +88,7 @@ void AppendBrought(std::string_view text, std::size_t change, std::string& out) 
     } else {
       const char32_t c =
           text::DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data() + change));
-      if (c >= 0x80) {
-        const text::Cp437Form form = text::Cp437FormOf(c);
-        for (const char b : form.View())
-          out += text::Cp437ByteAsUtf8(static_cast<unsigned char>(b));
-      }
+      if (c >= 0x80) AppendForm(c, text.substr(change, character.length), out);
       done = change + character.length;
     }
     // Letters outside ASCII come in runs in most languages.

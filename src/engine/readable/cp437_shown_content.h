@@ -14,8 +14,11 @@ namespace velmorin::readable {
 // character, its decomposition, "?" or nothing), in UTF-8. The text and every attribute value
 // (alt, value, label, ... are shown) are brought so; names are left as they are. The ASCII
 // white space the layout acts on (tab, line feed, form feed, carriage return) stays; other
-// control characters go, as a browser shows none of them. What needs no change is handed on
-// as it came, without a copy.
+// control characters go, as a browser shows none of them. The places where a line may break
+// without a space stay so: a soft hyphen and a zero-width space are handed on for the layout
+// to act on, and an ideograph the code page lacks is "?" with a zero-width space on the side
+// where a line could break beside it. What needs no change is handed on as it came, without a
+// copy.
 class Cp437ShownContent final : public ShownContentSink {
  public:
   explicit Cp437ShownContent(ShownContentSink& next);
