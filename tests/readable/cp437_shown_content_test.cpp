@@ -102,6 +102,30 @@ TEST(Cp437ShownContentTest, TextThatNeedsNoChangeIsNotCopied) {
   EXPECT_EQ(recorded.last_text, text.data());
 }
 
+// Each ASCII byte at each place of a run, among bytes that need no change: it alone decides
+// whether the run is handed on as it came.
+TEST(Cp437ShownContentTest, EachAsciiByteAnywhereInARun) {
+  for (const char filler : {'x', '\n', '~', '\t', ' '}) {
+    for (int b = 0; b < 0x80; ++b) {
+      const bool kept = (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\f' || b == '\r';
+      for (std::size_t at = 0; at < 17; ++at) {
+        std::string text(20, filler);
+        text[at] = static_cast<char>(b);
+        RecordedContent recorded;
+        Cp437ShownContent content(recorded);
+        content.Text(text);
+        if (kept) {
+          ASSERT_EQ(recorded.last_text, text.data()) << b << " at " << at;
+        } else {
+          std::string without = text;
+          without.erase(at, 1);
+          ASSERT_EQ(recorded.text, without) << b << " at " << at;
+        }
+      }
+    }
+  }
+}
+
 TEST(Cp437ShownContentTest, AttributeValuesComeAsCodePageCharacters) {
   RecordedContent recorded;
   Cp437ShownContent content(recorded);

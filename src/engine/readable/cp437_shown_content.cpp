@@ -21,28 +21,42 @@ bool KeptWhiteSpace(unsigned char b) {
   return b == '\t' || b == '\n' || b == '\f' || b == '\r';
 }
 
-// Marks the bytes of a word that are not printable ASCII (with some false marks above the
-// lowest one): those outside ASCII, below 32 or 127.
-std::uint64_t NotPrintable(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-  const std::uint64_t below_space = (word - 0x20 * kOnes) & ~word;
-  const std::uint64_t del = word ^ (0x7F * kOnes);
-  return (word | below_space | ((del - kOnes) & ~del)) & kHighs;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+// Marks exactly the bytes of a word that are `kByte` (below 0x80).
+template <unsigned char kByte>
+constexpr std::uint64_t Equal(std::uint64_t word) {
+  const std::uint64_t x = word ^ (kByte * kOnes);
+  // A byte's low seven bits plus 0x7F carry into its high bit unless they are all clear;
+  // within the byte, so every mark is exact.
+  return ~(((x & kLows) + kLows) | x) & kHighs;
 }
 
-// The first byte of `text` from `from` on that is not handed on as it is, or its size.
-std::size_t FirstChange(std::string_view text, std::size_t from) {
+// Marks exactly the bytes of a word that are not handed on as they are: those outside ASCII,
+// 127, and those below 32 but the white space the layout acts on. Line feeds are frequent in
+// the text of a page: they must not stop the search.
+constexpr std::uint64_t Changed(std::uint64_t word) {
+  const std::uint64_t low = word & kLows;
+  const std::uint64_t below_space = ~(low + (0x80 - 0x20) * kOnes) & ~word & kHighs;
+  const std::uint64_t del = (low + kOnes) & ~word & kHighs;
+  const std::uint64_t kept =
+      Equal<'\t'>(word) | Equal<'\n'>(word) | Equal<'\f'>(word) | Equal<'\r'>(word);
+  return (word & kHighs) | del | (below_space & ~kept);
+}
+
+bool IsChanged(unsigned char b) {
+  return b >= 0x7F || (b < 0x20 && !KeptWhiteSpace(b));
+}
+
+// The first byte of `text` from `from` on that is not handed on as it is, or its size. Inline:
+// most texts and values of a page are a few bytes long, and there are millions of them.
+[[gnu::always_inline]] inline std::size_t FirstChange(std::string_view text, std::size_t from) {
   const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
-  const unsigned char* const end = begin + text.size();
-  const unsigned char* p = begin + from;
-  for (;;) {
-    p = engine::FindFirstByWords(p, end, NotPrintable,
-                                 [](unsigned char b) { return b < 0x20 || b >= 0x7F; });
-    // Line feeds are frequent in the text of a page; they need no change.
-    if (p == end || !KeptWhiteSpace(*p)) return static_cast<std::size_t>(p - begin);
-    ++p;
-  }
+  const unsigned char* const p =
+      engine::FindFirstByWords(begin + from, begin + text.size(), Changed, IsChanged);
+  return static_cast<std::size_t>(p - begin);
 }
 
 // Appends the form of `c` (whose UTF-8 is `utf8`, outside ASCII).
