@@ -5,11 +5,14 @@
 // resident memory is the tokenizer's own; run one shape at a time to read it:
 //   cmake --preset bench && cmake --build --preset bench &&
 //   build/bench/bench/html_tokenizer_bench --benchmark_filter=Comment
+// (VELMORIN_BENCH_FILE=page.htm adds that page, repeated to 100 MB.)
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <string_view>
@@ -123,6 +126,29 @@ void BM_TypicalPage(benchmark::State& state) {
   Run(state, shape);
 }
 
+// The page of VELMORIN_BENCH_FILE (UTF-8), when it is set, repeated as the shapes are.
+void BM_File(benchmark::State& state) {
+  static const std::string page = [] {
+    std::string bytes;
+    if (const char* path = std::getenv("VELMORIN_BENCH_FILE")) {
+      if (std::FILE* in = std::fopen(path, "rb")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+          bytes.append(buffer, n);
+        }
+        std::fclose(in);
+      }
+    }
+    return bytes;
+  }();
+  if (page.empty()) {
+    state.SkipWithError("VELMORIN_BENCH_FILE names no page");
+    return;
+  }
+  static const Shape shape{"", page, ""};
+  Run(state, shape);
+}
+
 void BM_AnchorRuns(benchmark::State& state) {
   static const Shape shape{"", Repeated("<a>x</a>", kPiece), ""};
   Run(state, shape);
@@ -163,6 +189,7 @@ void BM_ScriptData(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TypicalPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnchorRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongComment)->Unit(benchmark::kMillisecond);
