@@ -279,6 +279,15 @@ TEST(TreeRulesTest, Tables) {
       {"columns", "<table><col><colgroup><col></colgroup><tr><td>a",
        "<html><body><table><colgroup><col></col></colgroup><colgroup><col></col></colgroup>"
        "<tbody><tr><td>a</td></tr></tbody></table></body></html>"},
+      {"text in a column group leaves it, and comes where it stands",
+       "<table><colgroup> <col>x<tr><td>a",
+       "<html><body><table><colgroup><col></col></colgroup>x<tbody><tr><td>a</td></tr></tbody>"
+       "</table></body></html>"},
+      {"a row ends the caption", "<table><caption>c<p>d<tr><td>a",
+       "<html><body><table><caption>c<p>d</p></caption><tbody><tr><td>a</td></tr></tbody>"
+       "</table></body></html>"},
+      {"a cell's end tag of another kind is ignored", "<table><td>a</th>b</td>c",
+       "<html><body><table><tbody><tr><td>ab</td>c</tr></tbody></table></body></html>"},
       {"a table in a cell", "<table><td><table><td>a</table>b</table>c",
        "<html><body><table><tbody><tr><td><table><tbody><tr><td>a</td></tr></tbody></table>b"
        "</td></tr></tbody></table>c</body></html>"},
@@ -309,6 +318,13 @@ TEST(TreeRulesTest, NotShown) {
       {"closed details shows its first summary",
        "<details><summary>s</summary>t<summary>u</summary><p>v</details>w",
        "<html><body><details><summary>s</summary></details>w</body></html>"},
+      {"nothing else of a closed details, however it comes",
+       "<details><b>a<summary>s</summary><p>b</p>c</b><svg>d</svg><table>e<tr><td>f</table>"
+       "<div><summary>g</summary></div></details>h",
+       "<html><body><details></details>h</body></html>"},
+      {"its first summary shown even after other content",
+       "<details>a<p>b</p><summary>s<i>t</i></summary></details>",
+       "<html><body><details><summary>s<i>t</i></summary></details></body></html>"},
       {"open details shows all", "<details open><summary>s</summary>t</details>",
        "<html><body><details><summary>s</summary>t</details></body></html>"},
       {"dialog without open", "a<dialog>b</dialog><dialog open>c</dialog>",
@@ -350,6 +366,10 @@ TEST(TreeRulesTest, ForeignContent) {
        "<html><body><svg><foreignobject><p>a</p></foreignobject></svg></body></html>"},
       {"a self-closing foreign element", "<math><mi/>x</math>",
        "<html><body><math><mi></mi>x</math></body></html>"},
+      {"</p> and </br> leave svg", "<svg><g></p>a<svg></br>b",
+       "<html><body><svg><g></g></svg><p></p>a<svg></svg><br></br>b</body></html>"},
+      {"</p> in a MathML text element", "<math><mi></p>x</math>",
+       "<html><body><math><mi><p></p>x</mi></math></body></html>"},
       {"font with color breaks out, without stays", "<svg><font>a</font><font color=red>b",
        "<html><body><svg><font>a</font></svg><font>b</font></body></html>"},
       {"math text points take HTML", "<math><mi><b>x</b></mi></math>",

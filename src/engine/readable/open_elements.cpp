@@ -102,7 +102,7 @@ bool OpenElements::Push(const NewNode& node, bool fostered) {
   }
   // The page's title is handed over wherever it is (in the head, which is not shown).
   const bool title = node.tag == Tag::kTitle && node.ns == Namespace::kHtml;
-  const bool shown = node.shown && (title || ShowsInto(fostered));
+  const bool shown = node.shown && (title || node.shown_in_hidden || ShowsInto(fostered));
   OpenNode& added = nodes_.emplace_back();
   added.tag = node.tag;
   added.ns = node.ns;

@@ -65,6 +65,8 @@ struct NewNode {
   bool shown = true;  // false: neither it nor its content is shown
   bool leaf = false;  // popped at once (void elements) or holding only text
   bool hold = false;  // its Open may wait for content (a table: fostered content comes first)
+  // Shown though its parent's content is not: the first summary of a closed details.
+  bool shown_in_hidden = false;
 };
 
 // The stack of open elements, and the output it makes: each element pushed that is shown opens

@@ -13,6 +13,10 @@ namespace velmorin::readable {
 // first, elements with a `hidden` attribute, `input type=hidden`, the content of a closed
 // `details` but its `summary`, comments. The first title comes as kTitle at the place the page
 // has it. Every view lives only until the call returns.
+//
+// Content that a page puts in a table outside its cells (browsers show it before the table)
+// comes before the table while the table has no caption, column or row yet; after that it
+// comes where it stands: inside the table, its body or its row, between their parts.
 
 // The elements the layout styles; any other element is kOther (inline, no style of its own).
 enum class Element : unsigned char {

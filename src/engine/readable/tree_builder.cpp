@@ -573,22 +573,21 @@ bool TreeBuilder::ShownElement(const Tok& tok) const {
 }
 
 bool TreeBuilder::Insert(const Tok& tok, bool leaf) {
-  bool shown = ShownElement(tok);
-  if (!open_.Empty()) {
+  const bool shown = ShownElement(tok);
+  bool summary = false;
+  if (!open_.Empty() && tok.tag == Tag::kSummary) {
+    // A closed details shows its first summary only (its content is hidden, see below).
     OpenNode& parent = open_.Current();
-    if (parent.closed_details) {
-      // A closed details shows its first summary only.
-      const bool first_summary = tok.tag == Tag::kSummary && !parent.summary_seen;
-      parent.summary_seen = parent.summary_seen || tok.tag == Tag::kSummary;
-      shown = shown && first_summary;
-    }
+    summary = parent.closed_details && parent.emitted && !parent.summary_seen;
+    parent.summary_seen = true;
   }
   const NewNode node{.tag = tok.tag,
                      .name = tok.token.name,
                      .attributes = tok.token.attributes,
                      .shown = shown,
                      .leaf = leaf,
-                     .hold = tok.tag == Tag::kTable};
+                     .hold = tok.tag == Tag::kTable,
+                     .shown_in_hidden = summary};
   if (!open_.Push(node, foster_)) {
     return false;
   }
@@ -599,6 +598,7 @@ bool TreeBuilder::Insert(const Tok& tok, bool leaf) {
       open = open || attribute.name == "open";
     }
     added.closed_details = !open;
+    added.shows_content = added.shows_content && open;
   }
   if (leaf) {
     open_.Pop();

@@ -107,6 +107,7 @@ class TreeBuilder {
 
   // SVG and MathML (tree_builder_foreign.cpp).
   void InForeign(const Tok& tok);
+  void BreakOut(const Tok& tok);
   void InsertForeign(const Tok& tok, Namespace ns);
   const OpenNode* AdjustedCurrent() const;
 

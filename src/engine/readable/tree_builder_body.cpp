@@ -28,9 +28,6 @@ void TreeBuilder::BodyText(std::string_view text) {
   if (frameset_ok_ && !AfterWhiteSpace(text).empty()) {
     frameset_ok_ = false;
   }
-  if (!open_.Empty() && open_.Current().closed_details) {
-    return;
-  }
   open_.Text(text, foster_);
 }
 

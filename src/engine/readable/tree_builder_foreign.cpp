@@ -101,6 +101,23 @@ void TreeBuilder::InsertForeign(const Tok& tok, Namespace ns) {
   }
 }
 
+// The SVG or MathML elements open around the tag are closed, and the tag read as HTML: by the
+// insertion mode for an end tag, which a MathML text element would hand back to these rules.
+void TreeBuilder::BreakOut(const Tok& tok) {
+  while (!open_.Empty()) {
+    const OpenNode& current = open_.Current();
+    if (current.ns == Namespace::kHtml || current.integration_point || IsMathTextPoint(current)) {
+      break;
+    }
+    open_.Pop();
+  }
+  if (tok.token.kind == TokenKind::kEndTag) {
+    Process(mode_, tok);
+    return;
+  }
+  Dispatch(tok);
+}
+
 void TreeBuilder::InForeign(const Tok& tok) {
   const Token& token = tok.token;
   switch (token.kind) {
@@ -116,20 +133,16 @@ void TreeBuilder::InForeign(const Tok& tok) {
       return;
     case TokenKind::kStartTag:
       if (BreaksOut(token, tok.tag)) {
-        while (!open_.Empty()) {
-          const OpenNode& current = open_.Current();
-          if (current.ns == Namespace::kHtml || current.integration_point ||
-              IsMathTextPoint(current)) {
-            break;
-          }
-          open_.Pop();
-        }
-        Dispatch(tok);
+        BreakOut(tok);
         return;
       }
       InsertForeign(tok, open_.Current().ns);
       return;
     case TokenKind::kEndTag:
+      if (tok.tag == Tag::kBr || tok.tag == Tag::kP) {
+        BreakOut(tok);
+        return;
+      }
       break;
   }
   for (std::size_t i = open_.Size(); i-- > 0;) {

@@ -10,6 +10,13 @@ reported: the pages whose blocks agree, and the pages whose shown words agree as
 (the order aside: text fostered out of a table after its first row stays where it stands in a
 stream, but comes before the table in the tree).
 
+What differs is by design or by html5lib's age. A stream cannot move what it has handed over:
+content fostered after a table's first part, content shown only once the adoption of a
+misnested formatting element moves its block out of a hidden one. html5lib 1.1 predates a few
+of the Standard's rules that browsers follow and the tree rules too: hr in a select, rb and rtc
+closing what they imply, an end tag of an HTML name not closing an SVG or MathML element of that
+name, </p> and </br> leaving SVG and MathML.
+
 Usage: shown_differential.py DUMP_PROGRAM [--pages N] [--seed S] [--real N]
                              [--min-blocks PERCENT] [--min-words PERCENT] [--show N]
 """
