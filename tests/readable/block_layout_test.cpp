@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -180,7 +181,17 @@ TEST(BlockLayoutTest, BulletedLists) {
        false,
        {"  \u2219   - x"}},
       {"an empty item shows nothing", "<ul><li></li><li>x</li></ul>", 30, false, {"  \u2219 x"}},
+      {"an item whose text begins with a pre: the marker before its first line",
+       "<ul><li><pre>a\tb\nc</pre></li></ul><ol><li><pre></pre>x</li></ol>",
+       30,
+       false,
+       {"  \u2219 a       b", "    c", "", " 1. x"}},
       {"an item outside a list", "<li>x</li>", 30, false, {"  \u2219 x"}},
+      {"markers with no room beside each other take lines of their own",
+       "<ul><li><ul><li><ul><li><ul><li>x</li></ul></li></ul></li></ul></li></ul>",
+       30,
+       false,
+       {"  \u2219   - +", "        * x"}},
       {"indents stop where 20 columns are left",
        "<ul><li>a<ul><li>b<ul><li>c<ul><li>d</li></ul></li></ul></li></ul></li></ul>",
        30,
@@ -202,6 +213,12 @@ TEST(BlockLayoutTest, NumberedLists) {
        30,
        false,
        {" 3. a", " 2. b", " 1. c"}},
+      {"reversed without start counts down from its number of items",
+       "<p>x</p><ol reversed><li>a</li><li>b<ol reversed><li>c</li></ol><ul><li>d</li></ul>"
+       "</li><li value=7>e</li><li>f</li></ol>",
+       30,
+       false,
+       {"x", "", " 4. a", " 3. b", "     1. c", "      - d", " 7. e", " 6. f"}},
       {"lower letters past z",
        "<ol type=a start=26><li>x</li><li>y</li></ol>",
        30,
@@ -481,6 +498,38 @@ TEST(BlockLayoutTest, Centring) {
   });
 }
 
+// A reversed list is held back until its end only up to a bound: a longer one is numbered up
+// from 1, its content all shown in order.
+TEST(BlockLayoutTest, AReversedListBeyondTheBoundCountsUp) {
+  std::string stream = "<ol reversed>";
+  for (int i = 0; i < 5000; ++i) stream += "<li>item</li>";
+  stream += "</ol>";
+  const Lines lines = LayOut(stream, 30, false);
+  ASSERT_EQ(lines.size(), 5000u);
+  EXPECT_EQ(lines.front(), " 1. item");
+  EXPECT_EQ(lines.back(), "5000. item");
+  const Lines short_list = LayOut("<ol reversed><li>a</li><li>b</li></ol>", 30, false);
+  EXPECT_EQ(short_list, (Lines{" 2. a", " 1. b"}));
+}
+
+// Reversed lists nested deep, each holding back its content while the outer ones play theirs
+// back: together they hold no more than one list may, and every item still shows.
+TEST(BlockLayoutTest, NestedReversedListsShareTheBound) {
+  std::string open;
+  std::string close;
+  for (int i = 0; i < 200; ++i) {  // 400 elements, all kept
+    open += "<ol reversed><li>";
+    close += "</li></ol>";
+  }
+  std::string items;
+  for (int i = 0; i < 3000; ++i) items += "<p>" + std::string(10, 'x') + "</p>";
+  const Lines lines = LayOut(open + items + close, 70, false);
+  const auto shown = std::ranges::count_if(
+      lines, [](const std::string& line) { return line.ends_with(" " + std::string(10, 'x')); });
+  EXPECT_EQ(shown, 3000);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 70u);
+}
+
 // A width of any size from the command line: lines and rules held to the layout's bound.
 TEST(BlockLayoutTest, WidthsBeyondTheBoundAreHeldThere) {
   const std::string words = Repeat("abc ", 20000);
@@ -553,6 +602,7 @@ std::string RandomStream(std::mt19937& random) {
       {"<center>", "</center>"},
       {"<ul><li>", "</li></ul>"},
       {"<ol type=i start=7><li>", "</li></ol>"},
+      {"<ol reversed><li>", "</li></ol>"},
       {"<li>", "</li>"},
       {"<dl><dt>", "</dt></dl>"},
       {"<dd>", "</dd>"},

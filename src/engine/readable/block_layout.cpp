@@ -36,6 +36,11 @@ int MarkerColumns(std::string_view marker) {
       marker, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+bool IsList(Element element) {
+  return element == Element::kUnorderedList || element == Element::kOrderedList ||
+         element == Element::kMenu;
+}
+
 bool IsHeading(Element element) {
   return element == Element::kH1 || element == Element::kH2 || element == Element::kH3 ||
          element == Element::kH4 || element == Element::kH5 || element == Element::kH6;
@@ -55,6 +60,7 @@ BlockLayout::BlockLayout(const LayoutSettings& settings, engine::LineSink& lines
 BlockLayout::~BlockLayout() = default;
 
 void BlockLayout::Open(const OpenElement& element) {
+  if (recording_) return RecordOpen(element);
   if (skipped_depth_ != 0 || frames_.size() > kMaxNesting) {
     ++skipped_depth_;
     return;
@@ -69,9 +75,29 @@ void BlockLayout::Open(const OpenElement& element) {
   if (frame.pre) ++pre_depth_;
   if (frame.cell) ++cell_depth_;
   if (frame.margin == Margin::kLine || frame.margin == Margin::kBlank) ApplyTop();
+  if (frame.pre && breaker_.MarkerPending()) {  // an item whose text begins with a pre
+    preformatted_.SetMarker(breaker_.Marker(), breaker_.MarkerColumns());
+    breaker_.ClearMarker();
+  }
+  if (start_recording_) {
+    start_recording_ = false;
+    recording_ = true;
+    recorded_depth_ = 0;
+    recorded_lists_ = 0;
+    recorded_items_ = 0;
+    recorded_list_ = frames_.size() - 1;
+    // A list inside one being played back holds what the outer ones leave: all of them
+    // together hold no more than one.
+    recording_content_.SetBudget(ShownContentRecording::kMaxBytes -
+                                 std::min(replaying_bytes_, ShownContentRecording::kMaxBytes));
+  }
 }
 
-void BlockLayout::Close(Element /*element*/) {
+void BlockLayout::Close(Element element) {
+  if (recording_) {
+    if (recorded_depth_ != 0) return RecordClose(element);
+    StopRecording(true);  // the list's own end: its items are counted
+  }
   if (skipped_depth_ != 0) {
     --skipped_depth_;
     return;
@@ -80,6 +106,9 @@ void BlockLayout::Close(Element /*element*/) {
   const Frame frame = Top();
   drop_line_feed_ = false;
   if (!frame.hidden) CloseByElement(frame);
+  if (frame.pre && preformatted_.MarkerPending()) {  // an empty pre: the marker goes on
+    breaker_.SetMarker(preformatted_.Marker(), preformatted_.MarkerColumns());
+  }
   frames_.pop_back();
   if (frame.pre) --pre_depth_;
   if (frame.cell) --cell_depth_;
@@ -87,6 +116,13 @@ void BlockLayout::Close(Element /*element*/) {
 }
 
 void BlockLayout::Text(std::string_view utf8) {
+  if (recording_) {
+    if (!recording_content_.RecordText(utf8)) {
+      StopRecording(false);
+      Text(utf8);
+    }
+    return;
+  }
   if (Top().hidden) return;
   if (select_depth_ != 0) {
     if (option_captured_ && option_label_.size() < kMaxOptionLabel) {
@@ -109,6 +145,7 @@ void BlockLayout::Text(std::string_view utf8) {
 }
 
 void BlockLayout::End() {
+  if (recording_) StopRecording(true);
   while (frames_.size() > 1) Close(Top().element);
   EndParagraph();
 }
@@ -274,6 +311,37 @@ void BlockLayout::CloseByElement(const Frame& frame) {
   CloseBlock(frame);
 }
 
+void BlockLayout::RecordOpen(const OpenElement& element) {
+  if (!recording_content_.RecordOpen(element)) {
+    StopRecording(false);
+    return Open(element);
+  }
+  ++recorded_depth_;
+  if (IsList(element.element)) ++recorded_lists_;
+  if (element.element == Element::kListItem && recorded_lists_ == 0) ++recorded_items_;
+}
+
+void BlockLayout::RecordClose(Element element) {
+  if (!recording_content_.RecordClose(element)) {
+    StopRecording(false);
+    return Close(element);
+  }
+  --recorded_depth_;
+  if (IsList(element)) --recorded_lists_;
+}
+
+void BlockLayout::StopRecording(bool counted) {
+  recording_ = false;
+  Frame& list = frames_[recorded_list_];
+  // Held back past the bound, the list is numbered up from 1: where it would end is unknown.
+  list.next_number = counted ? recorded_items_ : 1;
+  list.step = counted ? -1 : 1;
+  const std::size_t held = recording_content_.Bytes();
+  replaying_bytes_ += held;
+  recording_content_.Replay(*this);
+  replaying_bytes_ -= held;
+}
+
 bool BlockLayout::OpenBlock(Frame& frame, const OpenElement& element, Margin margin) {
   if (InCell()) {
     // A cell's blocks run together on its row.
@@ -366,13 +434,15 @@ void BlockLayout::OpenList(Frame& frame, const OpenElement& element) {
   frame.numbering = FindAttribute(element.attributes, "type", value)
                         ? NumberingNamed(value, Numbering::kDecimal)
                         : Numbering::kDecimal;
-  // Without start, a reversed list would count down from its number of items, which is not
-  // known until it ends: it is numbered up from 1 then.
   long long start = 1;
   const bool has_start =
       FindAttribute(element.attributes, "start", value) && ParseInteger(value, start);
+  const bool reversed = FindAttribute(element.attributes, "reversed", value);
   frame.next_number = start;
-  frame.step = FindAttribute(element.attributes, "reversed", value) && has_start ? -1 : 1;
+  frame.step = reversed ? -1 : 1;
+  // Without start, a reversed list counts down from its number of items: its content is held
+  // back until its end shows how many there are.
+  start_recording_ = reversed && !has_start;
 }
 
 void BlockLayout::OpenListItem(Frame& frame, const OpenElement& element) {

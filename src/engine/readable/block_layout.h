@@ -10,6 +10,7 @@
 #include "engine/readable/list_markers.h"
 #include "engine/readable/preformatted_lines.h"
 #include "engine/readable/shown_content.h"
+#include "engine/readable/shown_content_recording.h"
 
 namespace velmorin::readable {
 
@@ -32,7 +33,9 @@ struct LayoutSettings {
 // - h1 underlined with "═", h2 with "─", as wide as the heading's widest line.
 // - Lists indented 4 columns a level, the marker (BulletOfLevel, or the number) ending one
 //   space before the item's text; a wrapped item hangs under its first word. dd, blockquote and
-//   figure indented 4. Indents stop where 20 columns would be left.
+//   figure indented 4. Indents stop where 20 columns would be left. A reversed ol without a
+//   start counts down from its number of items: its content is held back until it ends (up to
+//   ShownContentRecording::kMaxBytes; a longer one counts up from 1).
 // - pre, listing, plaintext, textarea, xmp line for line (PreformattedLines). The tree rules
 //   drop the line feed right after a pre, listing or textarea start tag, as the Standard's tree
 //   construction does; the layout drops it after xmp and plaintext, where that does not.
@@ -105,6 +108,9 @@ class BlockLayout final : public ShownContentSink {
   void OpenCell(Frame& frame);
   void OpenOption(const OpenElement& element);
   void CloseSelect();
+  void RecordOpen(const OpenElement& element);
+  void RecordClose(Element element);
+  void StopRecording(bool counted);
   void WriteRule(std::string_view rule, int columns);
   void LineBreak();
   void EndParagraph();
@@ -138,6 +144,15 @@ class BlockLayout final : public ShownContentSink {
   std::string option_label_;
   std::string marker_;
   std::string scratch_;
+  // A reversed list without start, its content held back until its end.
+  bool start_recording_ = false;
+  bool recording_ = false;
+  ShownContentRecording recording_content_;
+  std::size_t recorded_list_ = 0;   // its frame
+  std::size_t recorded_depth_ = 0;  // elements open inside it
+  int recorded_lists_ = 0;          // lists open inside it
+  long long recorded_items_ = 0;
+  std::size_t replaying_bytes_ = 0;  // held by the recordings being played back
 };
 
 }  // namespace velmorin::readable

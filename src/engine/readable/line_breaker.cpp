@@ -81,6 +81,21 @@ void CopyPlainWords(const char* p, char* out, std::size_t in_end, std::size_t& i
   }
 }
 
+// A byte at a time up to `in_end` or the first byte that is neither ASCII white space nor a
+// word byte, white space collapsed. Without branches on the bytes: words and spaces alternate
+// too irregularly to predict.
+void CopyCollapsing(const char* p, char* out, std::size_t in_end, std::size_t& in,
+                    std::size_t& out_size, std::size_t& is_white) {
+  for (; in < in_end; ++in) {
+    const auto b = static_cast<unsigned char>(p[in]);
+    const std::size_t byte_class = kRunClasses[b];
+    if (byte_class > 1) break;
+    out[out_size] = kRunBytes[b];
+    out_size += 1 - (byte_class & is_white);  // a white byte after a white byte adds nothing
+    is_white = byte_class;
+  }
+}
+
 ByteClass ClassOf(char b) {
   return kByteClasses[static_cast<unsigned char>(b)];
 }
@@ -88,9 +103,13 @@ ByteClass ClassOf(char b) {
 }  // namespace
 
 void LineBreaker::SetMarker(std::string_view marker, int columns) {
+  const int at = std::max(0, indent_ - columns - 1);
+  if (MarkerPending() && marker_columns_ + 1 > at) {
+    // No room beside the markers pending (indents stopped growing): they take a line.
+    lines_.Write(marker_, marker_columns_, centred_);
+    ClearMarker();
+  }
   const int pending = std::max(0, marker_columns_);
-  int at = std::max(0, indent_ - columns - 1);
-  if (MarkerPending()) at = std::max(at, pending + 1);
   marker_.append(static_cast<std::size_t>(at - pending), ' ');
   marker_ += marker;
   marker_columns_ = at + columns;
@@ -187,20 +206,11 @@ const char* LineBreaker::AppendAsciiRun(const char* p, const char* end) {
     char* const out = line_.data() + start;
     std::size_t in = 0;
     std::size_t o = 0;
-    // Without branches on the bytes: words and spaces alternate too irregularly to predict.
     std::size_t is_white = white ? 1 : 0;
     // o never passes in: one bound serves both (a run that collapsed white space ends a little
     // early, and the next turn goes on).
-    const std::size_t in_end = out_limit;
-    CopyPlainWords(p, out, in_end, in, o, is_white);
-    for (; in < in_end; ++in) {
-      const auto b = static_cast<unsigned char>(p[in]);
-      const std::size_t byte_class = kRunClasses[b];
-      if (byte_class > 1) break;
-      out[o] = kRunBytes[b];
-      o += 1 - (byte_class & is_white);  // a white byte after a white byte adds nothing
-      is_white = byte_class;
-    }
+    CopyPlainWords(p, out, out_limit, in, o, is_white);
+    CopyCollapsing(p, out, out_limit, in, o, is_white);
     white = is_white != 0;
     if (white) {  // a space at the end stays pending: the next word decides where it goes
       --o;
@@ -208,14 +218,7 @@ const char* LineBreaker::AppendAsciiRun(const char* p, const char* end) {
     }
     if (o != 0) last_word_byte = out[o - 1];
     line_.resize(start + o);
-    const std::size_t space_at = std::string_view(out, o).rfind(' ');
-    if (space_at != std::string_view::npos) {
-      has_break_ = true;
-      break_keep_ = start + space_at;
-      break_keep_columns_ = columns_ + static_cast<int>(space_at);
-      break_resume_ = break_keep_ + 1;
-      break_resume_columns_ = break_keep_columns_ + 1;
-    }
+    NoteLastSpace(start, o);
     columns_ += static_cast<int>(o);
     p += in;
     if (columns_ > available_) Overflow();
@@ -236,6 +239,17 @@ const char* LineBreaker::AppendAsciiRun(const char* p, const char* end) {
   clusters_.BreakBefore(static_cast<unsigned char>(last_word_byte));
   zero_width_run_ = 0;
   return p;
+}
+
+// The last space of the `length` bytes just added at `start` is the place to break.
+void LineBreaker::NoteLastSpace(std::size_t start, std::size_t length) {
+  const std::size_t space_at = std::string_view(line_.data() + start, length).rfind(' ');
+  if (space_at == std::string_view::npos) return;
+  has_break_ = true;
+  break_keep_ = start + space_at;
+  break_keep_columns_ = columns_ + static_cast<int>(space_at);
+  break_resume_ = break_keep_ + 1;
+  break_resume_columns_ = break_keep_columns_ + 1;
 }
 
 const char* LineBreaker::AppendCharacter(const char* p, const char* end) {

@@ -35,6 +35,9 @@ class LineBreaker {
   // own yet) stand side by side on that line.
   void SetMarker(std::string_view marker, int columns);
   bool MarkerPending() const { return marker_columns_ >= 0; }
+  // The markers pending and their columns, for a block that lays its lines out itself.
+  std::string_view Marker() const { return marker_; }
+  int MarkerColumns() const { return marker_columns_; }
   void ClearMarker() {
     marker_.clear();
     marker_columns_ = -1;
@@ -60,6 +63,7 @@ class LineBreaker {
  private:
   void AppendAscii(const char* p, std::size_t n, BreakClass first, BreakClass last);
   const char* AppendAsciiRun(const char* p, const char* end);
+  void NoteLastSpace(std::size_t start, std::size_t length);
   const char* AppendCharacter(const char* p, const char* end);
   void BeginWord(BreakClass first);
   void StartLine();

@@ -24,6 +24,8 @@ void PreformattedLines::Start(int indent, bool centred) {
   begun_ = false;
   pieced_ = false;
   column_ = 0;
+  marker_.clear();
+  marker_columns_ = -1;
 }
 
 void PreformattedLines::Text(std::string_view utf8) {
@@ -56,8 +58,7 @@ void PreformattedLines::EndLine() {
     lines_.EndPiecedLine();
   } else if (begun_) {
     // Centred, the line keeps the spaces it begins with: only the block's indent gives way.
-    lines_.Write(line_, indent_ + static_cast<int>(column_), centred_, {},
-                 static_cast<std::size_t>(indent_));
+    lines_.Write(line_, prefix_columns_ + static_cast<int>(column_), centred_, {}, prefix_spaces_);
   } else {
     lines_.WriteKeptEmpty();
   }
@@ -111,7 +112,24 @@ const char* PreformattedLines::TakeCharacter(const char* p, const char* end) {
 
 void PreformattedLines::Begin() {
   begun_ = true;
-  line_.append(static_cast<std::size_t>(indent_), ' ');
+  if (marker_columns_ < 0) {
+    line_.append(static_cast<std::size_t>(indent_), ' ');
+    prefix_columns_ = indent_;
+    prefix_spaces_ = static_cast<std::size_t>(indent_);
+    return;
+  }
+  // A list item's marker before its first line, the text at the indent (or after the marker).
+  line_ = marker_;
+  prefix_columns_ = std::max(indent_, marker_columns_ + 1);
+  line_.append(static_cast<std::size_t>(prefix_columns_ - marker_columns_), ' ');
+  prefix_spaces_ = marker_.find_first_not_of(' ');
+  marker_.clear();
+  marker_columns_ = -1;
+}
+
+void PreformattedLines::SetMarker(std::string_view marker, int columns) {
+  marker_.assign(marker);
+  marker_columns_ = columns;
 }
 
 }  // namespace velmorin::readable

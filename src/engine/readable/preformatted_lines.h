@@ -21,6 +21,12 @@ class PreformattedLines {
 
   // A block begins at `indent` columns from the margin.
   void Start(int indent, bool centred);
+  // A list item's marker (see LineBreaker::SetMarker) before the first line; still pending
+  // when the block showed no line.
+  void SetMarker(std::string_view marker, int columns);
+  bool MarkerPending() const { return marker_columns_ >= 0; }
+  std::string_view Marker() const { return marker_; }
+  int MarkerColumns() const { return marker_columns_; }
   // Text in UTF-8, cut anywhere between characters; a line feed ends a line.
   void Text(std::string_view utf8);
   // Ends the line, an empty one too (a line feed, a br).
@@ -38,6 +44,10 @@ class PreformattedLines {
   LayoutLines& lines_;
   const text::CharacterProperties* small_properties_ = text::SmallCharacterProperties();
   int indent_ = 0;
+  std::string marker_;
+  int marker_columns_ = -1;
+  int prefix_columns_ = 0;         // of the line's indent (and marker)
+  std::size_t prefix_spaces_ = 0;  // the spaces it begins with, which centring replaces
   bool centred_ = false;
   std::string line_;
   bool begun_ = false;   // the line has something, or its indent
