@@ -95,6 +95,8 @@ void ApplySwitch(const std::string& lower_switch, RunSettings& settings,
     settings.centred = CentredSetting::kEnabled;
   } else if (lower_switch == "/unicode" || lower_switch == "/u") {
     settings.unicode = true;
+  } else if (lower_switch == "/readable" || lower_switch == "/r") {
+    settings.readable = true;
   } else if (lower_switch == "/?" || lower_switch == "/h") {
     ShowHelpScreen(console);
   } else {

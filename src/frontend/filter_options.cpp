@@ -15,6 +15,7 @@ enum class Option {
   kWidth,
   kCentre,
   kUnicode,
+  kReadable,
   kDirectory,
   kFilesFrom,
   kForce,
@@ -36,6 +37,7 @@ constexpr OptionName kOptions[] = {
     {"directory", 'd', true, Option::kDirectory}, {"files-from", 0, true, Option::kFilesFrom},
     {"force", 'f', false, Option::kForce},        {"quiet", 'q', false, Option::kQuiet},
     {"help", 'h', false, Option::kHelp},          {"version", 'V', false, Option::kVersion},
+    {"readable", 'r', false, Option::kReadable},
 };
 
 constexpr float kMinWidth = 30.0f;
@@ -90,6 +92,9 @@ std::optional<UsageError> Apply(Option option, std::string_view value, FilterOpt
       break;
     case Option::kUnicode:
       options.unicode = true;
+      break;
+    case Option::kReadable:
+      options.readable = true;
       break;
     case Option::kDirectory:
       options.directory = std::string(value);
@@ -209,6 +214,7 @@ std::string FilterHelpText() {
          "                      (default 70)\n"
          "  -c, --center        centre the last line of each paragraph in centred regions\n"
          "  -u, --unicode       read the page in its own encoding, write UTF-8\n"
+         "  -r, --readable      lay the page out as a browser shows it\n"
          "  -d, --directory=D   with several FILEs: each text goes to D/NAME.txt\n"
          "                      (default: beside its page)\n"
          "      --files-from=F  read the FILE names from F, one a line (- for standard input)\n"

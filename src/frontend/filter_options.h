@@ -25,6 +25,7 @@ struct FilterOptions {
   float width = 70.0f;
   bool centre = false;
   bool unicode = false;
+  bool readable = false;
   std::optional<std::string> directory;
   std::optional<std::string> files_from;
   bool force = false;

@@ -121,15 +121,19 @@ int OpenText(const FilterPage& job, const FilterPageRun& run) {
 // only once is probed from the bytes read ahead.
 pipeline::ConversionRequest ReadingFor(const FilterPage& job, const FilterPageRun& run,
                                        const platform::PlainInput& input, ReadAheadSource& ahead) {
-  pipeline::ConversionRequest reading{{run.options.width, run.options.centre}, std::nullopt};
-  if (!run.options.unicode) return reading;
+  pipeline::ConversionRequest reading{
+      {run.options.width, run.options.centre}, std::nullopt, std::nullopt};
+  if (!run.options.unicode && !run.options.readable) return reading;
+  text::ByteOrderMark encoding;
   if (job.page != kStandardInput && input.Size()) {
     platform::PlainInput again(job.page);
     PageSource source(again, job.page);
-    reading.unicode = engine::ProbePageEncoding(source);
+    encoding = engine::ProbePageEncoding(source);
   } else {
-    reading.unicode = ahead.ProbeEncoding();
+    encoding = ahead.ProbeEncoding();
   }
+  if (run.options.unicode) reading.unicode = encoding;
+  if (run.options.readable) reading.readable = encoding;
   return reading;
 }
 

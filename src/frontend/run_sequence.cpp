@@ -150,8 +150,14 @@ void Convert(console::Console& console, const RunSettings& settings, RunFiles& f
     files.text->Empty();
   }
   pipeline::ConversionRequest request{
-      {settings.max_chars_per_line, settings.centred == CentredSetting::kEnabled}, std::nullopt};
-  if (settings.unicode) request.unicode = ProbeEncoding(settings);
+      {settings.max_chars_per_line, settings.centred == CentredSetting::kEnabled},
+      std::nullopt,
+      std::nullopt};
+  if (settings.unicode || settings.readable) {
+    const text::ByteOrderMark encoding = ProbeEncoding(settings);
+    if (settings.unicode) request.unicode = encoding;
+    if (settings.readable) request.readable = encoding;
+  }
   HtmlSource source(*files.html);
   HtmlSlices slices(*files.html);
   TextFileSink sink(*files.text);

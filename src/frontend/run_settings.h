@@ -19,6 +19,9 @@ struct RunSettings {
   CentredSetting centred = CentredSetting::kUndecided;
   // The /Unicode conversion: the page read in its own encoding, the text file in UTF-8.
   bool unicode = false;
+  // The readable reading: the page laid out as a browser shows it (its text in UTF-8 with
+  // /Unicode, else in code page 437).
+  bool readable = false;
   std::uint64_t html_file_size = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/conversion_loop.h"
 #include "engine/line_pass.h"
+#include "engine/readable/readable_converter.h"
 #include "engine/unicode_converter.h"
 #include "pipeline/background_line_pass.h"
 
@@ -25,11 +26,28 @@ void ConvertSingle(const engine::EngineSettings& settings, const PageInput& inpu
   }
 }
 
+// The readable reading lays its lines out as it goes, on this thread: its layout takes shown
+// content, not the steps of a line pass.
+void ConvertReadable(const ConversionRequest& request, const PageInput& input,
+                     const TextOutput& output, engine::ProgressListener& progress) {
+  std::uint64_t remaining_bytes = input.size;
+  const auto text =
+      request.unicode ? readable::ReadableText::kUtf8 : readable::ReadableText::kCp437;
+  readable::ReadableConverter converter(*request.readable, request.settings, text, output.sink);
+  engine::RunConversionLoop(converter, input.bytes, progress, remaining_bytes);
+}
+
 }  // namespace
 
 void Convert(const ConversionRequest& request, const PageInput& input, const TextOutput& output,
              engine::ProgressListener& progress, Executor& executor,
              const std::function<void()>& check_break) {
+  if (request.readable) {
+    // Its tokenizer's and tree rules' states are not the default mark-up pass's: the single
+    // conversion.
+    ConvertReadable(request, input, output, progress);
+    return;
+  }
   if (request.unicode) {
     const text::ByteOrderMark encoding = *request.unicode;
     if (input.slices != nullptr && CanConvertUnicodeInSlices(encoding)) {

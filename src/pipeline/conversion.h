@@ -17,10 +17,13 @@ namespace velmorin::pipeline {
 // The one entry of the conversion of a page, as both command lines run it. Its stages and
 // what a reading supplies to them are told in reading.h.
 
-// What is asked for: the default conversion, or the /Unicode one in the encoding found.
+// What is asked for: the default conversion, the /Unicode one in the encoding found, or the
+// readable reading (/Readable) of the page in the encoding found, its text in UTF-8 where
+// `unicode` is asked for too, else in code page 437.
 struct ConversionRequest {
   engine::EngineSettings settings;
   std::optional<text::ByteOrderMark> unicode;
+  std::optional<text::ByteOrderMark> readable;
 };
 
 // Where the page comes from. `slices` reads the same input at any offset, for a conversion on
@@ -42,8 +45,8 @@ struct TextOutput {
 
 // Converts the page: in slices where it is large, the executor has the cores and the reading
 // can run in slices (the default one, or /Unicode in UTF-8 or a single-byte encoding); else as the
-// single conversion, its lines on a thread of their own where the output allows. `check_break` is
-// called between pieces and may throw to end it.
+// single conversion, its lines on a thread of their own where the output allows (the readable
+// reading's on this one). `check_break` is called between pieces and may throw to end it.
 void Convert(const ConversionRequest& request, const PageInput& input, const TextOutput& output,
              engine::ProgressListener& progress, Executor& executor,
              const std::function<void()>& check_break);

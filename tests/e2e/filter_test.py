@@ -75,6 +75,13 @@ class FilterTest(unittest.TestCase):
         text = self.dos_text(PAGE)
         centred_45 = self.dos_text(PAGE, "45.5", ("/C",))
         unicode_text = self.dos_text(PAGE, "70", ("/NC", "/U"))
+        readable_text = self.dos_text(PAGE, "70", ("/NC", "/R"))
+        readable_utf8 = self.dos_text(PAGE, "70", ("/NC", "/R", "/U"))
+        readable_centred_45 = self.dos_text(PAGE, "45.5", ("/C", "/R"))
+        # The readable reading is a text of its own, in each encoding.
+        self.assertNotEqual(readable_text, text)
+        self.assertIn("K\u00f6ln".encode("cp437"), readable_text)
+        self.assertIn("K\u00f6ln".encode("utf-8"), readable_utf8)
         # name, arguments, standard input, files before, status, standard output, standard
         # error (a pattern; "" for none), files afterwards with their content (None: any).
         rows = [
@@ -93,6 +100,13 @@ class FilterTest(unittest.TestCase):
             ("-u as /U", ["-u", "page.htm"], b"", {"page.htm": PAGE}, 0, unicode_text, "",
              {"page.htm": PAGE}),
             ("-u on standard input as on the file", ["-u"], PAGE, {}, 0, unicode_text, "", {}),
+            ("-r as /R", ["-r", "page.htm"], b"", {"page.htm": PAGE}, 0, readable_text, "",
+             {"page.htm": PAGE}),
+            ("--readable -u as /R /U", ["--readable", "-u", "page.htm"], b"", {"page.htm": PAGE},
+             0, readable_utf8, "", {"page.htm": PAGE}),
+            ("-r on standard input as on the file", ["-r"], PAGE, {}, 0, readable_text, "", {}),
+            ("-r with a width and centring", ["-rcw", "45.5", "page.htm"], b"",
+             {"page.htm": PAGE}, 0, readable_centred_45, "", {"page.htm": PAGE}),
             ("names as given: no extension added, no case folded", ["--", "feat"], b"",
              {"feat": PAGE, "FEAT.HTM": b"other"}, 0, text, "", {"feat": PAGE,
                                                                   "FEAT.HTM": b"other"}),
@@ -118,8 +132,8 @@ class FilterTest(unittest.TestCase):
              r"^velmorin: dir: ", {"dir/keep": b""}),
             ("unknown short option", ["-x", "page.htm"], b"", {}, 2, b"",
              r"^velmorin: invalid option -- 'x'\n$", {}),
-            ("-r does not exist yet", ["-r"], b"", {}, 2, b"",
-             r"^velmorin: invalid option -- 'r'\n$", {}),
+            ("-r is an option", ["-r", "--colour"], b"", {}, 2, b"",
+             r"^velmorin: unrecognized option '--colour'\n$", {}),
             ("unknown long option", ["--colour"], b"", {}, 2, b"",
              r"^velmorin: unrecognized option '--colour'\n$", {}),
             ("ambiguous long option", ["--f", "x"], b"", {}, 2, b"",

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "engine/readable/readable_converter.h"
 #include "engine_harness.h"
 #include "temp_directory.h"
 
@@ -63,6 +64,51 @@ TEST_F(WholeRunTest, TheUnicodeSwitchWritesUtf8) {
   const std::string text = ReadFile("OUT.TXT");
   EXPECT_EQ(text.substr(0, 16), "Ελλάδα\r\n\r\n");
   EXPECT_EQ(text, testing::ConvertUnicodeWithEngine(page, 40, false));
+}
+
+// The readable reading of `page` as the engine gives it.
+std::string ReadableWithEngine(std::string_view page, float width, bool centring,
+                               readable::ReadableText text) {
+  testing::StringSource probe(page);
+  testing::RecordingSink sink;
+  readable::ReadableConverter converter(engine::ProbePageEncoding(probe), {width, centring}, text,
+                                        sink);
+  converter.Feed(page);
+  converter.Finish();
+  return sink.Raw();
+}
+
+TEST_F(WholeRunTest, TheReadableSwitchLaysThePageOut) {
+  const std::string page =
+      "<html lang=\"en\"><meta charset=\"utf-8\"><title>K\xC3\xB6ln</title>"
+      "<script>var hidden = 1;</script><h1>Caf\xC3\xA9 \xE2\x80\x93 menu</h1>"
+      "<p>A \xEF\xAC\x81ne page \xE2\x80\xA6</p><ul><li>one</li><li>two</li></ul>"
+      "<center>in the middle</center><pre>a\tb  c</pre>";
+  WriteFile("page.htm", page);
+  const struct {
+    std::vector<std::string> switches;
+    float width;
+    bool centring;
+    readable::ReadableText text;
+  } rows[] = {
+      {{"/R", "/NC"}, 70, false, readable::ReadableText::kCp437},
+      {{"/nc", "/readable", "/U"}, 70, false, readable::ReadableText::kUtf8},
+      {{"/C", "/R"}, 45.5f, true, readable::ReadableText::kCp437},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.switches[0] + row.switches[1]);
+    std::vector<std::string> arguments = {"page.htm", "out.txt", row.width == 70 ? "70" : "45.5"};
+    arguments.insert(arguments.end(), row.switches.begin(), row.switches.end());
+    const ChildProcess::Result result = RunVelmorin(arguments);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(result.output.ends_with("Finished!\n")) << result.output;
+    const std::string text = ReadFile("OUT.TXT");
+    EXPECT_EQ(text, ReadableWithEngine(page, row.width, row.centring, row.text));
+    EXPECT_EQ(text.find("hidden"), std::string::npos);
+    EXPECT_NE(text.find(row.text == readable::ReadableText::kCp437 ? "K\x94ln" : "K\xC3\xB6ln"),
+              std::string::npos);
+    std::filesystem::remove("OUT.TXT");
+  }
 }
 
 TEST_F(WholeRunTest, ExitStatusTellsHowTheRunEnded) {

@@ -235,6 +235,39 @@ TEST(ParameterLoopTest, TheUnicodeSwitchInAnyCase) {
   EXPECT_EQ(EndingOf("a /uni", console), ExitStatus::kInvalidSwitch);
 }
 
+TEST(ParameterLoopTest, TheReadableSwitchInAnyCaseBesideTheOthers) {
+  struct Row {
+    const char* tail;
+    bool unicode;
+    CentredSetting centred;
+  };
+  const Row rows[] = {
+      {"a /r", false, CentredSetting::kUndecided},
+      {"a/R", false, CentredSetting::kUndecided},
+      {"/Readable a", false, CentredSetting::kUndecided},
+      {"a /READABLE /u", true, CentredSetting::kUndecided},
+      {"a/u/r", true, CentredSetting::kUndecided},
+      {"a /r /c", false, CentredSetting::kEnabled},
+      {"a /c/R/nc", false, CentredSetting::kDisabled},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tail);
+    ScriptedConsole console;
+    const RunSettings settings = SettingsFrom(row.tail, console);
+    EXPECT_TRUE(settings.readable);
+    EXPECT_EQ(settings.unicode, row.unicode);
+    EXPECT_EQ(settings.centred, row.centred);
+    EXPECT_EQ(settings.html_file_name, "A");
+    EXPECT_EQ(console.Transcript(), "");
+  }
+  ScriptedConsole console;
+  EXPECT_FALSE(SettingsFrom("a /u /nc", console).readable);
+  for (const char* tail : {"a /read", "a /rd", "a /readables"}) {
+    SCOPED_TRACE(tail);
+    EXPECT_EQ(EndingOf(tail, console), ExitStatus::kInvalidSwitch);
+  }
+}
+
 TEST(ParameterLoopTest, KeepsSlotsThatAreAlreadyFilled) {
   ScriptedConsole console;
   RunSettings settings;

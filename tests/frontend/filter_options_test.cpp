@@ -56,6 +56,31 @@ TEST(FilterOptionsTest, OptionsAndNamesInAnyOrder) {
   EXPECT_FALSE(options.help || options.version);
 }
 
+TEST(FilterOptionsTest, ReadableBesideUnicodeAndCentre) {
+  const struct {
+    Arguments arguments;
+    bool unicode;
+    bool centre;
+  } rows[] = {
+      {{"-r", "a.htm"}, false, false},
+      {{"a.htm", "--readable"}, false, false},
+      {{"--read", "a.htm"}, false, false},
+      {{"-ru", "a.htm"}, true, false},
+      {{"--unicode", "-r", "a.htm"}, true, false},
+      {{"-cr", "a.htm"}, false, true},
+      {{"-rcuw50", "a.htm"}, true, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.arguments[0]);
+    const FilterOptions options = Parsed(row.arguments);
+    EXPECT_TRUE(options.readable);
+    EXPECT_EQ(options.unicode, row.unicode);
+    EXPECT_EQ(options.centre, row.centre);
+    EXPECT_EQ(options.files, Arguments{"a.htm"});
+  }
+  EXPECT_FALSE(Parsed({"-cu", "a.htm"}).readable);
+}
+
 TEST(FilterOptionsTest, ValuesAttachedOrFollowing) {
   const struct {
     const char* name;
@@ -87,7 +112,7 @@ TEST(FilterOptionsTest, MistakesAreOneLineInTheGnuForm) {
   } rows[] = {
       {{"-x"}, "invalid option -- 'x'"},
       {{"-cx"}, "invalid option -- 'x'"},
-      {{"-r"}, "invalid option -- 'r'"},
+      {{"-e"}, "invalid option -- 'e'"},
       {{"--colour"}, "unrecognized option '--colour'"},
       {{"--f"}, "option '--f' is ambiguous; possibilities: '--files-from' '--force'"},
       {{"-w"}, "option requires an argument -- 'w'"},
@@ -112,12 +137,11 @@ TEST(FilterOptionsTest, MistakesAreOneLineInTheGnuForm) {
 
 TEST(FilterOptionsTest, TheHelpTextNamesEveryOption) {
   const std::string help = FilterHelpText();
-  for (const char* option :
-       {"-o, --output=F", "-w, --width=N", "-c, --center", "-u, --unicode", "-d, --directory=D",
-        "--files-from=F", "-f, --force", "-q, --quiet", "-h, --help", "-V, --version"}) {
+  for (const char* option : {"-o, --output=F", "-w, --width=N", "-c, --center", "-u, --unicode",
+                             "-r, --readable", "-d, --directory=D", "--files-from=F", "-f, --force",
+                             "-q, --quiet", "-h, --help", "-V, --version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
-  EXPECT_EQ(help.find("--readable"), std::string::npos);
 }
 
 bool Slash(char c) {

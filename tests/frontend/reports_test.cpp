@@ -62,6 +62,7 @@ TEST(ReportsTest, HelpScreenPrintsTheUsageText) {
                 "/Center | /C     Enables centred text.",
                 "/NoCenter | /NC  Disables centred text.",
                 "/Unicode | /U    Reads the page in its own encoding, writes UTF-8.",
+                "/Readable | /R   Lays the page out as a browser shows it.",
                 "/H | /?          Displays this help screen.",
                 "",
                 "You can read more about the Velmorin in the documentation file named",
@@ -73,7 +74,7 @@ TEST(ReportsTest, HelpScreenPrintsTheUsageText) {
                 "",
                 "",
             }));
-  EXPECT_EQ(console.CursorRow(), 22);
+  EXPECT_EQ(console.CursorRow(), 23);
   EXPECT_TRUE(console.Sounds().empty());
 }
 
@@ -81,7 +82,7 @@ TEST(ReportsTest, HelpScreenPrintsTheUsageText) {
 TEST(ReportsTest, HelpScreenDescriptionsStartInColumn18) {
   ScriptedConsole console;
   EXPECT_THROW(ShowHelpScreen(console), ProgramEnd);
-  for (int row = 4; row <= 9; ++row) {
+  for (int row = 4; row <= 11; ++row) {
     SCOPED_TRACE(row);
     const std::string text = console.Row(row);
     EXPECT_EQ(text[16], ' ');

@@ -97,14 +97,15 @@ void CheckExtension(std::string_view name) {
 
 // What the parameter loop must make of the parameters: the names and the width go to the first
 // open slot in order (an empty name or a width of 0 leaves it open), the last centre switch
-// wins, /Unicode anywhere sets it, and the first help request or unknown switch ends the run
-// there.
+// wins, /Unicode and /Readable anywhere set them, and the first help request or unknown switch
+// ends the run there.
 struct Expected {
   std::string html;
   std::string text;
   bool width_given = false;
   CentredSetting centred = CentredSetting::kUndecided;
   bool unicode = false;
+  bool readable = false;
   bool ends = false;
   ExitStatus status = ExitStatus::kSuccess;
   std::string transcript_start;
@@ -120,6 +121,8 @@ Expected ExpectedSettings(const std::vector<std::string>& parameters) {
       expected.centred = CentredSetting::kEnabled;
     } else if (lower == "/u" || lower == "/unicode") {
       expected.unicode = true;
+    } else if (lower == "/r" || lower == "/readable") {
+      expected.readable = true;
     } else if (lower == "/?" || lower == "/h" || lower == "?") {
       expected.ends = true;
       expected.transcript_start = "Usage: VELMORIN.EXE";
@@ -165,6 +168,7 @@ void CheckParameterLoop(std::string_view tail, const std::vector<std::string>& p
   Check(settings.text_file_name == expected.text, "text file name is not the second name given");
   Check(settings.centred == expected.centred, "centred setting is not the last centre switch");
   Check(settings.unicode == expected.unicode, "/Unicode given but not set, or set unasked");
+  Check(settings.readable == expected.readable, "/Readable given but not set, or set unasked");
   // Only a parameter that begins like a decimal number can give a width; which one did is
   // the business of the number reader.
   Check(expected.width_given || settings.max_chars_per_line == 0.0f,

@@ -1,0 +1,161 @@
+#include "engine/readable/readable_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <string_view>
+
+#include "engine/engine_harness.h"
+#include "engine/page_encoding_probe.h"
+#include "text/cp437.h"
+
+namespace velmorin::readable {
+namespace {
+
+using testing::RecordingSink;
+using testing::StringSource;
+
+// The text file of the readable reading of `page` (its encoding probed first), fed in pieces
+// of `piece` bytes (0: whole).
+std::string Readable(std::string_view page, ReadableText text, float width = 70,
+                     std::size_t piece = 0) {
+  StringSource probe(page);
+  const text::ByteOrderMark encoding = engine::ProbePageEncoding(probe);
+  RecordingSink sink;
+  ReadableConverter converter(encoding, {width, false}, text, sink);
+  if (piece == 0) piece = page.size() + 1;
+  for (std::size_t at = 0; at < page.size(); at += piece) converter.Feed(page.substr(at, piece));
+  converter.Finish();
+  return sink.Raw();
+}
+
+std::string Utf16Le(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+const std::string kPage =
+    "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Caf\xC3\xA9 "
+    "menu</title><style>p { color: red }</style><script>var shown = false;</script></head>"
+    "<body><h1>K\xC3\xB6ln \xE2\x80\x93 Erd\xC5\x91s</h1><p>A \xEF\xAC\x81ne paragraph that is "
+    "long enough to be wrapped over more than one line of the width, and then some more words "
+    "\xE2\x80\xA6</p><ul><li>first</li><li>second \xE2\x94\x80\xE2\x94\x80</li></ul>"
+    "<pre>  kept   as\n\tit is</pre><p><img alt=\"a caf\xC3\xA9\"> \xE4\xB8\xAD</p></body></html>";
+
+TEST(ReadableConverterTest, TheTextDoesNotDependOnHowThePageIsCut) {
+  for (const ReadableText text : {ReadableText::kCp437, ReadableText::kUtf8}) {
+    const std::string whole = Readable(kPage, text);
+    ASSERT_FALSE(whole.empty());
+    for (std::size_t piece = 1; piece <= 7; ++piece) {
+      SCOPED_TRACE(piece);
+      EXPECT_EQ(Readable(kPage, text, 70, piece), whole);
+    }
+  }
+}
+
+TEST(ReadableConverterTest, Cp437TextIsTheUtf8TextInTheCodePage) {
+  const std::string utf8 = Readable(kPage, ReadableText::kUtf8);
+  const std::string cp437 = Readable(kPage, ReadableText::kCp437);
+  // What the page shows and the script and style it does not.
+  for (const char* shown : {"Caf\xC3\xA9 menu", "K\xC3\xB6ln", "paragraph", "first", "second",
+                            "kept   as", "\xE2\x94\x80\xE2\x94\x80"}) {
+    EXPECT_NE(utf8.find(shown), std::string::npos) << shown;
+    EXPECT_NE(cp437.find(text::Utf8ToCp437(shown)), std::string::npos) << shown;
+  }
+  for (const char* hidden : {"color", "shown", "utf-8", "<"}) {
+    EXPECT_EQ(utf8.find(hidden), std::string::npos) << hidden;
+    EXPECT_EQ(cp437.find(hidden), std::string::npos) << hidden;
+  }
+  // The characters the code page lacks by their forms.
+  for (const char* form : {"K\x94ln - Erdos", "A fine", "...", "a caf\x82"}) {
+    EXPECT_NE(cp437.find(form), std::string::npos) << form;
+  }
+  EXPECT_EQ(utf8.find("..."), std::string::npos);
+  // Every byte of the code page text is printable, every line ends with CR LF.
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const auto b = static_cast<unsigned char>(cp437[i]);
+    if (b == '\r') {
+      ASSERT_EQ(cp437.substr(i, 2), "\r\n");
+      ++i;
+      continue;
+    }
+    ASSERT_TRUE(b >= 0x20 && b != 0x7F) << "byte " << static_cast<int>(b) << " at " << i;
+  }
+  ASSERT_TRUE(cp437.ends_with("\r\n"));
+}
+
+TEST(ReadableConverterTest, LinesKeepToTheWidthInWhatIsWritten) {
+  // Ellipses are one column in UTF-8 and three in code page 437: the layout counts the latter.
+  std::string page = "<p>";
+  for (int i = 0; i < 200; ++i) page += "wait\xE2\x80\xA6 ";
+  page += "</p>";
+  for (const float width : {30.0f, 45.5f, 70.0f}) {
+    SCOPED_TRACE(width);
+    const int most = ReadableConverter::LineCharacters(width);
+    for (const ReadableText text : {ReadableText::kCp437, ReadableText::kUtf8}) {
+      RecordingSink lines;
+      lines.WriteLines(Readable(page, text, width));
+      ASSERT_GT(lines.Lines().size(), 2u);
+      for (const std::string& line : lines.Lines()) {
+        const std::size_t columns =
+            text == ReadableText::kCp437 ? line.size() : text::Utf8ToCp437(line).size();
+        EXPECT_LE(columns, static_cast<std::size_t>(most)) << line;
+      }
+    }
+  }
+}
+
+TEST(ReadableConverterTest, LinesBreakWhereTheyBreakInUtf8) {
+  // Every character here is one the code page has: the same lines, byte for byte.
+  std::string words = "<p>";
+  for (int i = 0; i < 20; ++i) {
+    words += "Donau&shy;dampf&shy;schiff&shy;fahrts&#x200B;kapit&auml;ns&shy;m&uuml;tzen ";
+  }
+  EXPECT_EQ(Readable(words, ReadableText::kCp437, 30),
+            text::Utf8ToCp437(Readable(words, ReadableText::kUtf8, 30)));
+  // Ideographs the code page lacks still break between them, with no hyphen added.
+  std::string ideographs = "<p>";
+  for (int i = 0; i < 100; ++i) ideographs += "\xE4\xB8\xAD\xE6\x96\x87";
+  RecordingSink lines;
+  lines.WriteLines(Readable(ideographs, ReadableText::kCp437, 30));
+  ASSERT_GT(lines.Lines().size(), 1u);
+  for (const std::string& line : lines.Lines()) {
+    EXPECT_EQ(line, std::string(line.size(), '?'));
+    EXPECT_LE(line.size(), 30u);
+  }
+}
+
+TEST(ReadableConverterTest, TheWidthAsTheDefaultFitsALine) {
+  const struct {
+    float width;
+    int characters;
+  } rows[] = {
+      {70.0f, 70},   {30.0f, 30}, {45.5f, 46},      {45.25f, 46},
+      {250.0f, 250}, {29.0f, 30}, {1e30f, INT_MAX},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.width);
+    EXPECT_EQ(ReadableConverter::LineCharacters(row.width), row.characters);
+  }
+}
+
+TEST(ReadableConverterTest, ThePageIsDecodedAsUnicodeDecodesIt) {
+  const std::string utf8_page = "<p>K\xC3\xB6ln \xE2\x94\x80 caf\xC3\xA9</p>";
+  const std::string expected = Readable(utf8_page, ReadableText::kCp437);
+  ASSERT_NE(expected.find("K\x94ln \xC4 caf\x82"), std::string::npos);
+  // With its byte-order mark, which is no character of the text.
+  EXPECT_EQ(Readable("\xEF\xBB\xBF" + utf8_page, ReadableText::kCp437), expected);
+  EXPECT_EQ(Readable(Utf16Le(u"<p>K\u00F6ln \u2500 caf\u00E9</p>"), ReadableText::kCp437),
+            expected);
+  // Undeclared and not UTF-8: windows-1252.
+  EXPECT_EQ(Readable("<p>K\xF6ln caf\xE9</p>", ReadableText::kCp437),
+            Readable("<p>K\xC3\xB6ln caf\xC3\xA9</p>", ReadableText::kCp437));
+}
+
+}  // namespace
+}  // namespace velmorin::readable
