@@ -37,13 +37,24 @@ constexpr std::uint64_t Equal(std::uint64_t word) {
 // Marks exactly the bytes of a word that are not handed on as they are: those outside ASCII,
 // 127, and those below 32 but the white space the layout acts on. Line feeds are frequent in
 // the text of a page: they must not stop the search.
-constexpr std::uint64_t Changed(std::uint64_t word) {
+constexpr std::uint64_t ExactlyChanged(std::uint64_t word) {
   const std::uint64_t low = word & kLows;
   const std::uint64_t below_space = ~(low + (0x80 - 0x20) * kOnes) & ~word & kHighs;
   const std::uint64_t del = (low + kOnes) & ~word & kHighs;
   const std::uint64_t kept =
       Equal<'\t'>(word) | Equal<'\n'>(word) | Equal<'\f'>(word) | Equal<'\r'>(word);
   return (word & kHighs) | del | (below_space & ~kept);
+}
+
+// The same marks, after a quick test whether any byte is below 32, 127 or above: most words of
+// a text hold none (that test's marks are not exact, so the exact ones are worked out only
+// where it finds some).
+constexpr std::uint64_t Changed(std::uint64_t word) {
+  const std::uint64_t del_rough = word ^ (0x7F * kOnes);
+  if ((((word - 0x20 * kOnes) & ~word) | ((del_rough - kOnes) & ~del_rough) | word) & kHighs) {
+    return ExactlyChanged(word);
+  }
+  return 0;
 }
 
 bool IsChanged(unsigned char b) {
