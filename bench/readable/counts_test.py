@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""Tests of the counts and of the browser's reference: /usr/bin/python3 bench/readable/counts_test.py
+
+The reference's tests need chromium and are skipped without it; the counts need html5lib only.
+"""
+
+import shutil
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import counts  # noqa: E402
+import reference  # noqa: E402
+
+
+kTable = "<table><tr><td>-P<td><p>Never follow links</table>"
+
+
+def Scores(page, browser_text, text, width=30):
+    facts = counts.PageFacts.Of(page.encode(), browser_text)
+    return {c.name: c for c in counts.Score(facts, text, width)}
+
+
+class CountsTest(unittest.TestCase):
+    def Check(self, rows, count):
+        for name, page, browser, text, found, total in rows:
+            with self.subTest(name):
+                got = Scores(page, browser, text)[count]
+                self.assertEqual((got.found, got.total), (found, total))
+
+    def testWordsAreMultisetsOfLettersAndDigits(self):
+        self.Check([
+            ("all found, order free", "<p>a b", "one two, two", "two one two", 3, 3),
+            ("a repeat counts once per copy", "<p>a", "go go go", "go", 1, 3),
+            ("case kept", "<p>a", "Word", "word", 0, 1),
+            ("underscore splits", "<p>a", "path_to_root", "path to root", 3, 3),
+            ("accents are letters", "<p>a", "café", "caf", 0, 1),
+        ], "words")
+
+    def testLeakedWordsAreOnlyThoseOfScriptStyleTemplate(self):
+        page = ("<script>const path_to_root = 1;</script><style>body{color:red}</style>"
+                "<template>inside</template><p title=hint>shown root</p>")
+        self.Check([
+            ("script, style and template words", page, "shown root",
+             "const path to color red inside", 6, 0),
+            ("a word shown elsewhere is no leak", page, "shown root", "root shown hint", 0, 0),
+            ("numbers and lone letters are the converter's own", "<script>x = 1</script>",
+             "", "1 x", 0, 0),
+        ], "leaked")
+        self.assertFalse(Scores(page, "shown root", "const path to")["leaked"].Passes())
+
+    def testLineStarts(self):
+        self.Check([
+            ("a wrapped line still begins one", "<p>a", "alpha beta gamma delta",
+             "alpha beta gamma\ndelta", 1, 1),
+            ("run into the line before", "<p>a", "one\ntwo three", "one two three", 1, 2),
+            ("after a list marker", "<p>a", "item text here", "  * item text here", 1, 1),
+            ("a number that is the line's own", "<p>a", "1. Hello World", " 1. Hello World",
+             1, 1),
+            ("a table cell beside another", kTable, "-P\nNever follow links",
+             "-P    Never follow links", 2, 2),
+            ("a cell after a rule", kTable, "-P\nNever follow links",
+             "|-P|Never follow links|", 2, 2),
+            ("one space is no cell gap", kTable, "-P\nNever follow links",
+             "-P Never follow links", 1, 2),
+            ("a gap outside a table is no cell", "<p>-P</p><p>Never follow links",
+             "-P\nNever follow links", "-P    Never follow links", 1, 2),
+            ("lines without words are not counted", "<p>a", "---\n\nword", "word", 1, 1),
+        ], "starts")
+
+    def testPreLinesKeepTheirSpacing(self):
+        page = "<pre>\nfn main() {\n    let  x = 1;\n\tgo\n}</pre><pre>a<br>b</pre>"
+        self.Check([
+            ("kept whole, indented as a block", page, "",
+             "  fn main() {\n      let  x = 1;\n          go\n  }\n  a\n  b", 6, 6),
+            ("inner spacing collapsed", page, "",
+             "fn main() {\nlet x = 1;\ngo\n}\na\nb", 5, 6),
+            ("reflowed into prose", page, "", "fn main() { let x = 1; go } a b", 0, 6),
+            ("a no-break space indents as a space", "<pre>f(\n&nbsp;&nbsp;x)</pre>", "",
+             "f(\n  x)", 2, 2),
+        ], "pre")
+
+    def testListItemsFollowAMarker(self):
+        page = "<ul><li>apple<li>pear<li><ol><li>inner</ol></ul><ol><li>One</ol>"
+        self.Check([
+            ("bullets and numbers", page, "", "* apple\n- pear\n   1. inner\n1. One", 4, 4),
+            ("no marker", page, "", "apple\npear\ninner\nOne", 0, 4),
+            ("marker on a line of its own", page, "", "*\napple\n* pear\n1. inner\nii) One",
+             3, 4),
+            ("a marker mid-line is no line start", page, "", "see * apple * pear", 0, 4),
+        ], "items")
+
+    def testHeadingsStandAlone(self):
+        page = ("<h1>Big Title</h1><p>text<h2>Copy <img alt='icon'> me</h2>"
+                "<h3>A heading long enough to wrap</h3>")
+        self.Check([
+            ("each on its own lines", page, "",
+             "Big Title\n═════════\ntext\nCopy me\nA heading long enough\nto wrap", 3, 3),
+            ("with the alt text of its image", page, "", "Big Title\nCopy icon me", 2, 3),
+            ("run into a paragraph", page, "", "Big Title text\nCopy me text", 0, 3),
+        ], "headings")
+
+    def testLinesWithinTheWidth(self):
+        page = "<pre>" + "x = " * 12 + "</pre>"
+        wide_pre = ("x = " * 12).strip()
+        self.Check([
+            ("short lines", "<p>a", "", "a b c\nd e", 2, 2),
+            ("a line too wide", "<p>a", "", "a " * 20, 0, 1),
+            ("a pre line may be wider", page, "", wide_pre, 1, 1),
+            ("an unbreakable word may be wider", "<p>a", "", "  " + "w" * 40, 1, 1),
+            ("wide characters count two columns", "<p>a", "", "中文 " * 8, 0, 1),
+        ], "width")
+
+    def testAPagePassesOnlyWhenEveryCountMeetsItsBound(self):
+        page = "<h1>Title</h1><ul><li>one<li>two</ul>"
+        browser = "Title\none\ntwo"
+        good = Scores(page, browser, "Title\n\n * one\n * two")
+        self.assertTrue(all(c.Passes() for c in good.values()))
+        bad = Scores(page, browser, "Title one two")
+        self.assertEqual({n for n, c in bad.items() if not c.Passes()},
+                         {"starts", "items", "headings"})
+
+
+@unittest.skipIf(shutil.which("chromium") is None, "chromium is not installed")
+class ReferenceTest(unittest.TestCase):
+    def testInnerTextWithoutThePagesScripts(self):
+        page = ("<!DOCTYPE html><title>T</title><p>shown<script>document.write('LEAK')"
+                "</script><p hidden>hidden<p>caf\u00e9 &amp; <b>bold</b>").encode()
+        self.assertEqual(reference.BrowserText(page), "shown\n\ncafé & bold")
+
+    def testEncodingKept(self):
+        rows = [("declared, valid UTF-8 too", b"<meta charset=iso-8859-7><p>\xce\xb1", "Ξ±"),
+                ("undeclared UTF-8", b"<p>caf\xc3\xa9", "café"),
+                ("undeclared, not UTF-8", b"<p>caf\xe9", "café")]
+        for name, page, text in rows:
+            with self.subTest(name):
+                self.assertEqual(reference.BrowserText(page), text)
+
+
+if __name__ == "__main__":
+    unittest.main()
