@@ -350,6 +350,9 @@ void BlockLayout::CloseTitle() {
 void BlockLayout::OpenList(Frame& frame, const OpenElement& element) {
   const Margin margin = frame.list_level > 0 ? Margin::kLine : Margin::kBlank;
   if (!OpenBlock(frame, element, margin)) return;
+  // A list that is an item's first content starts on the line after the item's marker, so
+  // that its own items' lines begin with their own markers and text.
+  if (pre_depth_ == 0 && breaker_.MarkerPending()) breaker_.EndLine();
   frame.list_level += 1;
   frame.list_index = static_cast<int>(frames_.size());  // where this frame will stand
   frame.indent += kIndentStep;

@@ -31,7 +31,8 @@ struct LayoutSettings {
 // - The first title: its own paragraph, then an empty line.
 // - h1 underlined with "═", h2 with "─", as wide as the heading's widest line.
 // - Lists indented 4 columns a level, the marker (BulletOfLevel, or the number) ending one
-//   space before the item's text; a wrapped item hangs under its first word. dd, blockquote and
+//   space before the item's text; a wrapped item hangs under its first word. An item whose
+//   first content is a list has its marker on a line of its own. dd, blockquote and
 //   figure indented 4. Indents stop where 20 columns would be left.
 // - pre, listing, plaintext, textarea, xmp line for line (PreformattedLines). The tree rules
 //   drop the line feed right after a pre, listing or textarea start tag, as the Standard's tree
