@@ -350,6 +350,12 @@ TEST(BlockLayoutTest, Tables) {
        30,
        false,
        {"a b | c"}},
+      {"a pre in a cell keeps its lines between the row's",
+       "<table><tr><td>a</td><td>b<pre>x  y\n  z</pre>c</td><td>d</td></tr>"
+       "<tr><td><pre>p</pre></td><td>q</td></tr></table>",
+       30,
+       false,
+       {"a | b", "x  y", "  z", "c | d", "p", "q"}},
       {"a cell showing only an image",
        "<table><tr><td>a</td><td><img alt=pic></td></tr></table>",
        30,

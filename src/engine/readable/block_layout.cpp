@@ -262,6 +262,17 @@ void BlockLayout::CloseByElement(const Frame& frame) {
     case Element::kTableDataCell:
       if (frame.cell) cell_content_pending_ = false;
       break;
+    case Element::kPre:
+    case Element::kListing:
+    case Element::kPlaintext:
+    case Element::kXmp:
+    case Element::kTextarea:
+      // After a pre in a cell, the row's text begins a line again, with no rule before it.
+      if (frame.pre && InCell()) {
+        cell_content_pending_ = true;
+        row_has_content_ = false;
+      }
+      break;
     default:
       break;
   }
@@ -397,7 +408,15 @@ void BlockLayout::OpenListItem(Frame& frame, const OpenElement& element) {
 }
 
 void BlockLayout::OpenPreformatted(Frame& frame, const OpenElement& element, Margin margin) {
-  if (!OpenBlock(frame, element, margin)) return;
+  if (InCell()) {
+    // Code in a cell keeps its lines too: they stand between the row's lines, and the row
+    // goes on on a line after them.
+    EndParagraph();
+    frame.margin = Margin::kLine;
+    cell_content_pending_ = false;
+  } else if (!OpenBlock(frame, element, margin)) {
+    return;
+  }
   frame.pre = true;
   drop_line_feed_ = element.element == Element::kXmp || element.element == Element::kPlaintext;
 }

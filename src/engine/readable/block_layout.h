@@ -40,7 +40,8 @@ struct LayoutSettings {
 // - hr a rule of "─" across the width; img its alt text; form controls as InputText shows them,
 //   a button's label and a select's chosen option in brackets.
 // - A table row a line, its cells with something to show separated by " | ", the blocks inside
-//   a cell run together with spaces; a caption a line of its own.
+//   a cell run together with spaces, but a pre's, which keeps its lines between the row's;
+//   a caption a line of its own.
 // - /C: the lines of center and of blocks with align=center or align=middle centred.
 // - ruby text in parentheses after its base; rp left out.
 class BlockLayout final : public ShownContentSink {
