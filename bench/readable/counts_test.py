@@ -100,6 +100,14 @@ class CountsTest(unittest.TestCase):
             ("with the alt text of its image", page, "", "Big Title\nCopy icon me", 2, 3),
             ("run into a paragraph", page, "", "Big Title text\nCopy me text", 0, 3),
         ], "headings")
+        glued = "<h1>Keyword pub<button><img alt='Copy path'></button></h1>"
+        self.Check([
+            ("the alt run into the word before it", glued, "", "Keyword pubCopy path", 1, 1),
+            ("the alt set apart in a control's brackets", glued, "", "Keyword pub[Copy path]",
+             1, 1),
+            ("without the alt", glued, "", "Keyword pub", 1, 1),
+            ("a word more", glued, "", "Keyword pub Copy path here", 0, 1),
+        ], "headings")
 
     def testLinesWithinTheWidth(self):
         page = "<pre>" + "x = " * 12 + "</pre>"
