@@ -356,6 +356,12 @@ TEST(BlockLayoutTest, Tables) {
        30,
        false,
        {"a | b", "x  y", "  z", "c | d", "p", "q"}},
+      {"a list in a cell keeps its items on lines of their own",
+       "<table><tr><td>a</td><td>b<ul><li>x</li><li><p>y</p><p>z</p></li></ul>c</td><td>d</td></tr>"
+       "<tr><td><ol><li>p</li></ol></td><td>q</td></tr></table>",
+       30,
+       false,
+       {"a | b", "  \u2219 x", "", "  \u2219 y", "", "    z", "", "c | d", " 1. p", "q"}},
       {"a cell showing only an image",
        "<table><tr><td>a</td><td><img alt=pic></td></tr></table>",
        30,

@@ -63,6 +63,7 @@ void BlockLayout::Open(const OpenElement& element) {
   frame.element = element.element;
   frame.margin = Margin::kInline;
   frame.heading = frame.cell = frame.pre = false;
+  frame.cells_lifted = 0;
   drop_line_feed_ = false;
   if (!frame.hidden) OpenByElement(frame, element);
   frames_.push_back(frame);
@@ -258,6 +259,18 @@ void BlockLayout::CloseByElement(const Frame& frame) {
     case Element::kListItem:
       breaker_.ClearMarker();  // an item that showed nothing: no marker alone
       break;
+    case Element::kMenu:
+    case Element::kUnorderedList:
+    case Element::kOrderedList:
+      if (frame.cells_lifted != 0) {
+        // The row goes on on a line after the list, with no rule before it.
+        CloseBlock(frame);
+        cell_depth_ = frame.cells_lifted;
+        cell_content_pending_ = true;
+        row_has_content_ = false;
+        return;
+      }
+      break;
     case Element::kTableHeaderCell:
     case Element::kTableDataCell:
       if (frame.cell) cell_content_pending_ = false;
@@ -360,7 +373,17 @@ void BlockLayout::CloseTitle() {
 
 void BlockLayout::OpenList(Frame& frame, const OpenElement& element) {
   const Margin margin = frame.list_level > 0 ? Margin::kLine : Margin::kBlank;
-  if (!OpenBlock(frame, element, margin)) return;
+  if (InCell()) {
+    // A list in a cell keeps its items on lines of their own, between the row's lines: the
+    // cells around it are left until it ends.
+    EndParagraph();
+    frame.cells_lifted = cell_depth_;
+    cell_depth_ = 0;
+    cell_content_pending_ = false;
+    frame.margin = Margin::kLine;
+  } else if (!OpenBlock(frame, element, margin)) {
+    return;
+  }
   // A list that is an item's first content starts on the line after the item's marker, so
   // that its own items' lines begin with their own markers and text.
   if (pre_depth_ == 0 && breaker_.MarkerPending()) breaker_.EndLine();

@@ -40,7 +40,8 @@ struct LayoutSettings {
 // - hr a rule of "─" across the width; img its alt text; form controls as InputText shows them,
 //   a button's label and a select's chosen option in brackets.
 // - A table row a line, its cells with something to show separated by " | ", the blocks inside
-//   a cell run together with spaces, but a pre's, which keeps its lines between the row's;
+//   a cell run together with spaces, but a pre's and a list's, which keep their lines
+//   between the row's;
 //   a caption a line of its own.
 // - /C: the lines of center and of blocks with align=center or align=middle centred.
 // - ruby text in parentheses after its base; rp left out.
@@ -76,6 +77,7 @@ class BlockLayout final : public ShownContentSink {
     bool heading = false;  // the outermost heading open: it draws the underline
     bool cell = false;     // the outermost table cell open
     bool pre = false;      // laid out line for line
+    int cells_lifted = 0;  // a list in a cell: the cells around it, left until it ends
     // Lists: the depth among lists, and the numbers of an ol.
     int list_level = 0;
     int list_index = -1;  // of the nearest list frame around, or -1
