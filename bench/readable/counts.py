@@ -144,23 +144,33 @@ class TreeFacts:
         self.item_words = []
         self.headings = []
         self.cell_starts = set()
-        self.Walk(root, hidden=False, in_pre=False, in_cell=False)
+        self.Walk(root, hidden=False, in_pre=False, in_cell=False, unshown=False)
 
-    def Walk(self, element, hidden, in_pre, in_cell):
+    def Walk(self, element, hidden, in_pre, in_cell, unshown):
+        """`unshown`: inside an element the browser does not show (a hidden attribute, a
+        closed details but for its summary), whose pre lines, items and headings are not
+        counted; its words are words of the page all the same."""
         name = LocalName(element)
         hidden = hidden or name in kHidden
+        unshown = unshown or (bool(name) and element.get("hidden") is not None)
         words = self.hidden_words if hidden else self.other_words
         if not hidden:
             for attribute in kLabelAttributes:
                 words.update(Words(element.get(attribute) or ""))
-            self.Note(element, name, in_pre)
+            if not unshown:
+                self.Note(element, name, in_pre)
             in_cell = in_cell or name in ("td", "th")
             if in_cell:
                 self.NoteCell(element)
         if name:
             words.update(Words(element.text or ""))
+        closed = name == "details" and element.get("open") is None
+        summary_seen = False
         for child in element:
-            self.Walk(child, hidden, in_pre or name == "pre", in_cell)
+            is_summary = LocalName(child) == "summary" and not summary_seen
+            summary_seen = summary_seen or is_summary
+            self.Walk(child, hidden, in_pre or name == "pre", in_cell,
+                      unshown or (closed and not is_summary))
             words.update(Words(child.tail or ""))
 
     def NoteCell(self, element):

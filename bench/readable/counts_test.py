@@ -108,6 +108,14 @@ class CountsTest(unittest.TestCase):
             ("without the alt", glued, "", "Keyword pub", 1, 1),
             ("a word more", glued, "", "Keyword pub Copy path here", 0, 1),
         ], "headings")
+        # What the browser does not show is not asked of the text.
+        unshown = ("<details><summary><h3>Shown</h3></summary><h4>Folded</h4></details>"
+                   "<details open><h4>Open</h4></details><div hidden><h2>Hidden</h2></div>")
+        self.Check([
+            ("as the browser shows it", unshown, "", "Shown\nOpen", 2, 2),
+            ("everything shown", unshown, "", "Shown\nFolded\nOpen\nHidden", 2, 2),
+            ("the summary missing", unshown, "", "Open", 1, 2),
+        ], "headings")
 
     def testLinesWithinTheWidth(self):
         page = "<pre>" + "x = " * 12 + "</pre>"
