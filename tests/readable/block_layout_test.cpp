@@ -283,6 +283,11 @@ TEST(BlockLayoutTest, PreformattedText) {
 
 TEST(BlockLayoutTest, RulesImagesAndFormControls) {
   ExpectLayouts({
+      {"a drawing's text elements a line each, a text element outside one inline",
+       "<p>see <svg><text>WITH</text><g><text>RECURSIVE</text></g></svg> and <text>x</text></p>",
+       30,
+       false,
+       {"see", "WITH", "RECURSIVE", "and x"}},
       {"a rule across the width",
        "<p>a</p><hr><p>b</p>",
        30,

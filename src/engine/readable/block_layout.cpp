@@ -117,6 +117,9 @@ void BlockLayout::End() {
 void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {
   switch (element.element) {
     case Element::kOther:
+      // A drawing's text stands where the drawing places it, apart from the rest: a line.
+      if (element.foreign && element.name == "text") OpenBlock(frame, element, Margin::kLine);
+      return;
     case Element::kAnchor:
     case Element::kRuby:
     case Element::kTableHead:

@@ -45,6 +45,7 @@ struct LayoutSettings {
 //   a caption a line of its own.
 // - /C: the lines of center and of blocks with align=center or align=middle centred.
 // - ruby text in parentheses after its base; rp left out.
+// - An SVG text element a line of its own.
 class BlockLayout final : public ShownContentSink {
  public:
   BlockLayout(const LayoutSettings& settings, engine::LineSink& lines);
