@@ -367,6 +367,26 @@ TEST(BlockLayoutTest, Tables) {
        30,
        false,
        {"a | b", "  \u2219 x", "", "  \u2219 y", "", "    z", "", "c | d", " 1. p", "q"}},
+      {"from a heading in a cell on, the cell lays out the page",
+       "<table><tr><td>nav</td><td>a<h2>Title</h2><p>x</p>"
+       "<table><tr><td>k</td><td>v</td></tr></table></td><td>z</td></tr>"
+       "<tr><td>b</td><td>c</td></tr></table>",
+       30,
+       false,
+       {"nav | a", "", "Title", "\u2500\u2500\u2500\u2500\u2500", "", "x", "", "k | v", "", "z",
+        "b | c"}},
+      {"a heading in a table in a cell: the outer cell lays out the page",
+       "<table><tr><td>a<table><tr><td><h3>H</h3>p</td><td>q</td></tr></table></td>"
+       "<td>r</td></tr><tr><td>s</td><td>t</td></tr></table>",
+       30,
+       false,
+       {"a", "", "H", "", "p | q", "r", "s | t"}},
+      {"a heading in a table in a cell laying out the page",
+       "<table><tr><td><h1>T</h1><table><tr><td>x</td><td><h3>H</h3>p</td><td>q</td></tr>"
+       "</table></td><td>r</td></tr></table>",
+       30,
+       false,
+       {"T", "\u2550", "", "x", "", "H", "", "p", "q", "", "r"}},
       {"a cell showing only an image",
        "<table><tr><td>a</td><td><img alt=pic></td></tr></table>",
        30,

@@ -64,6 +64,7 @@ void BlockLayout::Open(const OpenElement& element) {
   frame.margin = Margin::kInline;
   frame.heading = frame.cell = frame.pre = false;
   frame.cells_lifted = 0;
+  frame.cell_lifted = false;
   drop_line_feed_ = false;
   if (!frame.hidden) OpenByElement(frame, element);
   frames_.push_back(frame);
@@ -277,6 +278,12 @@ void BlockLayout::CloseByElement(const Frame& frame) {
     case Element::kTableHeaderCell:
     case Element::kTableDataCell:
       if (frame.cell) cell_content_pending_ = false;
+      if (frame.cell_lifted) {
+        // The row goes on on a line after the cell's blocks, with no rule before it.
+        EndParagraph();
+        cell_depth_ = 1;  // as it was when the cell opened: Close counts it out
+        row_has_content_ = false;
+      }
       break;
     case Element::kPre:
     case Element::kListing:
@@ -337,6 +344,7 @@ void BlockLayout::CloseBlock(const Frame& frame) {
 }
 
 void BlockLayout::OpenHeading(Frame& frame, const OpenElement& element) {
+  if (InCell()) LiftCell();
   if (!OpenBlock(frame, element, Margin::kBlank)) return;
   if (std::ranges::none_of(frames_, [](const Frame& f) { return f.heading; })) {
     frame.heading = true;
@@ -445,6 +453,17 @@ void BlockLayout::OpenPreformatted(Frame& frame, const OpenElement& element, Mar
   }
   frame.pre = true;
   drop_line_feed_ = element.element == Element::kXmp || element.element == Element::kPlaintext;
+}
+
+void BlockLayout::LiftCell() {
+  // The innermost cell counted: an outer one may have been lifted already.
+  const auto cell =
+      std::ranges::find_if(frames_.rbegin(), frames_.rend(), [](const Frame& f) { return f.cell; });
+  if (cell == frames_.rend()) return;
+  EndParagraph();
+  cell->cell_lifted = true;
+  cell_depth_ = 0;
+  cell_content_pending_ = false;
 }
 
 void BlockLayout::OpenRow(Frame& frame) {

@@ -41,7 +41,8 @@ struct LayoutSettings {
 //   a button's label and a select's chosen option in brackets.
 // - A table row a line, its cells with something to show separated by " | ", the blocks inside
 //   a cell run together with spaces, but a pre's and a list's, which keep their lines
-//   between the row's;
+//   between the row's; from a heading in a cell on, the cell lays out the page: its blocks
+//   are laid out as outside any table;
 //   a caption a line of its own.
 // - /C: the lines of center and of blocks with align=center or align=middle centred.
 // - ruby text in parentheses after its base; rp left out.
@@ -74,11 +75,12 @@ class BlockLayout final : public ShownContentSink {
     Margin margin = Margin::kInline;
     int indent = 0;
     bool centred = false;
-    bool hidden = false;   // nothing inside is shown
-    bool heading = false;  // the outermost heading open: it draws the underline
-    bool cell = false;     // the outermost table cell open
-    bool pre = false;      // laid out line for line
-    int cells_lifted = 0;  // a list in a cell: the cells around it, left until it ends
+    bool hidden = false;       // nothing inside is shown
+    bool heading = false;      // the outermost heading open: it draws the underline
+    bool cell = false;         // the outermost table cell open
+    bool pre = false;          // laid out line for line
+    int cells_lifted = 0;      // a list in a cell: the cells around it, left until it ends
+    bool cell_lifted = false;  // a cell laying out the page: its blocks as outside a table
     // Lists: the depth among lists, and the numbers of an ol.
     int list_level = 0;
     int list_index = -1;  // of the nearest list frame around, or -1
@@ -101,6 +103,9 @@ class BlockLayout final : public ShownContentSink {
   void OpenList(Frame& frame, const OpenElement& element);
   void OpenListItem(Frame& frame, const OpenElement& element);
   void OpenPreformatted(Frame& frame, const OpenElement& element, Margin margin);
+  // A heading in a cell: the cell lays out the page rather than holding data, so its blocks
+  // from there on are laid out as outside any table.
+  void LiftCell();
   void OpenRow(Frame& frame);
   void OpenCell(Frame& frame);
   void OpenOption(const OpenElement& element);
