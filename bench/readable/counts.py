@@ -29,7 +29,8 @@ then scored by the same rules whatever made it:
             own is left to that list's items                                       >= 90%
   headings  h1-h6 whose words are exactly the words of one line of the text, or of
             consecutive lines when a long heading wraps; the words with the alt text of
-            its images, as a text-mode browser shows them, count as well           >= 90%
+            its images, as a text-mode browser shows them (run into the text beside
+            them or set apart from it), count as well                               >= 90%
   width     lines of at most the width in terminal columns, but for lines of a pre and
             unbreakable ones (no space after their indentation)                     100%
 
@@ -100,10 +101,12 @@ class Stop(Exception):
     pass
 
 
-def ElementText(element, with_alt=False, stop_at=()):
+def ElementText(element, with_alt=False, stop_at=(), alt_apart=False):
     """The text of `element` as a browser lays it out: a br is a line end, script, style and
     template give nothing, and an img gives its alt text when `with_alt` (as a text-mode
-    browser shows it). The text ends at the first descendant named in `stop_at`."""
+    browser shows it: run into the text beside it, or set apart from it with `alt_apart`, as
+    one that marks an image or a button around it does). The text ends at the first
+    descendant named in `stop_at`."""
     parts = []
 
     def Add(node):
@@ -115,7 +118,8 @@ def ElementText(element, with_alt=False, stop_at=()):
         if name == "br":
             parts.append("\n")
         elif name == "img" and with_alt:
-            parts.append(node.get("alt") or "")
+            alt = node.get("alt") or ""
+            parts.append(f" {alt} " if alt_apart else alt)
         parts.append(node.text or "")
         for child in node:
             Add(child)
@@ -140,23 +144,33 @@ class TreeFacts:
         self.item_words = []
         self.headings = []
         self.cell_starts = set()
-        self.Walk(root, hidden=False, in_pre=False, in_cell=False)
+        self.Walk(root, hidden=False, in_pre=False, in_cell=False, unshown=False)
 
-    def Walk(self, element, hidden, in_pre, in_cell):
+    def Walk(self, element, hidden, in_pre, in_cell, unshown):
+        """`unshown`: inside an element the browser does not show (a hidden attribute, a
+        closed details but for its summary), whose pre lines, items and headings are not
+        counted; its words are words of the page all the same."""
         name = LocalName(element)
         hidden = hidden or name in kHidden
+        unshown = unshown or (bool(name) and element.get("hidden") is not None)
         words = self.hidden_words if hidden else self.other_words
         if not hidden:
             for attribute in kLabelAttributes:
                 words.update(Words(element.get(attribute) or ""))
-            self.Note(element, name, in_pre)
+            if not unshown:
+                self.Note(element, name, in_pre)
             in_cell = in_cell or name in ("td", "th")
             if in_cell:
                 self.NoteCell(element)
         if name:
             words.update(Words(element.text or ""))
+        closed = name == "details" and element.get("open") is None
+        summary_seen = False
         for child in element:
-            self.Walk(child, hidden, in_pre or name == "pre", in_cell)
+            is_summary = LocalName(child) == "summary" and not summary_seen
+            summary_seen = summary_seen or is_summary
+            self.Walk(child, hidden, in_pre or name == "pre", in_cell,
+                      unshown or (closed and not is_summary))
             words.update(Words(child.tail or ""))
 
     def NoteCell(self, element):
@@ -177,7 +191,8 @@ class TreeFacts:
             first = Words(ElementText(element, stop_at=kLists))[:1]
             self.item_words.extend(first)
         elif name in kHeadings:
-            forms = [Words(ElementText(element)), Words(ElementText(element, with_alt=True))]
+            forms = [Words(ElementText(element)), Words(ElementText(element, with_alt=True)),
+                     Words(ElementText(element, with_alt=True, alt_apart=True))]
             if forms[0] or forms[1]:
                 self.headings.append(forms)
 
@@ -189,6 +204,7 @@ class PageFacts:
     pre_lines: list
     item_words: list
     headings: list       # each as its words without and with the alt text of its images
+                         # (run into the text, and set apart)
     cell_starts: list    # first words of the lines that may begin inside a table cell
 
     @staticmethod

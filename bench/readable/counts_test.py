@@ -100,6 +100,22 @@ class CountsTest(unittest.TestCase):
             ("with the alt text of its image", page, "", "Big Title\nCopy icon me", 2, 3),
             ("run into a paragraph", page, "", "Big Title text\nCopy me text", 0, 3),
         ], "headings")
+        glued = "<h1>Keyword pub<button><img alt='Copy path'></button></h1>"
+        self.Check([
+            ("the alt run into the word before it", glued, "", "Keyword pubCopy path", 1, 1),
+            ("the alt set apart in a control's brackets", glued, "", "Keyword pub[Copy path]",
+             1, 1),
+            ("without the alt", glued, "", "Keyword pub", 1, 1),
+            ("a word more", glued, "", "Keyword pub Copy path here", 0, 1),
+        ], "headings")
+        # What the browser does not show is not asked of the text.
+        unshown = ("<details><summary><h3>Shown</h3></summary><h4>Folded</h4></details>"
+                   "<details open><h4>Open</h4></details><div hidden><h2>Hidden</h2></div>")
+        self.Check([
+            ("as the browser shows it", unshown, "", "Shown\nOpen", 2, 2),
+            ("everything shown", unshown, "", "Shown\nFolded\nOpen\nHidden", 2, 2),
+            ("the summary missing", unshown, "", "Open", 1, 2),
+        ], "headings")
 
     def testLinesWithinTheWidth(self):
         page = "<pre>" + "x = " * 12 + "</pre>"

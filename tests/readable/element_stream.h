@@ -34,9 +34,9 @@ class LineCollector : public engine::LineSink {
 
 // Plays an element stream written as tags to `sink`, as the tree rules would hand it over:
 // "<name attr=value attr='two words' attr>" opens (the name through ElementNamed), "</name>"
-// closes, br, wbr, img, input, hr and col close right after they open, and everything else is
-// text as it stands (no references). `piece` > 0 hands each text over in pieces of that many
-// characters; End() follows the last.
+// closes, br, wbr, img, input, hr and col close right after they open, an svg and what it
+// holds are foreign, and everything else is text as it stands (no references). `piece` > 0
+// hands each text over in pieces of that many characters; End() follows the last.
 inline void PlayStream(std::string_view stream, ShownContentSink& sink, std::size_t piece = 0) {
   const auto text = [&](std::string_view run) {
     if (piece == 0) {
@@ -53,6 +53,7 @@ inline void PlayStream(std::string_view stream, ShownContentSink& sink, std::siz
       run.remove_prefix(end);
     }
   };
+  int foreign_depth = 0;
   while (!stream.empty()) {
     const std::size_t open = stream.find('<');
     text(stream.substr(0, open));
@@ -61,6 +62,7 @@ inline void PlayStream(std::string_view stream, ShownContentSink& sink, std::siz
     std::string_view tag = stream.substr(open + 1, close - open - 1);
     stream.remove_prefix(close + 1);
     if (tag.front() == '/') {
+      if (foreign_depth > 0) --foreign_depth;
       sink.Close(ElementNamed(tag.substr(1)));
       continue;
     }
@@ -89,9 +91,12 @@ inline void PlayStream(std::string_view stream, ShownContentSink& sink, std::siz
     std::vector<Attribute> attributes;
     for (std::size_t i = 0; i < names.size(); ++i) attributes.push_back({names[i], values[i]});
     const Element element = ElementNamed(name);
-    sink.Open({element, name, attributes, false});
+    const bool foreign = foreign_depth > 0 || name == "svg";
+    sink.Open({element, name, attributes, foreign});
+    if (foreign) ++foreign_depth;
     if (name == "br" || name == "wbr" || name == "img" || name == "input" || name == "hr" ||
         name == "col") {
+      if (foreign) --foreign_depth;
       sink.Close(element);
     }
   }

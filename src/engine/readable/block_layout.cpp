@@ -69,6 +69,8 @@ void BlockLayout::Open(const OpenElement& element) {
   frame.element = element.element;
   frame.margin = Margin::kInline;
   frame.heading = frame.cell = frame.pre = false;
+  frame.cells_lifted = 0;
+  frame.cell_lifted = false;
   drop_line_feed_ = false;
   if (!frame.hidden) OpenByElement(frame, element);
   frames_.push_back(frame);
@@ -153,6 +155,9 @@ void BlockLayout::End() {
 void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {
   switch (element.element) {
     case Element::kOther:
+      // A drawing's text stands where the drawing places it, apart from the rest: a line.
+      if (element.foreign && element.name == "text") OpenBlock(frame, element, Margin::kLine);
+      return;
     case Element::kAnchor:
     case Element::kRuby:
     case Element::kTableHead:
@@ -300,9 +305,38 @@ void BlockLayout::CloseByElement(const Frame& frame) {
     case Element::kListItem:
       breaker_.ClearMarker();  // an item that showed nothing: no marker alone
       break;
+    case Element::kMenu:
+    case Element::kUnorderedList:
+    case Element::kOrderedList:
+      if (frame.cells_lifted != 0) {
+        // The row goes on on a line after the list, with no rule before it.
+        CloseBlock(frame);
+        cell_depth_ = frame.cells_lifted;
+        cell_content_pending_ = true;
+        row_has_content_ = false;
+        return;
+      }
+      break;
     case Element::kTableHeaderCell:
     case Element::kTableDataCell:
       if (frame.cell) cell_content_pending_ = false;
+      if (frame.cell_lifted) {
+        // The row goes on on a line after the cell's blocks, with no rule before it.
+        EndParagraph();
+        cell_depth_ = 1;  // as it was when the cell opened: Close counts it out
+        row_has_content_ = false;
+      }
+      break;
+    case Element::kPre:
+    case Element::kListing:
+    case Element::kPlaintext:
+    case Element::kXmp:
+    case Element::kTextarea:
+      // After a pre in a cell, the row's text begins a line again, with no rule before it.
+      if (frame.pre && InCell()) {
+        cell_content_pending_ = true;
+        row_has_content_ = false;
+      }
       break;
     default:
       break;
@@ -383,6 +417,7 @@ void BlockLayout::CloseBlock(const Frame& frame) {
 }
 
 void BlockLayout::OpenHeading(Frame& frame, const OpenElement& element) {
+  if (InCell()) LiftCell();
   if (!OpenBlock(frame, element, Margin::kBlank)) return;
   if (!heading_open_) {
     heading_open_ = frame.heading = true;
@@ -424,8 +459,21 @@ void BlockLayout::CloseTitle() {
 
 void BlockLayout::OpenList(Frame& frame, const OpenElement& element) {
   const Margin margin = frame.in_list ? Margin::kLine : Margin::kBlank;
-  if (!OpenBlock(frame, element, margin)) return;
+  if (InCell()) {
+    // A list in a cell keeps its items on lines of their own, between the row's lines: the
+    // cells around it are left until it ends.
+    EndParagraph();
+    frame.cells_lifted = cell_depth_;
+    cell_depth_ = 0;
+    cell_content_pending_ = false;
+    frame.margin = Margin::kLine;
+  } else if (!OpenBlock(frame, element, margin)) {
+    return;
+  }
   frame.in_list = true;
+  // A list that is an item's first content starts on the line after the item's marker, so
+  // that its own items' lines begin with their own markers and text.
+  if (pre_depth_ == 0 && breaker_.MarkerPending()) breaker_.EndLine();
   frame.list_level += 1;
   frame.list_index = static_cast<int>(frames_.size());  // where this frame will stand
   frame.indent += kIndentStep;
@@ -472,9 +520,28 @@ void BlockLayout::OpenListItem(Frame& frame, const OpenElement& element) {
 }
 
 void BlockLayout::OpenPreformatted(Frame& frame, const OpenElement& element, Margin margin) {
-  if (!OpenBlock(frame, element, margin)) return;
+  if (InCell()) {
+    // Code in a cell keeps its lines too: they stand between the row's lines, and the row
+    // goes on on a line after them.
+    EndParagraph();
+    frame.margin = Margin::kLine;
+    cell_content_pending_ = false;
+  } else if (!OpenBlock(frame, element, margin)) {
+    return;
+  }
   frame.pre = true;
   drop_line_feed_ = element.element == Element::kXmp || element.element == Element::kPlaintext;
+}
+
+void BlockLayout::LiftCell() {
+  // The innermost cell counted: an outer one may have been lifted already.
+  const auto cell =
+      std::ranges::find_if(frames_.rbegin(), frames_.rend(), [](const Frame& f) { return f.cell; });
+  if (cell == frames_.rend()) return;
+  EndParagraph();
+  cell->cell_lifted = true;
+  cell_depth_ = 0;
+  cell_content_pending_ = false;
 }
 
 void BlockLayout::OpenRow(Frame& frame) {

@@ -32,9 +32,10 @@ struct LayoutSettings {
 // - The first title: its own paragraph, then an empty line.
 // - h1 underlined with "═", h2 with "─", as wide as the heading's widest line.
 // - Lists indented 4 columns a level, the marker (BulletOfLevel, or the number) ending one
-//   space before the item's text; a wrapped item hangs under its first word. dd, blockquote and
-//   figure indented 4. Indents stop where 20 columns would be left. A reversed ol without a
-//   start counts down from its number of items: its content is held back until it ends (up to
+//   space before the item's text; a wrapped item hangs under its first word. An item whose
+//   first content is a list has its marker on a line of its own. dd, blockquote and figure
+//   indented 4. Indents stop where 20 columns would be left. A reversed ol without a start
+//   counts down from its number of items: its content is held back until it ends (up to
 //   ShownContentRecording::kMaxBytes; a longer one counts up from 1).
 // - pre, listing, plaintext, textarea, xmp line for line (PreformattedLines). The tree rules
 //   drop the line feed right after a pre, listing or textarea start tag, as the Standard's tree
@@ -42,9 +43,13 @@ struct LayoutSettings {
 // - hr a rule of "─" across the width; img its alt text; form controls as InputText shows them,
 //   a button's label and a select's chosen option in brackets.
 // - A table row a line, its cells with something to show separated by " | ", the blocks inside
-//   a cell run together with spaces; a caption a line of its own.
+//   a cell run together with spaces, but a pre's and a list's, which keep their lines
+//   between the row's; from a heading in a cell on, the cell lays out the page: its blocks
+//   are laid out as outside any table;
+//   a caption a line of its own.
 // - /C: the lines of center and of blocks with align=center or align=middle centred.
 // - ruby text in parentheses after its base; rp left out.
+// - An SVG text element a line of its own.
 class BlockLayout final : public ShownContentSink {
  public:
   BlockLayout(const LayoutSettings& settings, engine::LineSink& lines);
@@ -77,10 +82,12 @@ class BlockLayout final : public ShownContentSink {
     Margin margin = Margin::kInline;
     int indent = 0;
     bool centred = false;
-    bool hidden = false;   // nothing inside is shown
-    bool heading = false;  // the outermost heading open: it draws the underline
-    bool cell = false;     // the outermost table cell open
-    bool pre = false;      // laid out line for line
+    bool hidden = false;       // nothing inside is shown
+    bool heading = false;      // the outermost heading open: it draws the underline
+    bool cell = false;         // the outermost table cell open
+    bool pre = false;          // laid out line for line
+    int cells_lifted = 0;      // a list in a cell: the cells around it, left until it ends
+    bool cell_lifted = false;  // a cell laying out the page: its blocks as outside a table
     // Lists: the depth among lists, and the numbers of an ol.
     int list_level = 0;
     bool in_list = false;  // inside a ul, ol, menu or dl
@@ -104,6 +111,9 @@ class BlockLayout final : public ShownContentSink {
   void OpenList(Frame& frame, const OpenElement& element);
   void OpenListItem(Frame& frame, const OpenElement& element);
   void OpenPreformatted(Frame& frame, const OpenElement& element, Margin margin);
+  // A heading in a cell: the cell lays out the page rather than holding data, so its blocks
+  // from there on are laid out as outside any table.
+  void LiftCell();
   void OpenRow(Frame& frame);
   void OpenCell(Frame& frame);
   void OpenOption(const OpenElement& element);
