@@ -48,6 +48,21 @@ template <typename WordStops, typename IsStop>
 template <unsigned char... kStops>
 [[gnu::always_inline]] inline const unsigned char* FindFirstOf(const unsigned char* p,
                                                                const unsigned char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Sixteen bytes at a time first, compared whole (the compiler's vectors: one compare of
+    // each stop and no carries to mend, where a word of eight takes four steps a stop).
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    while (end - p >= 16) {
+      Bytes bytes;
+      std::memcpy(&bytes, p, 16);
+      const auto hits = ((bytes == (Bytes{} + kStops)) | ...);
+      std::uint64_t halves[2];
+      std::memcpy(halves, &hits, 16);
+      if (halves[0] != 0) return p + std::countr_zero(halves[0]) / 8;
+      if (halves[1] != 0) return p + 8 + std::countr_zero(halves[1]) / 8;
+      p += 16;
+    }
+  }
   return FindFirstByWords(
       p, end, [](std::uint64_t word) { return StopsInWord<kStops...>(word); },
       [](unsigned char b) { return ((b == kStops) || ...); });

@@ -156,25 +156,34 @@ constexpr std::size_t Bucket(std::string_view name) {
          kBuckets;
 }
 
-struct TagTable {
+// Built at compile time: a lookup pays no guard of a static built on first use.
+constexpr auto kBucketTags = [] {
   std::array<Tag, kBuckets> tags{};
-  std::array<Element, static_cast<std::size_t>(Tag::kXmp) + 1> elements{};
-};
-
-const TagTable& Table() {
-  static const TagTable table = [] {
-    TagTable built;
-    for (const auto& [name, tag] : kTags) {
-      std::size_t bucket = Bucket(name);
-      while (built.tags[bucket] != Tag::kUnknown) {
-        bucket = (bucket + 1) % kBuckets;
-      }
-      built.tags[bucket] = tag;
-      built.elements[static_cast<std::size_t>(tag)] = ElementNamed(name);
+  for (const auto& [name, tag] : kTags) {
+    std::size_t bucket = Bucket(name);
+    while (tags[bucket] != Tag::kUnknown) {
+      bucket = (bucket + 1) % kBuckets;
     }
-    return built;
-  }();
-  return table;
+    tags[bucket] = tag;
+  }
+  return tags;
+}();
+
+constexpr auto kNamesByTag = [] {
+  std::array<std::string_view, static_cast<std::size_t>(Tag::kXmp) + 1> by_tag{};
+  for (const auto& [name, tag] : kTags) {
+    by_tag[static_cast<std::size_t>(tag)] = name;
+  }
+  return by_tag;
+}();
+
+// A byte loop: the names are too short for a call of memcmp to pay.
+constexpr bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -183,28 +192,27 @@ Tag TagNamed(std::string_view name) {
   if (name.empty() || name.size() > kLongestName) {
     return Tag::kUnknown;
   }
-  const TagTable& table = Table();
   for (std::size_t bucket = Bucket(name);; bucket = (bucket + 1) % kBuckets) {
-    const Tag tag = table.tags[bucket];
-    if (tag == Tag::kUnknown || TagName(tag) == name) {
+    const Tag tag = kBucketTags[bucket];
+    if (tag == Tag::kUnknown || SameName(kNamesByTag[static_cast<std::size_t>(tag)], name)) {
       return tag;
     }
   }
 }
 
 Element ElementOf(Tag tag) {
-  return Table().elements[static_cast<std::size_t>(tag)];
-}
-
-std::string_view TagName(Tag tag) {
-  static const auto names = [] {
-    std::array<std::string_view, static_cast<std::size_t>(Tag::kXmp) + 1> by_tag{};
+  static const auto elements = [] {
+    std::array<Element, static_cast<std::size_t>(Tag::kXmp) + 1> by_tag{};
     for (const auto& [name, t] : kTags) {
-      by_tag[static_cast<std::size_t>(t)] = name;
+      by_tag[static_cast<std::size_t>(t)] = ElementNamed(name);
     }
     return by_tag;
   }();
-  return names[static_cast<std::size_t>(tag)];
+  return elements[static_cast<std::size_t>(tag)];
+}
+
+std::string_view TagName(Tag tag) {
+  return kNamesByTag[static_cast<std::size_t>(tag)];
 }
 
 bool IsSpecial(Tag tag, Namespace ns) {
