@@ -510,6 +510,17 @@ void TreeBuilder::AdoptionAgency(const Tok& tok) {
     open_.Pop();
     return;
   }
+  // The common case, a formatting element closed where it is the current node and the last
+  // entry listed: nothing to adopt, it is popped and unlisted as the first pass would.
+  if (formatting_.Size() > 0 && open_.CurrentIs(tok.tag)) {
+    const std::size_t last = formatting_.Size() - 1;
+    const FormattingElements::Entry& entry = formatting_.At(last);
+    if (!entry.marker && entry.tag == tok.tag && entry.node_id == open_.Current().id) {
+      open_.Pop();
+      formatting_.Erase(last);
+      return;
+    }
+  }
   for (int outer = 0; outer < 8; ++outer) {
     bool done = false;
     if (!AdoptOnce(tok.tag, done)) {
