@@ -37,7 +37,13 @@ void TreeBuilder::Take(const Token& token) {
     return;
   }
   const Tok tok{token, tag ? TagNamed(token.name) : Tag::kUnknown};
-  Dispatch(tok);
+  // Most tokens come in the body with an HTML element current: straight to the body's rules.
+  if (mode_ == Mode::kInBody && token.kind != TokenKind::kEndOfFile && !open_.Empty() &&
+      open_.Current().ns == Namespace::kHtml) {
+    InBody(tok);
+  } else {
+    Dispatch(tok);
+  }
   UpdateCdata();
 }
 
