@@ -66,6 +66,10 @@ std::size_t FormattingElements::FindNode(std::uint32_t node_id) const {
 }
 
 void FormattingElements::Erase(std::size_t index) {
+  if (index + 1 == size_) {
+    --size_;  // the last entry, as a formatting element closed in order leaves it
+    return;
+  }
   // The erased entry goes to the end of those in use, its buffer kept for the next one.
   std::rotate(entries_.begin() + static_cast<std::ptrdiff_t>(index),
               entries_.begin() + static_cast<std::ptrdiff_t>(index) + 1,
