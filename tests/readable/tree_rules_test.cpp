@@ -255,6 +255,13 @@ TEST(TreeRulesTest, FormattingElements) {
        "<html><body><p></p>c</body></html>"},
       {"three alike at most are reopened", "<p><b><b><b><b>x</p>y",
        "<html><body><p><b><b><b><b>x</b></b></b></b></p><b><b><b>y</b></b></b></body></html>"},
+      {"alike closed in order", "<b><b>a</b>b</b>c", "<html><body><b><b>a</b>b</b>c</body></html>"},
+      {"the current element closed while a later entry waits to be reopened", "<b><p><i>x</p></b>y",
+       "<html><body><b><p><i>x</i></p></b><i>y</i></body></html>"},
+      {"a reopened element closed in order", "<i><b>a</i>b</b>c",
+       "<html><body><i><b>a</b></i><b>b</b>c</body></html>"},
+      {"an end tag past a marker is ignored", "<b>a<marquee>b</b>c</marquee>d</b>e",
+       "<html><body><b>a<marquee>bc</marquee>d</b>e</body></html>"},
   };
   ExpectRows(rows);
 }
