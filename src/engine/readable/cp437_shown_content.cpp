@@ -78,7 +78,7 @@ void AppendForm(char32_t c, std::string_view utf8, std::string& out) {
     return;
   }
   const text::Cp437Form form = text::Cp437FormOf(c);
-  if (form.View() == "?") {
+  if (form.length == 1 && form.bytes[0] == '?') {
     // An ideograph the code page lacks still lets a line break beside it, as it did.
     switch (BreakClassOf(c)) {
       case BreakClass::kIdeographic:
