@@ -3,8 +3,10 @@
 #include <utf8proc.h>
 
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <optional>
 
 #include "text/character_properties.h"
@@ -86,22 +88,35 @@ Cp437Form FormOutsideAscii(char32_t c) {
   return form;
 }
 
-// The forms of the Basic Multilingual Plane, found once (a few milliseconds): pages that are
-// not ASCII hold thousands of its characters.
-const Cp437Form* SmallForms() {
-  static const std::unique_ptr<Cp437Form[]> kForms = [] {
-    auto forms = std::make_unique<Cp437Form[]>(kSmallCharacters);
-    for (char32_t c = 0; c < 0x80; ++c) {
-      forms[c].length = 1;
-      forms[c].bytes[0] = static_cast<char>(c);
-    }
-    for (char32_t c = 0x80; c < kSmallCharacters; ++c) {
-      // Surrogates are no characters; a decoder never hands one over.
-      forms[c] = c >= 0xD800 && c <= 0xDFFF ? Placeholder() : FormOutsideAscii(c);
-    }
-    return forms;
-  }();
-  return kForms.get();
+// The forms of the Basic Multilingual Plane, each found the first time it is asked for and
+// kept: pages that are not ASCII hold thousands of its characters, but few of its 63,000 kinds
+// (finding them all at once would cost more than a typical page of ten megabytes). A form is
+// kept as a word, its first byte its length with kKnown set (zero: not found yet); threads
+// that find the same form at once store the same word.
+constexpr unsigned char kKnown = 0x80;
+
+std::uint64_t Packed(Cp437Form form) {
+  form.length |= kKnown;
+  return std::bit_cast<std::uint64_t>(form);
+}
+
+Cp437Form Unpacked(std::uint64_t word) {
+  auto form = std::bit_cast<Cp437Form>(word);
+  form.length = static_cast<unsigned char>(form.length & ~kKnown);
+  return form;
+}
+
+Cp437Form SmallForm(char32_t c) {
+  // Zero from the start (no guard, no work at start-up); its pages are taken as they are used.
+  static std::array<std::atomic<std::uint64_t>, kSmallCharacters> forms;
+  std::atomic<std::uint64_t>& kept = forms[c];
+  std::uint64_t word = kept.load(std::memory_order_relaxed);
+  if (word == 0) {
+    // Surrogates are no characters; a decoder never hands one over.
+    word = Packed(c >= 0xD800 && c <= 0xDFFF ? Placeholder() : FormOutsideAscii(c));
+    kept.store(word, std::memory_order_relaxed);
+  }
+  return Unpacked(word);
 }
 
 // Each byte's character in UTF-8, its length in the last of four bytes.
@@ -120,7 +135,13 @@ Utf8Table BuildUtf8Table() {
 }  // namespace
 
 Cp437Form Cp437FormOf(char32_t c) {
-  if (c < kSmallCharacters) return SmallForms()[c];
+  if (c < 0x80) {
+    Cp437Form form;
+    form.length = 1;
+    form.bytes[0] = static_cast<char>(c);
+    return form;
+  }
+  if (c < kSmallCharacters) return SmallForm(c);
   if (c > 0x10FFFF) return Placeholder();
   return FormOutsideAscii(c);
 }

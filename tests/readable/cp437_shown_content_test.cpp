@@ -129,18 +129,21 @@ TEST(Cp437ShownContentTest, EachAsciiByteAnywhereInARun) {
 TEST(Cp437ShownContentTest, AttributeValuesComeAsCodePageCharacters) {
   RecordedContent recorded;
   Cp437ShownContent content(recorded);
-  const Attribute plain[] = {{"alt", "a photo"}, {"width", "40"}};
+  // A value the layout never reads is no reason to copy: "title" comes as it is.
+  const Attribute plain[] = {{"alt", "a photo"}, {"width", "40"}, {"title", "中"}};
   content.Open({Element::kImage, "img", plain, false});
   EXPECT_EQ(recorded.opened, plain);
-  const Attribute shown[] = {
-      {"alt", "Erdős…"}, {"value", "ﬁle"}, {"src", "a.png"}, {"title", "中"}};
+  const Attribute shown[] = {{"alt", "Erdős…"}, {"value", "ﬁle"},     {"src", "a.png"},
+                             {"title", "中"},   {"align", "ｃenter"}, {"type", "Ⅰ"},
+                             {"start", "２"},   {"class", "é"}};
   content.Open({Element::kImage, "img", shown, true});
   content.Close(Element::kImage);
   content.Close(Element::kImage);
   content.End();
   EXPECT_EQ(recorded.log,
-            "open img alt=a photo width=40\n"
-            "open img alt=Erdos... value=file src=a.png title=?\u200B foreign\n"
+            "open img alt=a photo width=40 title=中\n"
+            "open img alt=Erdos... value=file src=a.png title=中 align=center type=I start=2 "
+            "class=é foreign\n"
             "close " +
                 std::to_string(static_cast<int>(Element::kImage)) + "\n" + "close " +
                 std::to_string(static_cast<int>(Element::kImage)) + "\nend\n");

@@ -89,6 +89,28 @@ TEST(ReadableConverterTest, Cp437TextIsTheUtf8TextInTheCodePage) {
   ASSERT_TRUE(cp437.ends_with("\r\n"));
 }
 
+// The values the layout reads come to it in the code page's characters, as the text does: a
+// value whose form there is ASCII acts as that ASCII (and is shown so).
+TEST(ReadableConverterTest, ValuesTheLayoutReadsAreInTheCodePage) {
+  const struct {
+    std::string_view page;
+    std::string_view ascii;
+  } kCases[] = {
+      {"<ol type=\"\u2160\"><li>a<li>b</ol>", "<ol type=\"I\"><li>a<li>b</ol>"},
+      {"<ol start=\"\uFF12\"><li>a</ol>", "<ol start=\"2\"><li>a</ol>"},
+      {"<ol><li value=\"\uFF15\">a</ol>", "<ol><li value=\"5\">a</ol>"},
+      {"<input type=\"\uFF43heckbox\">", "<input type=\"checkbox\">"},
+      {"<input type=submit value=\"\uFB01le\">", "<input type=submit value=\"file\">"},
+      {"<img alt=\"\uFB01le\">", "<img alt=\"file\">"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.page);
+    const std::string page = "<meta charset=utf-8>" + std::string(c.page);
+    const std::string ascii = "<meta charset=utf-8>" + std::string(c.ascii);
+    EXPECT_EQ(Readable(page, ReadableText::kCp437), Readable(ascii, ReadableText::kCp437));
+  }
+}
+
 TEST(ReadableConverterTest, LinesKeepToTheWidthInWhatIsWritten) {
   // Ellipses are one column in UTF-8 and three in code page 437: the layout counts the latter.
   std::string page = "<p>";

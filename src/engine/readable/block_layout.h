@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/line_sink.h"
@@ -18,6 +20,21 @@ struct LayoutSettings {
   int width = 70;                 // columns per line
   bool centring_enabled = false;  // /C: the lines of centred blocks are centred
 };
+
+// Whether the layout reads the value of the attribute `name` (align, alt, start, type, value);
+// of any other it reads at most whether the element has it.
+// Inline, and with no call of memcmp: it is asked of every attribute of every element.
+inline bool LayoutReadsValueOf(std::string_view name) {
+  if (name.size() < 3 || name.size() > 5) return false;
+  const auto key = [](std::string_view bytes) {
+    std::uint64_t k = bytes.size();
+    for (const char b : bytes) k = (k << 8) | static_cast<unsigned char>(b);
+    return k;
+  };
+  const std::uint64_t k = key(name);
+  return k == key("alt") || k == key("type") || k == key("align") || k == key("start") ||
+         k == key("value");
+}
 
 // The shown elements laid out as blocks in lines of the width, as the HTML Standard's
 // rendering styles them: headings, paragraphs, lists, pre, quotations, rules, table rows.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/byte_search.h"
+#include "engine/readable/block_layout.h"
 #include "engine/readable/break_classes.h"
 #include "engine/readable/utf8_character.h"
 #include "text/cp437.h"
@@ -78,7 +79,7 @@ void AppendForm(char32_t c, std::string_view utf8, std::string& out) {
     return;
   }
   const text::Cp437Form form = text::Cp437FormOf(c);
-  if (form.View() == "?") {
+  if (form.length == 1 && form.bytes[0] == '?') {
     // An ideograph the code page lacks still lets a line break beside it, as it did.
     switch (BreakClassOf(c)) {
       case BreakClass::kIdeographic:
@@ -124,29 +125,53 @@ void AppendBrought(std::string_view text, std::size_t change, std::string& out) 
   out.append(text, done);
 }
 
+// Appends `text` brought to code page 437 characters. Out of line: few values need it.
+[[gnu::noinline]] void AppendAllBrought(std::string_view text, std::string& out) {
+  AppendBrought(text, FirstChange(text, 0), out);
+}
+
 }  // namespace
 
 Cp437ShownContent::Cp437ShownContent(ShownContentSink& next) : next_(next) {}
 
 void Cp437ShownContent::Open(const OpenElement& element) {
+  // Only the values the layout reads are brought: most attributes of a page (class, href, id,
+  // style) are long and never shown.
+  const auto to_bring = [](const Attribute& attribute) {
+    return LayoutReadsValueOf(attribute.name) &&
+           FirstChange(attribute.value, 0) < attribute.value.size();
+  };
   bool any = false;
   for (const Attribute& attribute : element.attributes) {
-    any = any || FirstChange(attribute.value, 0) < attribute.value.size();
+    if (to_bring(attribute)) {
+      any = true;
+      break;
+    }
   }
   if (!any) {
     next_.Open(element);
     return;
   }
-  // The values first, then their views: the buffer may move while it grows.
+  // The values first, then their views: the buffer may move while it grows. A value the layout
+  // does not read is left as it came and has no end in values_.
+  constexpr std::size_t kAsItCame = static_cast<std::size_t>(-1);
   values_.clear();
   attributes_.clear();
   ends_.clear();
   for (const Attribute& attribute : element.attributes) {
-    AppendBrought(attribute.value, FirstChange(attribute.value, 0), values_);
-    ends_.push_back(values_.size());
+    if (LayoutReadsValueOf(attribute.name)) {
+      AppendAllBrought(attribute.value, values_);
+      ends_.push_back(values_.size());
+    } else {
+      ends_.push_back(kAsItCame);
+    }
   }
   std::size_t start = 0;
   for (std::size_t i = 0; i < element.attributes.size(); ++i) {
+    if (ends_[i] == kAsItCame) {
+      attributes_.push_back(element.attributes[i]);
+      continue;
+    }
     const std::string_view value = std::string_view(values_).substr(start, ends_[i] - start);
     attributes_.push_back({element.attributes[i].name, value});
     start = ends_[i];

@@ -11,8 +11,9 @@ namespace velmorin::readable {
 
 // Brings the shown content to the characters the code page 437 text will hold, before the
 // layout counts their columns: each character as text::Cp437FormOf writes it (its byte's
-// character, its decomposition, "?" or nothing), in UTF-8. The text and every attribute value
-// (alt, value, label, ... are shown) are brought so; names are left as they are. The ASCII
+// character, its decomposition, "?" or nothing), in UTF-8. The text and the attribute values
+// the layout reads (LayoutReadsValueOf: alt, value, ...) are brought so; other values and all
+// names are left as they are. The ASCII
 // white space the layout acts on (tab, line feed, form feed, carriage return) stays; other
 // control characters go, as a browser shows none of them. The places where a line may break
 // without a space stay so: a soft hyphen and a zero-width space are handed on for the layout
