@@ -49,7 +49,7 @@ void HtmlTokenizer::Feed(std::string_view utf8, TokenSink& sink) {
     tag_name_.assign(tag_name_in_piece_);
     tag_name_in_piece_ = {};
   }
-  for (std::size_t i = 0; i < attribute_count_; ++i) KeepAttributeValue(attribute_texts_[i]);
+  for (std::size_t i = 0; i < attribute_count_; ++i) KeepAttribute(attribute_texts_[i]);
 }
 
 void HtmlTokenizer::Finish(TokenSink& sink) {
@@ -204,16 +204,23 @@ void HtmlTokenizer::BeginAttribute() {
   if (!attribute_kept_) return;
   attribute_texts_[attribute_count_].name.clear();
   attribute_texts_[attribute_count_].value.clear();
+  attribute_texts_[attribute_count_].name_in_piece = {};
   attribute_texts_[attribute_count_].in_piece = {};
 }
 
 // An attribute whose name the tag has already is dropped, its value with it.
 void HtmlTokenizer::EndAttributeName() {
   if (!attribute_kept_) return;
-  std::string& name = attribute_texts_[attribute_count_].name;
-  DropCutCharacter(name, kMaxNameLength);
+  AttributeText& attribute = attribute_texts_[attribute_count_];
+  if (attribute.name_in_piece.empty()) {
+    DropCutCharacter(attribute.name, kMaxNameLength);
+  } else {
+    attribute.name_in_piece =
+        attribute.name_in_piece.substr(0, CompleteLength(attribute.name_in_piece, kMaxNameLength));
+  }
+  const std::string_view name = attribute.Name();
   for (std::size_t i = 0; i < attribute_count_; ++i) {
-    if (attribute_texts_[i].name == name) {
+    if (attribute_texts_[i].Name() == name) {
       attribute_kept_ = false;
       return;
     }
@@ -241,6 +248,14 @@ void HtmlTokenizer::AppendToAttributeValue(std::string_view bytes, bool of_piece
   AppendBounded(attribute.value, bytes, kMaxAttributeLength);
 }
 
+void HtmlTokenizer::KeepAttribute(AttributeText& attribute) {
+  if (!attribute.name_in_piece.empty()) {
+    attribute.name.assign(attribute.name_in_piece);
+    attribute.name_in_piece = {};
+  }
+  KeepAttributeValue(attribute);
+}
+
 void HtmlTokenizer::KeepAttributeValue(AttributeText& attribute) {
   if (attribute.in_piece.empty()) return;
   attribute.value.assign(attribute.in_piece);
@@ -259,7 +274,7 @@ void HtmlTokenizer::EmitTag() {
       const std::string_view value =
           attribute.in_piece.empty() ? std::string_view(attribute.value) : attribute.in_piece;
       attributes_.push_back(
-          {attribute.name, value.substr(0, CompleteLength(value, kMaxAttributeLength))});
+          {attribute.Name(), value.substr(0, CompleteLength(value, kMaxAttributeLength))});
     }
   }
   Token token;

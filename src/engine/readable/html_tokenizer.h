@@ -99,7 +99,9 @@ class HtmlTokenizer final : public TokenizerControl {
   struct AttributeText {
     std::string name;
     std::string value;
-    std::string_view in_piece;  // the value while it is a run of the piece being fed
+    std::string_view name_in_piece;  // the name while it is a run of the piece being fed
+    std::string_view in_piece;       // the value while it is a run of the piece being fed
+    std::string_view Name() const { return name_in_piece.empty() ? name : name_in_piece; }
   };
 
   // The three states of "</" and a name in RCDATA, RAWTEXT or script data.
@@ -137,6 +139,8 @@ class HtmlTokenizer final : public TokenizerControl {
   // `of_piece`: the bytes are a run of the piece being fed.
   void AppendToAttributeValue(std::string_view bytes, bool of_piece = false);
   static void KeepAttributeValue(AttributeText& attribute);
+  // Copies the name and value of an attribute out of the piece being fed, before it goes.
+  static void KeepAttribute(AttributeText& attribute);
   void EmitTag();
   void EmitMarkup(TokenKind kind);
   void BeginReference(State return_state);

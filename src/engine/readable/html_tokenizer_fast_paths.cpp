@@ -236,9 +236,18 @@ const unsigned char* HtmlTokenizer::ScanTag(const unsigned char* p, const unsign
     BeginAttribute();
     state_ = State::kAttributeName;
     from = q;
-    while (q < end && !kAttributeNameStops.stops[*q]) ++q;
-    if (attribute_kept_) AppendLowered(attribute_texts_[attribute_count_].name, View(from, q));
-    if (q == end || (*q != '=' && *q != '>' && !IsWhitespace(*q))) return q;
+    upper = false;
+    for (; q < end && !kAttributeNameStops.stops[*q]; ++q) upper |= *q >= 'A' && *q <= 'Z';
+    const bool whole = q != end && (*q == '=' || *q == '>' || IsWhitespace(*q));
+    if (attribute_kept_) {
+      // A whole name in lower case stays where it is, as the tag's name does.
+      if (whole && !upper) {
+        attribute_texts_[attribute_count_].name_in_piece = View(from, q).substr(0, kMaxNameLength);
+      } else {
+        AppendLowered(attribute_texts_[attribute_count_].name, View(from, q));
+      }
+    }
+    if (!whole) return q;
     EndAttributeName();
     if (*q != '=') {
       if (*q == '>') continue;
