@@ -16,9 +16,7 @@ constexpr std::size_t kTextChunk = std::size_t{64} * 1024;
 
 }  // namespace
 
-HtmlTokenizer::HtmlTokenizer() {
-  attributes_.reserve(kMaxAttributes);
-}
+HtmlTokenizer::HtmlTokenizer() = default;
 
 HtmlTokenizer::~HtmlTokenizer() = default;
 
@@ -267,20 +265,20 @@ void HtmlTokenizer::EmitTag() {
   FlushText();
   const std::string_view name =
       tag_name_in_piece_.empty() ? std::string_view(tag_name_) : tag_name_in_piece_;
-  attributes_.clear();
-  if (tag_kind_ == TokenKind::kStartTag) {
-    for (std::size_t i = 0; i < attribute_count_; ++i) {
-      const AttributeText& attribute = attribute_texts_[i];
-      const std::string_view value =
-          attribute.in_piece.empty() ? std::string_view(attribute.value) : attribute.in_piece;
-      attributes_.push_back(
-          {attribute.Name(), value.substr(0, CompleteLength(value, kMaxAttributeLength))});
-    }
+  // An end tag's attributes are read but not handed over.
+  const std::size_t count = tag_kind_ == TokenKind::kStartTag ? attribute_count_ : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const AttributeText& attribute = attribute_texts_[i];
+    const std::string_view value =
+        attribute.in_piece.empty() ? std::string_view(attribute.value) : attribute.in_piece;
+    attributes_[i] = {attribute.Name(),
+                      value.substr(0, CompleteLength(value, kMaxAttributeLength))};
   }
   Token token;
   token.kind = tag_kind_;
-  token.name = name.substr(0, CompleteLength(name, kMaxNameLength));
-  token.attributes = attributes_;
+  token.name =
+      name.size() < kMaxNameLength ? name : name.substr(0, CompleteLength(name, kMaxNameLength));
+  token.attributes = std::span<const Attribute>(attributes_.data(), count);
   token.self_closing = self_closing_;
   sink_->Take(token);
   attribute_count_ = 0;

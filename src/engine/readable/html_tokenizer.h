@@ -176,7 +176,7 @@ class HtmlTokenizer final : public TokenizerControl {
   // counted, its value in attribute_texts_[attribute_count_ - 1]) unless it is past the bound
   // or a duplicate.
   bool attribute_kept_ = false;
-  std::vector<Attribute> attributes_;
+  std::array<Attribute, kMaxAttributes> attributes_;  // the views handed over with a start tag
 
   std::string end_tag_name_;  // of the last SwitchTo: the appropriate end tag
   std::string

@@ -65,7 +65,15 @@ const unsigned char* HtmlTokenizer::ScanRun(const unsigned char* p, const unsign
         // Text and tags in turn, without a way round the states while they take their
         // common forms.
         for (;;) {
-          q = FindFirstOf<'<', '&', '\r', '\0'>(p, end);
+          // Between tags text is often none or a letter or two: those are looked at
+          // before the search is set up.
+          if (p == end || kTextStops.stops[*p]) {
+            q = p;
+          } else if (p + 1 == end || kTextStops.stops[p[1]]) {
+            q = p + 1;
+          } else {
+            q = FindFirstOf<'<', '&', '\r', '\0'>(p + 2, end);
+          }
           EmitPieceText(View(p, q));
           if (q == end || (*q != '<' && *q != '&')) return q;
           if (*q == '&') {
@@ -206,12 +214,22 @@ const unsigned char* HtmlTokenizer::ScanTag(const unsigned char* p, const unsign
   const bool end_tag = *q == '/';
   if (end_tag) ++q;
   if (q == end || !IsAlpha(*q)) return p;
-  BeginTag(end_tag ? TokenKind::kEndTag : TokenKind::kStartTag);
+  // As BeginTag, but the name's buffer is cleared only where the name goes there.
+  tag_kind_ = end_tag ? TokenKind::kEndTag : TokenKind::kStartTag;
+  self_closing_ = false;
+  attribute_count_ = 0;
+  attribute_kept_ = false;
   state_ = State::kTagName;
   const unsigned char* from = q;
-  bool upper = false;
-  for (; q < end && !kTagNameStops.stops[*q]; ++q) upper |= *q >= 'A' && *q <= 'Z';
-  if (upper || q == end || *q == '\0') {
+  unsigned char upper = 0;
+  for (; q < end; ++q) {
+    const unsigned char kind = kTagNameBytes.kinds[*q];
+    if (kind == kNameStop) break;
+    upper |= kind;
+  }
+  if (upper != 0 || q == end || *q == '\0') {
+    tag_name_.clear();
+    tag_name_in_piece_ = {};
     AppendLowered(tag_name_, View(from, q));
   } else {
     // A name of the piece in lower case already stays where it is.
@@ -236,8 +254,12 @@ const unsigned char* HtmlTokenizer::ScanTag(const unsigned char* p, const unsign
     BeginAttribute();
     state_ = State::kAttributeName;
     from = q;
-    upper = false;
-    for (; q < end && !kAttributeNameStops.stops[*q]; ++q) upper |= *q >= 'A' && *q <= 'Z';
+    upper = 0;
+    for (; q < end; ++q) {
+      const unsigned char kind = kAttributeNameBytes.kinds[*q];
+      if (kind == kNameStop) break;
+      upper |= kind;
+    }
     const bool whole = q != end && (*q == '=' || *q == '>' || IsWhitespace(*q));
     if (attribute_kept_) {
       // A whole name in lower case stays where it is, as the tag's name does.
