@@ -210,12 +210,8 @@ void HtmlTokenizer::BeginAttribute() {
 void HtmlTokenizer::EndAttributeName() {
   if (!attribute_kept_) return;
   AttributeText& attribute = attribute_texts_[attribute_count_];
-  if (attribute.name_in_piece.empty()) {
-    DropCutCharacter(attribute.name, kMaxNameLength);
-  } else {
-    attribute.name_in_piece =
-        attribute.name_in_piece.substr(0, CompleteLength(attribute.name_in_piece, kMaxNameLength));
-  }
+  // A name in place is shorter than the bound: only a copied one may be cut.
+  if (attribute.name_in_piece.empty()) DropCutCharacter(attribute.name, kMaxNameLength);
   const std::string_view name = attribute.Name();
   for (std::size_t i = 0; i < attribute_count_; ++i) {
     if (attribute_texts_[i].Name() == name) {

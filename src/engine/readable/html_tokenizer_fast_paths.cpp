@@ -251,8 +251,11 @@ const unsigned char* HtmlTokenizer::ScanTag(const unsigned char* p, const unsign
       if (q == end || (*q != '>' && *q != '/')) return q;
       continue;  // the end of the tag, as after the name
     }
-    BeginAttribute();
+    // As BeginAttribute, AppendToAttributeName and EndAttributeName, on the whole name.
     state_ = State::kAttributeName;
+    AttributeText* const attribute =
+        attribute_count_ < kMaxAttributes ? &attribute_texts_[attribute_count_] : nullptr;
+    attribute_kept_ = attribute != nullptr;
     from = q;
     upper = 0;
     for (; q < end; ++q) {
@@ -261,12 +264,16 @@ const unsigned char* HtmlTokenizer::ScanTag(const unsigned char* p, const unsign
       upper |= kind;
     }
     const bool whole = q != end && (*q == '=' || *q == '>' || IsWhitespace(*q));
-    if (attribute_kept_) {
-      // A whole name in lower case stays where it is, as the tag's name does.
-      if (whole && !upper) {
-        attribute_texts_[attribute_count_].name_in_piece = View(from, q).substr(0, kMaxNameLength);
+    if (attribute != nullptr) {
+      attribute->value.clear();
+      attribute->in_piece = {};
+      if (whole && upper == 0 && View(from, q).size() < kMaxNameLength) {
+        // A whole name in lower case stays where it is, as the tag's name does.
+        attribute->name_in_piece = View(from, q);
       } else {
-        AppendLowered(attribute_texts_[attribute_count_].name, View(from, q));
+        attribute->name.clear();
+        attribute->name_in_piece = {};
+        AppendLowered(attribute->name, View(from, q));
       }
     }
     if (!whole) return q;
@@ -285,7 +292,8 @@ const unsigned char* HtmlTokenizer::ScanTag(const unsigned char* p, const unsign
       from = ++q;
       q = quote == '"' ? FindFirstOf<'"', '&', '\r', '\0'>(q, end)
                        : FindFirstOf<'\'', '&', '\r', '\0'>(q, end);
-      AppendToAttributeValue(View(from, q), true);
+      // The value's first run, as AppendToAttributeValue keeps it.
+      if (attribute_kept_) attribute->in_piece = View(from, q).substr(0, kMaxAttributeLength);
       if (q == end || *q != quote) return q;
       state_ = State::kAfterAttributeValueQuoted;
       ++q;
