@@ -114,6 +114,7 @@ class HtmlTokenizer final : public TokenizerControl {
 
   const unsigned char* ScanRun(const unsigned char* p, const unsigned char* end);
   const unsigned char* ScanTag(const unsigned char* p, const unsigned char* end);
+  const unsigned char* ScanAttributes(const unsigned char* q, const unsigned char* end);
   const unsigned char* ScanReference(const unsigned char* amp, const unsigned char* end);
   void Consume(int c);
   // Each returns false when `c` is to be read again in the state it switched to.

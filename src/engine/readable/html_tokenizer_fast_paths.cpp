@@ -235,6 +235,20 @@ const unsigned char* HtmlTokenizer::ScanTag(const unsigned char* p, const unsign
     // A name of the piece in lower case already stays where it is.
     tag_name_in_piece_ = View(from, q).substr(0, kMaxNameLength);
   }
+  if (q != end && *q == '>') {
+    EmitTag();
+    return q + 1;
+  }
+  return ScanAttributes(q, end);
+}
+
+// The rest of a tag in its common forms, from the byte after its name: kept apart from the
+// name, so that a tag without attributes takes only the little that it needs.
+const unsigned char* HtmlTokenizer::ScanAttributes(const unsigned char* q,
+                                                   const unsigned char* end) {
+  using engine::FindFirstOf;
+  const unsigned char* from = q;
+  unsigned char upper = 0;
   for (;;) {
     // After the name or a value: the tag ends, or white space comes before an attribute.
     if (q == end) return q;
