@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,9 @@ const Case kCases[] = {
     {"unquoted value takes quotes and < =", "<a b=x\"y<z=w`>", "Sa\tb\tx\"y<z=w`\nF\n"},
     {"attribute without value", "<input disabled checked>", "Sinput\tdisabled\t\tchecked\t\nF\n"},
     {"duplicate attribute dropped, first wins", "<a x=1 X=2 y=3 x=4>", "Sa\tx\t1\ty\t3\nF\n"},
+    {"duplicate of a name written in upper case", "<a Xy=1 xy=2 z\tXY=3 zz=4 Z=5>",
+     "Sa\txy\t1\tz\t\tzz\t4\nF\n"},
+    {"duplicate names without values", "<a b c b=1 C>", "Sa\tb\t\tc\t\nF\n"},
     {"spaces around =", "<a x = 'v' >", "Sa\tx\tv\nF\n"},
     {"name beginning with =", "<a =b>", "Sa\t=b\t\nF\n"},
     {"quote and < in a name", "<a b\"c'd<e=1>", "Sa\tb\"c'd<e\t1\nF\n"},
@@ -260,6 +264,18 @@ TEST(HtmlTokenizerTest, NamesValuesAndAttributesCutAtTheirBounds) {
   ASSERT_EQ(value.attributes.size(), 1u);
   EXPECT_EQ(value.attributes[0].first, Repeated("n", kMaxNameLength));
   EXPECT_EQ(value.attributes[0].second, "x" + Repeated("\xC3\xA9", (kMaxAttributeLength - 1) / 2));
+
+  // Names in lower case around the bound (kept in the piece below it, copied from it on),
+  // the second of each a duplicate of the first once cut.
+  for (const std::size_t length : {kMaxNameLength - 1, kMaxNameLength, kMaxNameLength + 1}) {
+    const StartTagSink::Tag lower = OnlyStartTag("<a " + Repeated("n", length) + "=1 " +
+                                                 Repeated("n", kMaxNameLength + 7) + "=2>");
+    ASSERT_EQ(lower.attributes.size(), length < kMaxNameLength ? 2u : 1u) << length;
+    EXPECT_EQ(lower.attributes[0].first, Repeated("n", std::min(length, kMaxNameLength)));
+  }
+  const StartTagSink::Tag cut = OnlyStartTag("<a x" + Repeated("\xC3\xA9", 1000) + "=1>");
+  ASSERT_EQ(cut.attributes.size(), 1u);
+  EXPECT_EQ(cut.attributes[0].first, "x" + Repeated("\xC3\xA9", (kMaxNameLength - 1) / 2));
 
   const StartTagSink::Tag reference = OnlyStartTag(
       "<a x='" + Repeated("y", kMaxAttributeLength - 1) + "&euro;&euro;'>");  // a 3-byte character

@@ -77,7 +77,7 @@ inline void AppendLowered(std::string& to, std::string_view bytes) {
   }
 }
 
-// The bytes that end a run of a tag name, an attribute name, an unquoted attribute value.
+// The bytes that end a run of a tag name, an attribute name, an unquoted attribute value, text.
 struct StopTable {
   bool stops[256] = {};
   constexpr explicit StopTable(std::string_view bytes) {
@@ -87,6 +87,27 @@ struct StopTable {
 inline constexpr StopTable kTagNameStops(std::string_view("\t\n\f \r\0/>", 8));
 inline constexpr StopTable kAttributeNameStops(std::string_view("\t\n\f \r\0/>=", 9));
 inline constexpr StopTable kUnquotedValueStops(std::string_view("\t\n\f \r\0&>", 8));
+inline constexpr StopTable kTextStops(std::string_view("<&\r\0", 4));  // of text in data
+
+// The bytes of a tag's or an attribute's name as its fast path reads them: a stop, a letter
+// in upper case (to be lowered), or any other byte of the name.
+inline constexpr unsigned char kNameByte = 0;
+inline constexpr unsigned char kNameUpper = 1;
+inline constexpr unsigned char kNameStop = 2;
+struct NameBytes {
+  unsigned char kinds[256] = {};
+  constexpr explicit NameBytes(const StopTable& stops) {
+    for (int b = 0; b < 256; ++b) {
+      if (stops.stops[b]) {
+        kinds[b] = kNameStop;
+      } else if (b >= 'A' && b <= 'Z') {
+        kinds[b] = kNameUpper;
+      }
+    }
+  }
+};
+inline constexpr NameBytes kTagNameBytes(kTagNameStops);
+inline constexpr NameBytes kAttributeNameBytes(kAttributeNameStops);
 
 inline std::string_view View(const unsigned char* from, const unsigned char* to) {
   return {reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from)};

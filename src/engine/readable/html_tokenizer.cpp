@@ -16,9 +16,7 @@ constexpr std::size_t kTextChunk = std::size_t{64} * 1024;
 
 }  // namespace
 
-HtmlTokenizer::HtmlTokenizer() {
-  attributes_.reserve(kMaxAttributes);
-}
+HtmlTokenizer::HtmlTokenizer() = default;
 
 HtmlTokenizer::~HtmlTokenizer() = default;
 
@@ -49,7 +47,7 @@ void HtmlTokenizer::Feed(std::string_view utf8, TokenSink& sink) {
     tag_name_.assign(tag_name_in_piece_);
     tag_name_in_piece_ = {};
   }
-  for (std::size_t i = 0; i < attribute_count_; ++i) KeepAttributeValue(attribute_texts_[i]);
+  for (std::size_t i = 0; i < attribute_count_; ++i) KeepAttribute(attribute_texts_[i]);
 }
 
 void HtmlTokenizer::Finish(TokenSink& sink) {
@@ -204,16 +202,19 @@ void HtmlTokenizer::BeginAttribute() {
   if (!attribute_kept_) return;
   attribute_texts_[attribute_count_].name.clear();
   attribute_texts_[attribute_count_].value.clear();
+  attribute_texts_[attribute_count_].name_in_piece = {};
   attribute_texts_[attribute_count_].in_piece = {};
 }
 
 // An attribute whose name the tag has already is dropped, its value with it.
 void HtmlTokenizer::EndAttributeName() {
   if (!attribute_kept_) return;
-  std::string& name = attribute_texts_[attribute_count_].name;
-  DropCutCharacter(name, kMaxNameLength);
+  AttributeText& attribute = attribute_texts_[attribute_count_];
+  // A name in place is shorter than the bound: only a copied one may be cut.
+  if (attribute.name_in_piece.empty()) DropCutCharacter(attribute.name, kMaxNameLength);
+  const std::string_view name = attribute.Name();
   for (std::size_t i = 0; i < attribute_count_; ++i) {
-    if (attribute_texts_[i].name == name) {
+    if (attribute_texts_[i].Name() == name) {
       attribute_kept_ = false;
       return;
     }
@@ -241,6 +242,14 @@ void HtmlTokenizer::AppendToAttributeValue(std::string_view bytes, bool of_piece
   AppendBounded(attribute.value, bytes, kMaxAttributeLength);
 }
 
+void HtmlTokenizer::KeepAttribute(AttributeText& attribute) {
+  if (!attribute.name_in_piece.empty()) {
+    attribute.name.assign(attribute.name_in_piece);
+    attribute.name_in_piece = {};
+  }
+  KeepAttributeValue(attribute);
+}
+
 void HtmlTokenizer::KeepAttributeValue(AttributeText& attribute) {
   if (attribute.in_piece.empty()) return;
   attribute.value.assign(attribute.in_piece);
@@ -252,20 +261,20 @@ void HtmlTokenizer::EmitTag() {
   FlushText();
   const std::string_view name =
       tag_name_in_piece_.empty() ? std::string_view(tag_name_) : tag_name_in_piece_;
-  attributes_.clear();
-  if (tag_kind_ == TokenKind::kStartTag) {
-    for (std::size_t i = 0; i < attribute_count_; ++i) {
-      const AttributeText& attribute = attribute_texts_[i];
-      const std::string_view value =
-          attribute.in_piece.empty() ? std::string_view(attribute.value) : attribute.in_piece;
-      attributes_.push_back(
-          {attribute.name, value.substr(0, CompleteLength(value, kMaxAttributeLength))});
-    }
+  // An end tag's attributes are read but not handed over.
+  const std::size_t count = tag_kind_ == TokenKind::kStartTag ? attribute_count_ : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const AttributeText& attribute = attribute_texts_[i];
+    const std::string_view value =
+        attribute.in_piece.empty() ? std::string_view(attribute.value) : attribute.in_piece;
+    attributes_[i] = {attribute.Name(),
+                      value.substr(0, CompleteLength(value, kMaxAttributeLength))};
   }
   Token token;
   token.kind = tag_kind_;
-  token.name = name.substr(0, CompleteLength(name, kMaxNameLength));
-  token.attributes = attributes_;
+  token.name =
+      name.size() < kMaxNameLength ? name : name.substr(0, CompleteLength(name, kMaxNameLength));
+  token.attributes = std::span<const Attribute>(attributes_.data(), count);
   token.self_closing = self_closing_;
   sink_->Take(token);
   attribute_count_ = 0;

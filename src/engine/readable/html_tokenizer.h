@@ -99,7 +99,9 @@ class HtmlTokenizer final : public TokenizerControl {
   struct AttributeText {
     std::string name;
     std::string value;
-    std::string_view in_piece;  // the value while it is a run of the piece being fed
+    std::string_view name_in_piece;  // the name while it is a run of the piece being fed
+    std::string_view in_piece;       // the value while it is a run of the piece being fed
+    std::string_view Name() const { return name_in_piece.empty() ? name : name_in_piece; }
   };
 
   // The three states of "</" and a name in RCDATA, RAWTEXT or script data.
@@ -112,6 +114,7 @@ class HtmlTokenizer final : public TokenizerControl {
 
   const unsigned char* ScanRun(const unsigned char* p, const unsigned char* end);
   const unsigned char* ScanTag(const unsigned char* p, const unsigned char* end);
+  const unsigned char* ScanAttributes(const unsigned char* q, const unsigned char* end);
   const unsigned char* ScanReference(const unsigned char* amp, const unsigned char* end);
   void Consume(int c);
   // Each returns false when `c` is to be read again in the state it switched to.
@@ -137,6 +140,8 @@ class HtmlTokenizer final : public TokenizerControl {
   // `of_piece`: the bytes are a run of the piece being fed.
   void AppendToAttributeValue(std::string_view bytes, bool of_piece = false);
   static void KeepAttributeValue(AttributeText& attribute);
+  // Copies the name and value of an attribute out of the piece being fed, before it goes.
+  static void KeepAttribute(AttributeText& attribute);
   void EmitTag();
   void EmitMarkup(TokenKind kind);
   void BeginReference(State return_state);
@@ -172,7 +177,7 @@ class HtmlTokenizer final : public TokenizerControl {
   // counted, its value in attribute_texts_[attribute_count_ - 1]) unless it is past the bound
   // or a duplicate.
   bool attribute_kept_ = false;
-  std::vector<Attribute> attributes_;
+  std::array<Attribute, kMaxAttributes> attributes_;  // the views handed over with a start tag
 
   std::string end_tag_name_;  // of the last SwitchTo: the appropriate end tag
   std::string

@@ -65,7 +65,15 @@ const unsigned char* HtmlTokenizer::ScanRun(const unsigned char* p, const unsign
         // Text and tags in turn, without a way round the states while they take their
         // common forms.
         for (;;) {
-          q = FindFirstOf<'<', '&', '\r', '\0'>(p, end);
+          // Between tags text is often none or a letter or two: those are looked at
+          // before the search is set up.
+          if (p == end || kTextStops.stops[*p]) {
+            q = p;
+          } else if (p + 1 == end || kTextStops.stops[p[1]]) {
+            q = p + 1;
+          } else {
+            q = FindFirstOf<'<', '&', '\r', '\0'>(p + 2, end);
+          }
           EmitPieceText(View(p, q));
           if (q == end || (*q != '<' && *q != '&')) return q;
           if (*q == '&') {
@@ -206,17 +214,41 @@ const unsigned char* HtmlTokenizer::ScanTag(const unsigned char* p, const unsign
   const bool end_tag = *q == '/';
   if (end_tag) ++q;
   if (q == end || !IsAlpha(*q)) return p;
-  BeginTag(end_tag ? TokenKind::kEndTag : TokenKind::kStartTag);
+  // As BeginTag, but the name's buffer is cleared only where the name goes there.
+  tag_kind_ = end_tag ? TokenKind::kEndTag : TokenKind::kStartTag;
+  self_closing_ = false;
+  attribute_count_ = 0;
+  attribute_kept_ = false;
   state_ = State::kTagName;
   const unsigned char* from = q;
-  bool upper = false;
-  for (; q < end && !kTagNameStops.stops[*q]; ++q) upper |= *q >= 'A' && *q <= 'Z';
-  if (upper || q == end || *q == '\0') {
+  unsigned char upper = 0;
+  for (; q < end; ++q) {
+    const unsigned char kind = kTagNameBytes.kinds[*q];
+    if (kind == kNameStop) break;
+    upper |= kind;
+  }
+  if (upper != 0 || q == end || *q == '\0') {
+    tag_name_.clear();
+    tag_name_in_piece_ = {};
     AppendLowered(tag_name_, View(from, q));
   } else {
     // A name of the piece in lower case already stays where it is.
     tag_name_in_piece_ = View(from, q).substr(0, kMaxNameLength);
   }
+  if (q != end && *q == '>') {
+    EmitTag();
+    return q + 1;
+  }
+  return ScanAttributes(q, end);
+}
+
+// The rest of a tag in its common forms, from the byte after its name: kept apart from the
+// name, so that a tag without attributes takes only the little that it needs.
+const unsigned char* HtmlTokenizer::ScanAttributes(const unsigned char* q,
+                                                   const unsigned char* end) {
+  using engine::FindFirstOf;
+  const unsigned char* from = q;
+  unsigned char upper = 0;
   for (;;) {
     // After the name or a value: the tag ends, or white space comes before an attribute.
     if (q == end) return q;
@@ -233,12 +265,32 @@ const unsigned char* HtmlTokenizer::ScanTag(const unsigned char* p, const unsign
       if (q == end || (*q != '>' && *q != '/')) return q;
       continue;  // the end of the tag, as after the name
     }
-    BeginAttribute();
+    // As BeginAttribute, AppendToAttributeName and EndAttributeName, on the whole name.
     state_ = State::kAttributeName;
+    AttributeText* const attribute =
+        attribute_count_ < kMaxAttributes ? &attribute_texts_[attribute_count_] : nullptr;
+    attribute_kept_ = attribute != nullptr;
     from = q;
-    while (q < end && !kAttributeNameStops.stops[*q]) ++q;
-    if (attribute_kept_) AppendLowered(attribute_texts_[attribute_count_].name, View(from, q));
-    if (q == end || (*q != '=' && *q != '>' && !IsWhitespace(*q))) return q;
+    upper = 0;
+    for (; q < end; ++q) {
+      const unsigned char kind = kAttributeNameBytes.kinds[*q];
+      if (kind == kNameStop) break;
+      upper |= kind;
+    }
+    const bool whole = q != end && (*q == '=' || *q == '>' || IsWhitespace(*q));
+    if (attribute != nullptr) {
+      attribute->value.clear();
+      attribute->in_piece = {};
+      if (whole && upper == 0 && View(from, q).size() < kMaxNameLength) {
+        // A whole name in lower case stays where it is, as the tag's name does.
+        attribute->name_in_piece = View(from, q);
+      } else {
+        attribute->name.clear();
+        attribute->name_in_piece = {};
+        AppendLowered(attribute->name, View(from, q));
+      }
+    }
+    if (!whole) return q;
     EndAttributeName();
     if (*q != '=') {
       if (*q == '>') continue;
@@ -254,7 +306,8 @@ const unsigned char* HtmlTokenizer::ScanTag(const unsigned char* p, const unsign
       from = ++q;
       q = quote == '"' ? FindFirstOf<'"', '&', '\r', '\0'>(q, end)
                        : FindFirstOf<'\'', '&', '\r', '\0'>(q, end);
-      AppendToAttributeValue(View(from, q), true);
+      // The value's first run, as AppendToAttributeValue keeps it.
+      if (attribute_kept_) attribute->in_piece = View(from, q).substr(0, kMaxAttributeLength);
       if (q == end || *q != quote) return q;
       state_ = State::kAfterAttributeValueQuoted;
       ++q;
