@@ -1,4 +1,5 @@
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -24,6 +25,15 @@ InputStatus WaitStatus(int fd, std::chrono::milliseconds wait) {
 
 }  // namespace
 
+bool EmptyReadEnds(int fd) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0) return true;
+  const bool reads_never_wait = (modes.c_lflag & ICANON) == 0 && modes.c_cc[VMIN] == 0;
+  if (!reads_never_wait) return true;
+  pollfd entry{fd, POLLIN, 0};
+  return poll(&entry, 1, 0) < 0 || (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 InputChunk FdKeySource::Read(std::chrono::milliseconds wait) {
   // poll() would skip a negative descriptor and let every question wait for ever.
   if (fd_ < 0) return {InputStatus::kEnded, {}};
@@ -34,7 +44,10 @@ InputChunk FdKeySource::Read(std::chrono::milliseconds wait) {
   if (got > 0) {
     return {InputStatus::kBytes, std::string(buffer.data(), static_cast<std::size_t>(got))};
   }
-  if (got == 0) return {InputStatus::kEnded, {}};
+  if (got == 0) {
+    // Input that was there at the poll can be gone at the read: a signal key flushes it.
+    return {EmptyReadEnds(fd_) ? InputStatus::kEnded : InputStatus::kInterrupted, {}};
+  }
   if (errno == EINTR) return {InputStatus::kInterrupted, {}};
   // A non-blocking descriptor that another reader emptied first: nothing arrived.
   if (errno == EAGAIN || errno == EWOULDBLOCK) return {InputStatus::kTimeout, {}};

@@ -149,7 +149,10 @@ termios RawModes(const termios& found) {
   termios modes = found;
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
-  modes.c_cc[VMIN] = 1;
+  // A read takes what is there and never waits (the key source polls first): the signal keys
+  // (Ctrl+C, Ctrl+\) flush the input, and one typed between the poll and the read would leave
+  // a waiting read with nothing to read, for ever.
+  modes.c_cc[VMIN] = 0;
   modes.c_cc[VTIME] = 0;
   return modes;
 }

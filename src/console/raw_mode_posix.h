@@ -11,8 +11,8 @@ namespace velmorin::console {
 
 // Holds the terminal open on `terminal_fd` in raw input mode for its lifetime: non-canonical
 // input without echo (ICANON, ECHO and IEXTEN off), no flow control (IXON) and no CR/LF
-// translation of input, reads that wait for one byte (VMIN 1, VTIME 0; the key source polls
-// first). ISIG stays on, so Ctrl+C is still the keyboard break; output processing is left as
+// translation of input, reads that never wait (VMIN 0, VTIME 0; the key source polls first).
+// ISIG stays on, so Ctrl+C is still the keyboard break; output processing is left as
 // it was. The settings found are restored exactly, after the output has gone out; keys typed
 // but not read (during a conversion, say) stay for the shell:
 // - by the destructor: the normal end and every early end, Ctrl+C, SIGTERM and SIGHUP too,

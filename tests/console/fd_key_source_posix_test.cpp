@@ -1,14 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <pty.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "console/fd_key_source.h"
+#include "console/raw_mode_posix.h"
 #include "test_pipe.h"
 
 namespace velmorin::console {
@@ -54,6 +59,42 @@ TEST(FdKeySourceTest, EndOfInputAndBadDescriptorsEnd) {
   pipe.CloseReadEnd();
   EXPECT_EQ(FdKeySource(closed_fd).Read(milliseconds(10)).status, InputStatus::kEnded);
   EXPECT_EQ(FdKeySource(-1).Read(milliseconds(10)).status, InputStatus::kEnded);
+}
+
+// A read of nothing is the end of the input, except on a terminal in raw mode, where Ctrl+C or
+// Ctrl+\ flushed the keys that the poll had seen: the questions must go on, not take it as Esc.
+TEST(FdKeySourceTest, AnEmptyReadEndsTheInputButOnARawTerminal) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  TestPipe ended_pipe;
+  ended_pipe.CloseWriteEnd();
+  const int null_device = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  struct Row {
+    const char* name;
+    int fd;
+    bool raw;
+    bool ends;
+  } const rows[] = {
+      {"a raw terminal", slave, true, false},
+      {"a terminal in line mode (Ctrl+D)", slave, false, true},
+      {"a pipe whose writer closed", ended_pipe.ReadEnd(), false, true},
+      {"an empty file", null_device, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::optional<RawModeGuard> guard;
+    if (row.raw) guard.emplace(row.fd, RawModeGuard::kNoScreen);
+    EXPECT_EQ(EmptyReadEnds(row.fd), row.ends);
+  }
+  {
+    SCOPED_TRACE("a raw terminal that hung up");
+    RawModeGuard guard(slave, RawModeGuard::kNoScreen);
+    close(master);
+    EXPECT_TRUE(EmptyReadEnds(slave));
+  }
+  close(slave);
+  close(null_device);
 }
 
 TEST(FdKeySourceTest, SignalInterruptsTheWait) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -28,7 +30,7 @@ bool SameSettings(const termios& a, const termios& b) {
 
 bool IsRaw(const termios& t) {
   return (t.c_lflag & (ICANON | ECHO | IEXTEN)) == 0 && (t.c_lflag & ISIG) != 0 &&
-         (t.c_iflag & (IXON | ICRNL)) == 0 && t.c_cc[VMIN] == 1 && t.c_cc[VTIME] == 0;
+         (t.c_iflag & (IXON | ICRNL)) == 0 && t.c_cc[VMIN] == 0 && t.c_cc[VTIME] == 0;
 }
 
 // A pseudo-terminal whose settings start out unusual, so that "restored" means restored
@@ -52,6 +54,10 @@ class PseudoTerminal {
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
   int Slave() const { return slave_; }
+  // Keys typed at the terminal.
+  void Type(const std::string& keys) const {
+    EXPECT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
   termios Settings() const {
     termios t{};
     tcgetattr(slave_, &t);
@@ -89,6 +95,33 @@ TEST(RawModeGuardTest, RawWhileItLivesRestoredExactlyAfter) {
     EXPECT_FALSE(guard.TakeResumed());
   }
   EXPECT_TRUE(SameSettings(terminal.Settings(), terminal.Original()));
+}
+
+// Ctrl+C or Ctrl+\ typed between the key source's poll and its read flushes the input that the
+// poll saw: the read then finds nothing and must not wait for a key that may never come.
+TEST(RawModeGuardTest, AReadOfFlushedInputReturnsAtOnce) {
+  testing::InterruptingSignal interrupt(SIGWINCH);
+  PseudoTerminal terminal;
+  RawModeGuard guard(terminal.Slave(), terminal.Slave());
+  ASSERT_TRUE(guard.Active());
+  terminal.Type("a");
+  pollfd entry{terminal.Slave(), POLLIN, 0};
+  ASSERT_EQ(poll(&entry, 1, 5000), 1);
+  tcflush(terminal.Slave(), TCIFLUSH);
+  std::atomic<bool> done = false;
+  ssize_t got = 1;
+  std::thread reader([&] {
+    char byte = 0;
+    got = read(terminal.Slave(), &byte, 1);
+    done = true;
+  });
+  // A read that waits is ended by the signal, so that the test fails rather than hangs.
+  for (int i = 0; !done; ++i) {
+    std::this_thread::sleep_for(10ms);
+    if (i >= 100) pthread_kill(reader.native_handle(), SIGWINCH);
+  }
+  reader.join();
+  EXPECT_EQ(got, 0);
 }
 
 TEST(RawModeGuardTest, LeavesAloneWhatItDoesNotOwn) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -154,6 +155,22 @@ class PtyRun {
   }
 
   void Signal(int signal_number) { kill(pid_, signal_number); }
+
+  // Until the program sleeps in a wait for input (poll), its output read meanwhile; false if it
+  // did not within `timeout`. Before a key that must act at once: under ThreadSanitizer a signal
+  // that arrives while the program's thread makes its first blocking call is lost (the runtime
+  // sets up its record of pending signals then), so the key is typed once that call waits.
+  bool WaitUntilWaitingForInput(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    const std::string wchan = "/proc/" + std::to_string(pid_) + "/wchan";
+    return WaitFor(
+        [&](const VtermScreen&) {
+          std::ifstream file(wchan);
+          std::string where;
+          std::getline(file, where);
+          return where.find("poll") != std::string::npos;
+        },
+        timeout);
+  }
 
   const VtermScreen& Screen() const { return screen_; }
   // Everything the program sent the terminal.

@@ -130,6 +130,7 @@ TEST_F(TerminalInputTest, ALateCursorAnswerNeverReachesTheShell) {
     PtyRun run(row.arguments, 3, options);
     if (*row.key != '\0') {
       ASSERT_TRUE(run.WaitForText(5, kHtmlPrompt));
+      ASSERT_TRUE(run.WaitUntilWaitingForInput());
       run.Type(row.key);
     }
     EXPECT_EQ(run.Finish(), row.status);

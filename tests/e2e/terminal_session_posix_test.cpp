@@ -27,6 +27,7 @@ class TerminalSessionTest : public ::testing::Test {
 TEST_F(TerminalSessionTest, CtrlCAtAQuestionIsTheKeyboardBreak) {
   PtyRun run({});
   ASSERT_TRUE(run.WaitForText(3, "Enter name of HTML file: ["));
+  ASSERT_TRUE(run.WaitUntilWaitingForInput());
   run.Type(std::string(1, kCtrlC));
   EXPECT_EQ(run.Finish(), 130);
   EXPECT_TRUE(run.Exited());
