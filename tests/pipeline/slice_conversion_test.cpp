@@ -93,6 +93,29 @@ std::string Reference(const std::string& page, float width, bool centring) {
   return reference.Finish();
 }
 
+// Every slicing of a small page (slices of 1 to 24 bytes, three look-behinds, some slices
+// probed), centred and not, gives the text of its single conversion.
+template <typename Single, typename Sliced>
+void ExpectEverySmallSlicingGivesTheSingleConversion(const std::string& page, Single single,
+                                                     Sliced sliced) {
+  for (const bool centring : {false, true}) {
+    const std::string expected = single(page, 30, centring);
+    for (std::size_t slice = 1; slice <= 24; ++slice) {
+      for (const std::size_t look_behind :
+           {std::size_t{0}, std::size_t{3}, SlicePlan::kLookBehind}) {
+        SlicePlan plan;
+        plan.slice_size = slice;
+        plan.threads = 3;
+        plan.look_behind = look_behind;
+        plan.probe_slices = slice % 3;
+        ASSERT_EQ(sliced(page, 30, centring, plan), expected)
+            << "slice " << slice << " look behind " << look_behind
+            << (centring ? ", centring" : "");
+      }
+    }
+  }
+}
+
 // A page whose output has begun (a title) and that has paragraphs, for slices to start in.
 std::string RandomDocument(std::mt19937& random, int pages) {
   std::string page = "<html><title>T</title>";
@@ -156,21 +179,11 @@ TEST(SliceConversionTest, SlicesBeginAtEveryKindOfPlace) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    for (const bool centring : {false, true}) {
-      const std::string expected = Reference(row.page, 30, centring);
-      for (std::size_t slice = 1; slice <= 24; ++slice) {
-        for (const std::size_t look_behind :
-             {std::size_t{0}, std::size_t{3}, SlicePlan::kLookBehind}) {
-          SlicePlan plan;
-          plan.slice_size = slice;
-          plan.threads = 3;
-          plan.look_behind = look_behind;
-          plan.probe_slices = slice % 3;
-          ASSERT_EQ(ConvertSliced(row.page, 30, centring, plan), expected)
-              << "slice " << slice << " look behind " << look_behind;
-        }
-      }
-    }
+    ExpectEverySmallSlicingGivesTheSingleConversion(
+        row.page, Reference,
+        [](const std::string& page, float width, bool centring, const SlicePlan& plan) {
+          return ConvertSliced(page, width, centring, plan);
+        });
   }
 }
 
@@ -687,21 +700,14 @@ TEST(SliceConversionTest, UnicodeSlicesBeginAtEveryKindOfPlace) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    for (const bool centring : {false, true}) {
-      const std::string expected = testing::ConvertUnicodeWithEngine(row.page, 30, centring);
-      for (std::size_t slice = 1; slice <= 24; ++slice) {
-        for (const std::size_t look_behind :
-             {std::size_t{0}, std::size_t{3}, SlicePlan::kLookBehind}) {
-          SlicePlan plan;
-          plan.slice_size = slice;
-          plan.threads = 3;
-          plan.look_behind = look_behind;
-          plan.probe_slices = slice % 3;
-          ASSERT_EQ(ConvertUnicodeSliced(row.page, 30, centring, plan), expected)
-              << "slice " << slice << " look behind " << look_behind;
-        }
-      }
-    }
+    ExpectEverySmallSlicingGivesTheSingleConversion(
+        row.page,
+        [](const std::string& page, float width, bool centring) {
+          return testing::ConvertUnicodeWithEngine(page, width, centring);
+        },
+        [](const std::string& page, float width, bool centring, const SlicePlan& plan) {
+          return ConvertUnicodeSliced(page, width, centring, plan);
+        });
   }
 }
 
