@@ -70,7 +70,7 @@ def check_run(case, outcome, timeout):
     if outcome.timed_out:
         return [f"did not end within {timeout} s (killed)"] + check_terminal(outcome)
     summary = Summary(outcome.lines)
-    faults = check_status(case, outcome) + check_stderr(outcome) + check_terminal(outcome)
+    faults = check_status(case, outcome) + check_stderr(case, outcome) + check_terminal(outcome)
     faults += check_left_input(case, outcome)
     faults += check_shape(case, outcome)
     # The screen of these runs was a full pipe or no screen at all: nothing need be on it.
@@ -118,10 +118,12 @@ def check_status(case, outcome):
 UNANSWERED_NOTE = re.compile(r"velmorin: [^\n]+; no keyboard to [^\n]+\n")
 
 
-def check_stderr(outcome):
+def check_stderr(case, outcome):
     if not outcome.stderr:
         return []
-    if outcome.status == 3 and UNANSWERED_NOTE.fullmatch(outcome.stderr):
+    # The note comes before the exit status 3; a signal sent to the run may end it in between.
+    ended_by_its_signal = bool(case.signal) and outcome.status == 128 + getattr(signal, case.signal)
+    if (outcome.status == 3 or ended_by_its_signal) and UNANSWERED_NOTE.fullmatch(outcome.stderr):
         return []
     head = "\n".join(outcome.stderr.splitlines()[:30])
     return [f"wrote to standard error (sanitizer report?):\n{head}"]

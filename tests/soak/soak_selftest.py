@@ -9,13 +9,14 @@ import os
 import sys
 import tempfile
 import textwrap
+import types
 import unittest
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from soak_case import Case  # noqa: E402
-from soak_checks import check_run  # noqa: E402
+from soak_checks import check_run, check_stderr  # noqa: E402
 from soak_run import run_case  # noqa: E402
 
 SUMMARY = """\
@@ -87,6 +88,25 @@ class StandInTest(unittest.TestCase):
         for mode in ("pipe", "pty"):
             with self.subTest(mode):
                 self.assertEqual(self.run_stand_in(HONEST, make_case(mode)), [])
+
+
+class UnansweredNoteTest(unittest.TestCase):
+    NOTE = "velmorin: neither /C nor /NC given; no keyboard to ask whether to centre\n"
+
+    def test_the_note_is_allowed_where_the_run_ends_after_it(self):
+        rows = [
+            ("its own exit status", None, 3, self.NOTE, True),
+            ("the signal sent to it, after the note", "SIGHUP", 129, self.NOTE, True),
+            ("another status", None, 1, self.NOTE, False),
+            ("a signal not sent to it", "SIGTERM", 129, self.NOTE, False),
+            ("anything more than the note", "SIGHUP", 129, self.NOTE + "==1==ERROR\n", False),
+        ]
+        for name, sent, status, stderr, allowed in rows:
+            with self.subTest(name):
+                case = make_case()
+                case.signal = sent
+                outcome = types.SimpleNamespace(status=status, stderr=stderr)
+                self.assertEqual(check_stderr(case, outcome) == [], allowed)
 
 
 if __name__ == "__main__":
