@@ -30,25 +30,14 @@
 #include "fuzz_check.h"
 #include "pipeline/slice_conversion.h"
 #include "reference_converter.h"
+#include "string_slices.h"
 
 namespace velmorin::fuzzing {
 namespace {
 
 constexpr std::size_t kHeaderSize = 3;
 
-class StringSlices : public pipeline::SliceSource {
- public:
-  explicit StringSlices(std::string_view bytes) : bytes_(bytes) {}
-  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
-    if (offset >= bytes_.size()) return 0;
-    const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - offset);
-    std::memcpy(buffer.data(), bytes_.data() + offset, n);
-    return n;
-  }
-
- private:
-  std::string_view bytes_;
-};
+using testing::StringSlices;
 
 class QuietProgress : public engine::ProgressListener {
  public:

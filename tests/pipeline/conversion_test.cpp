@@ -11,6 +11,7 @@
 #include "engine/page_encoding_probe.h"
 #include "engine/readable/readable_converter.h"
 #include "frontend/conversion_threads.h"
+#include "string_slices.h"
 
 namespace velmorin::pipeline {
 namespace {
@@ -19,19 +20,7 @@ using testing::RecordingProgress;
 using testing::RecordingSink;
 using testing::StringSource;
 
-class WholeSlices : public SliceSource {
- public:
-  explicit WholeSlices(std::string_view bytes) : bytes_(bytes) {}
-  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
-    if (offset >= bytes_.size()) return 0;
-    const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - offset);
-    std::memcpy(buffer.data(), bytes_.data() + offset, n);
-    return n;
-  }
-
- private:
-  std::string_view bytes_;
-};
+using testing::StringSlices;
 
 struct Converted {
   std::string text;
@@ -46,7 +35,7 @@ Converted ThroughThePipeline(std::string_view page, bool unicode, bool readable)
   if (unicode) request.unicode = encoding;
   if (readable) request.readable = encoding;
   StringSource bytes(page);
-  WholeSlices slices(page);
+  StringSlices slices(page);
   RecordingSink sink;
   RecordingProgress progress(page.size() / 16 + 1);
   frontend::ConversionThreads threads;

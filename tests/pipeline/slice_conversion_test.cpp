@@ -25,6 +25,7 @@
 #include "engine/reference_converter.h"
 #include "engine/unicode_random_page.h"
 #include "frontend/conversion_threads.h"
+#include "string_slices.h"
 #include "text/encoding_labels.h"
 #include "thread_start_limit.h"
 
@@ -37,24 +38,7 @@ Executor& Threads() {
   return threads;
 }
 
-// The input as slices read it: `size` bytes are announced, `bytes` are there (more when the
-// file grew, fewer when it shrank). Reading past `fail_at` throws.
-class StringSlices : public SliceSource {
- public:
-  explicit StringSlices(std::string bytes, std::uint64_t fail_at = ~std::uint64_t{0})
-      : bytes_(std::move(bytes)), fail_at_(fail_at) {}
-  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
-    if (offset + buffer.size() > fail_at_) throw std::runtime_error("cannot read");
-    if (offset >= bytes_.size()) return 0;
-    const std::size_t n = std::min<std::size_t>(buffer.size(), bytes_.size() - offset);
-    std::memcpy(buffer.data(), bytes_.data() + offset, n);
-    return n;
-  }
-
- private:
-  std::string bytes_;
-  std::uint64_t fail_at_;
-};
+using testing::StringSlices;
 
 class SilentProgress : public engine::ProgressListener {
  public:
