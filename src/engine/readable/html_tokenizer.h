@@ -143,6 +143,14 @@ class HtmlTokenizer final : public TokenizerControl {
   // Copies the name and value of an attribute out of the piece being fed, before it goes.
   static void KeepAttribute(AttributeText& attribute);
   void EmitTag();
+  // After a tag's name or an attribute, at a `>` or a space (the fast path's two ends).
+  void EndTagOrGoOnToAttributes(unsigned char b) {
+    if (b == '>') {
+      EmitTag();
+    } else {
+      state_ = State::kBeforeAttributeName;
+    }
+  }
   void EmitMarkup(TokenKind kind);
   void BeginReference(State return_state);
   // Text of a reference (as written, or what it stands for): to the attribute value or the

@@ -117,11 +117,7 @@ const unsigned char* HtmlTokenizer::ScanRun(const unsigned char* p, const unsign
         while (q < end && !kTagNameStops.stops[*q]) ++q;
         AppendLowered(tag_name_, View(p, q));
         if (q == end || (*q != '>' && *q != ' ')) return q;
-        if (*q == '>') {
-          EmitTag();
-        } else {
-          state_ = State::kBeforeAttributeName;
-        }
+        EndTagOrGoOnToAttributes(*q);
         p = q + 1;
         continue;
       case State::kBeforeAttributeName:
@@ -175,20 +171,12 @@ const unsigned char* HtmlTokenizer::ScanRun(const unsigned char* p, const unsign
         while (q < end && !kUnquotedValueStops.stops[*q]) ++q;
         AppendToAttributeValue(View(p, q), true);
         if (q == end || (*q != '>' && *q != ' ')) return q;
-        if (*q == '>') {
-          EmitTag();
-        } else {
-          state_ = State::kBeforeAttributeName;
-        }
+        EndTagOrGoOnToAttributes(*q);
         p = q + 1;
         continue;
       case State::kAfterAttributeValueQuoted:
         if (*p != '>' && *p != ' ') return p;
-        if (*p == '>') {
-          EmitTag();
-        } else {
-          state_ = State::kBeforeAttributeName;
-        }
+        EndTagOrGoOnToAttributes(*p);
         ++p;
         continue;
       // What a comment holds is not handed over: only where it ends matters.
