@@ -20,6 +20,7 @@
 
 #include "content_switching_sink.h"
 #include "engine/readable/html_tokenizer.h"
+#include "pieces_of_text.h"
 
 namespace {
 
@@ -67,13 +68,8 @@ std::size_t Tokenize(const Shape& shape, std::size_t repeats) {
   velmorin::testing::ContentSwitchingSink sink(tokenizer, counts);
   tokenizer.Feed(shape.opening, sink);
   for (std::size_t i = 0; i < repeats; ++i) {
-    const std::string_view body = shape.body;
-    for (std::size_t at = 0; at < body.size();) {
-      std::size_t to = std::min(body.size(), at + kPiece);
-      while (to < body.size() && (static_cast<unsigned char>(body[to]) & 0xC0) == 0x80) ++to;
-      tokenizer.Feed(body.substr(at, to - at), sink);
-      at = to;
-    }
+    velmorin::testing::FeedInPieces(shape.body, kPiece,
+                                    [&](std::string_view text) { tokenizer.Feed(text, sink); });
   }
   tokenizer.Feed(shape.closing, sink);
   tokenizer.Finish(sink);

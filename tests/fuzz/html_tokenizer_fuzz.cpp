@@ -15,6 +15,7 @@
 #include "content_switching_sink.h"
 #include "engine/readable/html_tokenizer.h"
 #include "fuzz_check.h"
+#include "pieces_of_text.h"
 #include "text/utf8.h"
 #include "token_lines.h"
 
@@ -88,12 +89,7 @@ std::string Tokens(std::string_view page, std::size_t piece) {
   readable::HtmlTokenizer tokenizer;
   CheckingSink checks;
   testing::ContentSwitchingSink sink(tokenizer, checks);
-  for (std::size_t at = 0; at < page.size();) {
-    std::size_t to = std::min(page.size(), at + piece);
-    while (to < page.size() && (static_cast<unsigned char>(page[to]) & 0xC0) == 0x80) ++to;
-    tokenizer.Feed(page.substr(at, to - at), sink);
-    at = to;
-  }
+  testing::FeedInPieces(page, piece, [&](std::string_view text) { tokenizer.Feed(text, sink); });
   tokenizer.Finish(sink);
   Check(checks.ended, "no end of file");
   Check(checks.text_bytes <= 3 * page.size(), "more text than the page can give");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content_switching_sink.h"
+#include "pieces_of_text.h"
 #include "token_lines.h"
 
 namespace velmorin::readable {
@@ -29,12 +30,7 @@ std::string Tokens(std::string_view page, std::size_t piece = 0, std::size_t* ru
   LinesSink lines;
   ContentSwitchingSink sink(tokenizer, lines);
   if (piece == 0) piece = page.size() + 1;
-  for (std::size_t at = 0; at < page.size();) {
-    std::size_t to = std::min(page.size(), at + piece);
-    while (to < page.size() && (static_cast<unsigned char>(page[to]) & 0xC0) == 0x80) ++to;
-    tokenizer.Feed(page.substr(at, to - at), sink);
-    at = to;
-  }
+  testing::FeedInPieces(page, piece, [&](std::string_view text) { tokenizer.Feed(text, sink); });
   tokenizer.Finish(sink);
   if (runs != nullptr) *runs = lines.lines.CharacterRuns();
   return lines.lines.Lines();

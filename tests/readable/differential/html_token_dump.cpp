@@ -9,6 +9,7 @@
 
 #include "content_switching_sink.h"
 #include "engine/readable/html_tokenizer.h"
+#include "pieces_of_text.h"
 #include "token_lines.h"
 
 namespace {
@@ -40,12 +41,8 @@ int main(int argc, char** argv) {
   velmorin::readable::HtmlTokenizer tokenizer;
   LinesSink lines;
   velmorin::testing::ContentSwitchingSink sink(tokenizer, lines);
-  for (std::size_t at = 0; at < page.size();) {
-    std::size_t to = std::min(page.size(), at + std::max<std::size_t>(piece, 1));
-    while (to < page.size() && (static_cast<unsigned char>(page[to]) & 0xC0) == 0x80) ++to;
-    tokenizer.Feed(std::string_view(page).substr(at, to - at), sink);
-    at = to;
-  }
+  velmorin::testing::FeedInPieces(page, piece,
+                                  [&](std::string_view text) { tokenizer.Feed(text, sink); });
   tokenizer.Finish(sink);
   const std::string text = lines.lines.Lines();
   std::fwrite(text.data(), 1, text.size(), stdout);
