@@ -47,7 +47,8 @@ Tables are measured beside the pages, table by table, and leave the page counts 
   in columns   every row of the table, in order, on a line of its own: its cells' words and
                nothing else on that line, each non-empty cell beginning on it; a cell may
                wrap onto continuation lines (taken as its row's own until the next row
-               begins), each cell's words read top to bottom inside its band, text of
+               begins), each cell's words read top to bottom inside its band (compared by
+               their letters and digits, as "2^8" and "28" are one), text of
                neighbouring cells on a line parted by a space or a rule; and columns as
                bands: across all the rows, the columns that any cell of column j covers end
                before any cell of a later column begins (a spanning cell is held to the
@@ -555,19 +556,26 @@ def MatchRow(got, row, start):
     """The row laid out from line `start`: its last line and each cell's [first column, last
     column, first terminal column, end column]; None when the lines there are not the row's
     cells side by side."""
-    need = sum(len(cell[2]) for cell in row)
-    last, tokens = start - 1, []
-    while len(tokens) < need and last + 1 < len(got.lines):
+    # A cell's words are compared by their letters and digits alone: a converter may part
+    # "2<sup>8</sup>" as "2^8" where the browser has "28".
+    need = sum(len(w) for cell in row for w in cell[2])
+    last, tokens, letters = start - 1, [], 0
+    while letters < need and last + 1 < len(got.lines):
         last += 1
         tokens.extend(got.tokens[last])
-    if len(tokens) != need or not tokens or tokens[0].line != start:
+        letters += sum(len(t.word) for t in got.tokens[last])
+    if letters != need or not tokens or tokens[0].line != start:
         return None
     remaining = sorted(tokens, key=lambda t: (t.start, t.line))
     cells = []
     for first_column, last_column, words in row:
-        band, remaining = remaining[:len(words)], remaining[len(words):]
+        wanted, taken, letters = "".join(words), 0, 0
+        while taken < len(remaining) and letters < len(wanted):
+            letters += len(remaining[taken].word)
+            taken += 1
+        band, remaining = remaining[:taken], remaining[taken:]
         reading = sorted(band, key=lambda t: (t.line, t.start))
-        if [t.word for t in reading] != words or reading[0].line != start:
+        if "".join(t.word for t in reading) != wanted or reading[0].line != start:
             return None
         end = max(t.end for t in band)
         if remaining and (end >= remaining[0].start or not Parted(got, band, remaining)):

@@ -239,6 +239,12 @@ class TablesTest(unittest.TestCase):
             ("without it", "Reference        Next", True, True),
             ("the alt text run into a cell", "Reference  HomeNext", False, False),
         ], page, "Reference\t\tNext")
+        page = "<table><tr><td>u8<td>2<sup>8</sup>-1<tr><td>u16<td>2<sup>16</sup>-1</table>"
+        self.Check([
+            ("a cell's words parted otherwise than the browser's", "u8   2^8-1\nu16  2^16-1",
+             True, True),
+            ("as the browser's", "u8   28-1\nu16  216-1", True, True),
+        ], page, "u8\t28-1\nu16\t216-1")
 
     def testWhichTablesAreShort(self):
         rows = [
