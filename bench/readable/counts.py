@@ -57,7 +57,8 @@ Tables are measured beside the pages, table by table, and leave the page counts 
                borders, blank lines) are allowed
   within width the lines of the table in the text (its rows, the rules and borders between
                and around them; for a table not in columns, the lines from its first row's
-               first words to its last row's last words) are all at most the width in
+               first three words to its last row's last three, or from its first word to its
+               last where a wrapped cell parts those) are all at most the width in
                terminal columns, unbreakable ones too; a table not found in the text fails
 
 The tables are looked for in page order, each after the one found before it.
@@ -632,12 +633,13 @@ def WithRules(got, span):
 def Located(got, rows, from_line):
     """The lines from the table's first words to its last, however it is laid out; None when
     they are not found."""
-    head = [w for cell in rows[0] for w in cell[2]][:kStartWords]
-    tail = [w for cell in rows[-1] for w in cell[2]][-kStartWords:]
-    begin = got.Find(head, from_line)
-    if begin is None:
-        return None
-    end = got.Find(tail, got.stream[begin].line)
-    if end is None:
-        return None
-    return got.stream[begin].line, got.stream[end + len(tail) - 1].line
+    head = [w for cell in rows[0] for w in cell[2]]
+    tail = [w for cell in rows[-1] for w in cell[2]]
+    # Its first three words and its last three, or, where a cell wraps and parts them, its
+    # first word and its last.
+    for size in (kStartWords, 1):
+        begin = got.Find(head[:size], from_line)
+        end = None if begin is None else got.Find(tail[-size:], got.stream[begin].line)
+        if end is not None:
+            return got.stream[begin].line, got.stream[end + len(tail[-size:]) - 1].line
+    return None

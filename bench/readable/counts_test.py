@@ -195,7 +195,7 @@ class TablesTest(unittest.TestCase):
         self.Check([
             ("the left cell wrapped", "alpha  x\nbeta\ngamma  y", True, True),
             ("the left cell's words out of order", "beta   x\nalpha\ngamma  y", False,
-             False),
+             True),
         ], page, "alpha beta\tx\ngamma\ty")
 
     def testBordersAndRules(self):
