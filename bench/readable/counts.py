@@ -42,19 +42,19 @@ Tables are measured beside the pages, table by table, and leave the page counts 
   short table  a data table of the page (no table inside it; its cells hold no block but
                at most one paragraph each, as documentation generators wrap a cell's text)
                that the browser shows as a table (each row's cells in order, separated by
-               tabs in its text), with cells in at least two columns, and whose rows, their
+               tabs in its text), with two cells or more in a row, and whose rows, their
                cells' text joined by two spaces, each fit the width
-  in columns   every row of the table, in order, on a line of its own: its cells' words and
-               nothing else on that line, each non-empty cell beginning on it; a cell may
-               wrap onto continuation lines (taken as its row's own until the next row
-               begins), each cell's words read top to bottom inside its band (compared by
-               their letters and digits, as "2^8" and "28" are one), text of
-               neighbouring cells on a line parted by a space or a rule; and columns as
-               bands: across all the rows, the columns that any cell of column j covers end
-               before any cell of a later column begins (a spanning cell is held to the
-               columns on both sides of its span). Cells run together ("VersionChanges",
-               "1.Foo") or one a line fail; lines without words between rows (rules,
-               borders, blank lines) are allowed
+  in columns   every row of the table, in order, on lines of its own: a row's cells side
+               by side, sharing a line (set at the top, centred or at the bottom alike),
+               each cell's words read top to bottom inside its band (compared by their
+               letters and digits, as "2^8" and "28" are one), the text of neighbouring
+               cells on a line parted by a space or a rule; the row's lines run from its
+               tallest cell's first to its last, nothing of another row on them; and
+               columns as bands: across all the rows, the cells of column j end a column
+               or more before any cell of a later column begins (a spanning cell is held
+               to the columns on both sides of its span). Cells run together
+               ("VersionChanges", "1.Foo") or one a line fail; lines without words between
+               rows (rules, borders, blank lines) are allowed
   within width the lines of the table in the text (its rows, the rules and borders between
                and around them; for a table not in columns, the lines from its first row's
                first three words to its last row's last three, or from its first word to its
@@ -532,10 +532,11 @@ def ScoreTables(facts, text, width):
 def InColumns(got, rows, from_line):
     """The first and last line of the first place, from `from_line` on, where the table's
     rows are laid out in columns; None when there is none."""
-    first_word = rows[0][0][2][0]
+    # A row begins with the line of its tallest cell's first words, whichever cell that is.
+    first_words = {w for cell in rows[0] for w in cell[2]}
     for start in range(from_line, len(got.lines)):
         tokens = got.tokens[start]
-        if not tokens or tokens[0].word != first_word:
+        if not tokens or tokens[0].word not in first_words:
             continue
         line, placed = start, []
         for row in rows:
@@ -568,7 +569,7 @@ def MatchRow(got, row, start):
     if letters != need or not tokens or tokens[0].line != start:
         return None
     remaining = sorted(tokens, key=lambda t: (t.start, t.line))
-    cells = []
+    cells, tops, bottoms = [], [], []
     for first_column, last_column, words in row:
         wanted, taken, letters = "".join(words), 0, 0
         while taken < len(remaining) and letters < len(wanted):
@@ -576,12 +577,17 @@ def MatchRow(got, row, start):
             taken += 1
         band, remaining = remaining[:taken], remaining[taken:]
         reading = sorted(band, key=lambda t: (t.line, t.start))
-        if "".join(t.word for t in reading) != wanted or reading[0].line != start:
+        if "".join(t.word for t in reading) != wanted:
             return None
+        tops.append(reading[0].line)
+        bottoms.append(reading[-1].line)
         end = max(t.end for t in band)
         if remaining and (end >= remaining[0].start or not Parted(got, band, remaining)):
             return None
         cells.append((first_column, last_column, band[0].start, end))
+    # Side by side: top, middle or bottom aligned alike, the cells share a line.
+    if max(tops) > min(bottoms):
+        return None
     return last, cells
 
 

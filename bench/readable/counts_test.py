@@ -197,6 +197,15 @@ class TablesTest(unittest.TestCase):
             ("the left cell's words out of order", "beta   x\nalpha\ngamma  y", False,
              True),
         ], page, "alpha beta\tx\ngamma\ty")
+        page = "<table><tr><td>x86<td>reg<td>ax bx si di bp<tr><td>x64<td>rax<td>r8</table>"
+        self.Check([
+            ("short cells centred beside a tall one",
+             "          ax bx\nx86  reg  si di\n          bp\nx64  rax  r8", True, True),
+            ("set at the bottom", "          ax bx\n          si di\nx86  reg  bp\nx64  rax  r8",
+             True, True),
+            ("a short cell on a line of its own", "x86       ax bx\n          si di\n"
+             "     reg  bp\nx64  rax  r8", False, True),
+        ], page, "x86\treg\tax bx si di bp\nx64\trax\tr8")
 
     def testBordersAndRules(self):
         self.Check([
