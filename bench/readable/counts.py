@@ -52,7 +52,10 @@ Tables are measured beside the pages, table by table, and leave the page counts 
                tallest cell's first to its last, nothing of another row on them; and
                columns as bands: across all the rows, the cells of column j end a column
                or more before any cell of a later column begins (a spanning cell is held
-               to the columns on both sides of its span). Cells run together
+               to the columns on both sides of its span). Rows that a cell taking more
+               than one row joins are matched together: where no cell spans the boundary
+               of two columns, each side is a band of its own; a cell spanning them all is
+               read first, on lines above the cells under it. Cells run together
                ("VersionChanges", "1.Foo") or one a line fail; lines without words between
                rows (rules, borders, blank lines) are allowed
   within width the lines of the table in the text (its rows, the rules and borders between
@@ -245,7 +248,7 @@ def CellHoldsBlocks(cell):
 
 def DataTable(table):
     """A data table: its rows, each a list of cells [first column, last column, words, words
-    with the alt text of its images] on the table's grid (colspan and rowspan placed as a browser places them), the widest row's
+    with the alt text of its images, rows it takes] on the table's grid (colspan and rowspan placed as a browser places them), the widest row's
     columns (its cells' text joined by two spaces) and each row as the browser's text has it
     (BrowserRow); None for a table with a table in it or a cell that holds blocks."""
     if any(LocalName(d) == "table" for d in table.iter() if d is not table):
@@ -268,7 +271,8 @@ def DataTable(table):
             for below in range(index + 1, min(index + down, len(rows))):
                 taken[below].update(range(column, column + span))
             cells.append([column, column + span - 1, Words(ElementText(cell)),
-                          Words(ElementText(cell, with_alt=True, alt_apart=True))])
+                          Words(ElementText(cell, with_alt=True, alt_apart=True)),
+                          min(down, len(rows) - index)])
             column += span
         texts = [Collapse(ElementText(c)) for c in elements]
         widest = max(widest, Columns("  ".join(t for t in texts if t)))
@@ -491,11 +495,23 @@ class TableText:
 
 
 def RowsWithWords(table, with_alt=False):
-    """The rows with words, each its cells with words as [first column, last column, words],
-    the words with the alt text of their images or without."""
-    rows = [[[c[0], c[1], c[3 if with_alt else 2]] for c in row if c[3 if with_alt else 2]]
-            for row in table["rows"]]
+    """The rows with words, each its cells with words as [first column, last column, words,
+    row, rows it takes], the words with the alt text of their images or without."""
+    words = 3 if with_alt else 2
+    rows = [[[c[0], c[1], c[words], index, c[4]] for c in row if c[words]]
+            for index, row in enumerate(table["rows"])]
     return [r for r in rows if r]
+
+
+def RowGroups(rows):
+    """The rows that a cell taking more than one joins, each group as its cells."""
+    groups, reach = [], -1
+    for row in rows:
+        if row[0][3] > reach:
+            groups.append([])
+        groups[-1].extend(row)
+        reach = max([reach] + [c[3] + c[4] - 1 for c in row])
+    return groups
 
 
 def IsShort(table, width):
@@ -539,7 +555,7 @@ def InColumns(got, rows, from_line):
         if not tokens or tokens[0].word not in first_words:
             continue
         line, placed = start, []
-        for row in rows:
+        for row in RowGroups(rows):
             while line < len(got.lines) and not got.tokens[line]:
                 line += 1
             matched = MatchRow(got, row, line)
@@ -554,13 +570,13 @@ def InColumns(got, rows, from_line):
     return None
 
 
-def MatchRow(got, row, start):
-    """The row laid out from line `start`: its last line and each cell's [first column, last
-    column, first terminal column, end column]; None when the lines there are not the row's
-    cells side by side."""
+def MatchRow(got, cells, start):
+    """A row laid out from line `start` (or rows that cells taking more than one join): its
+    last line and each cell's [first column, last column, first terminal column, end column];
+    None when the lines there are not the row's cells side by side."""
     # A cell's words are compared by their letters and digits alone: a converter may part
     # "2<sup>8</sup>" as "2^8" where the browser has "28".
-    need = sum(len(w) for cell in row for w in cell[2])
+    need = Letters(cells)
     last, tokens, letters = start - 1, [], 0
     while letters < need and last + 1 < len(got.lines):
         last += 1
@@ -568,27 +584,78 @@ def MatchRow(got, row, start):
         letters += sum(len(t.word) for t in got.tokens[last])
     if letters != need or not tokens or tokens[0].line != start:
         return None
-    remaining = sorted(tokens, key=lambda t: (t.start, t.line))
-    cells, tops, bottoms = [], [], []
-    for first_column, last_column, words in row:
-        wanted, taken, letters = "".join(words), 0, 0
-        while taken < len(remaining) and letters < len(wanted):
-            letters += len(remaining[taken].word)
-            taken += 1
-        band, remaining = remaining[:taken], remaining[taken:]
-        reading = sorted(band, key=lambda t: (t.line, t.start))
-        if "".join(t.word for t in reading) != wanted:
-            return None
-        tops.append(reading[0].line)
-        bottoms.append(reading[-1].line)
-        end = max(t.end for t in band)
-        if remaining and (end >= remaining[0].start or not Parted(got, band, remaining)):
-            return None
-        cells.append((first_column, last_column, band[0].start, end))
-    # Side by side: top, middle or bottom aligned alike, the cells share a line.
-    if max(tops) > min(bottoms):
+    placed = Assign(got, tokens, cells)
+    if placed is None:
         return None
-    return last, cells
+    # Side by side: set at the top, centred or at the bottom alike, the cells of a row share
+    # a line (but for those taking more rows, centred across them).
+    for row in {c[3] for c in cells}:
+        lines = [p[4:] for p, c in zip(placed, cells) if c[3] == row and c[4] == 1]
+        if lines and max(l[0] for l in lines) > min(l[1] for l in lines):
+            return None
+    return last, [p[:4] for p in placed]
+
+
+def Letters(cells):
+    return sum(len(w) for cell in cells for w in cell[2])
+
+
+def Assign(got, tokens, cells):
+    """The tokens of `cells` (those of a row, or of rows joined) parted among them: for each
+    cell in order [first column, last column, first terminal column, end column, top line,
+    bottom line]; None when they cannot be. Where no cell spans the boundary between two
+    columns the tokens left of it are the left cells', in a band of their own; where one spans
+    them all, its tokens are the first read, above the others."""
+    if not cells:
+        return [] if not tokens else None
+    low, high = min(c[0] for c in cells), max(c[1] for c in cells)
+    cuts = [k for k in range(low, high) if not any(c[0] <= k < c[1] for c in cells)]
+    if cuts:
+        placed, remaining = {}, sorted(tokens, key=lambda t: (t.start, t.line))
+        for low, high in zip([low] + [k + 1 for k in cuts], cuts + [high]):
+            part = [i for i, c in enumerate(cells) if low <= c[0] <= high]
+            if not part:
+                continue  # columns whose cells have no words
+            band, remaining = Take(remaining, Letters([cells[i] for i in part]))
+            if band is None:
+                return None
+            if remaining and (max(t.end for t in band) >= remaining[0].start
+                              or not Parted(got, band, remaining)):
+                return None
+            inner = Assign(got, band, [cells[i] for i in part])
+            if inner is None:
+                return None
+            placed.update(zip(part, inner))
+        return [placed[i] for i in range(len(cells))]
+    top = min(range(len(cells)), key=lambda i: (cells[i][3], cells[i][0]))
+    first, last, words = cells[top][:3]
+    if (first, last) != (low, high):
+        return None
+    reading = sorted(tokens, key=lambda t: (t.line, t.start))
+    mine, rest = Take(reading, Letters([cells[top]]))
+    if mine is None or "".join(t.word for t in mine) != "".join(words):
+        return None
+    if rest and max(t.line for t in mine) >= min(t.line for t in rest):
+        return None
+    others = cells[:top] + cells[top + 1:]
+    below = Assign(got, rest, others)
+    if below is None:
+        return None
+    here = [first, last, min(t.start for t in mine), max(t.end for t in mine), mine[0].line,
+            mine[-1].line]
+    return below[:top] + [here] + below[top:]
+
+
+def Take(tokens, letters):
+    """The first of `tokens` that hold `letters` letters and digits, and the others; None for
+    the first when no number of them holds just so many."""
+    taken, held = 0, 0
+    while taken < len(tokens) and held < letters:
+        held += len(tokens[taken].word)
+        taken += 1
+    if held != letters:
+        return None, tokens
+    return tokens[:taken], tokens[taken:]
 
 
 def Parted(got, band, rest):

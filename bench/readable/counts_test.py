@@ -242,6 +242,19 @@ class TablesTest(unittest.TestCase):
             ("a later column under a spanning cell", "Both  Third\na b c\ntall d e\n     f g",
              False, True),
         ], page, "Both\tThird\na\tb\tc\ntall\td\te\nf\tg")
+        page = ("<table><tr><th rowspan=2>Name<th colspan=2>Offset<tr><th>Lock<th>File"
+                "<tr><td>WRITE<td>0<td>120<tr><td>CKPT<td>1<td>121</table>")
+        self.Check([
+            ("a heading over two rows, centred across them, one over two columns",
+             "       Offset\nName   Lock  File\nWRITE  0     120\nCKPT   1     121", True, True),
+            ("set at the top", "Name   Offset\n       Lock  File\nWRITE  0     120\n"
+             "CKPT   1     121", True, True),
+            ("the heading over two columns beside those under it",
+             "Name   Offset Lock  File\nWRITE  0            120\nCKPT   1            121",
+             False, True),
+            ("the two rows' headings on one line", "Name   Offset\n       Lock  File  WRITE 0\n"
+             "120\nCKPT   1     121", False, True),
+        ], page, "Name\tOffset\nLock\tFile\nWRITE\t0\t120\nCKPT\t1\t121")
         page = "<table><tr><td>Reference<td><img alt=Home><td>Next</table>"
         self.Check([
             ("with the images' alt text", "Reference  Home  Next", True, True),
