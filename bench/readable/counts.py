@@ -451,6 +451,7 @@ class TableScore:
     columns: bool  # every row on a line of its own, columns as bands
     within: bool   # found, and no line of it wider than the width
     start: str     # its first words, to tell which table it is
+    rows: int      # rows with words
 
 
 @dataclasses.dataclass
@@ -541,7 +542,7 @@ def ScoreTables(facts, text, width):
         if span is not None:
             from_line = span[1] + 1 if columns else span[1]
         scores.append(TableScore(IsShort(table, width), columns, within,
-                                 " ".join(w for c in rows[0] for w in c[2])[:60]))
+                                 " ".join(w for c in rows[0] for w in c[2])[:60], len(rows)))
     return scores
 
 
