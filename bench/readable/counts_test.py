@@ -138,6 +138,167 @@ class CountsTest(unittest.TestCase):
                          {"starts", "items", "headings"})
 
 
+kVersions = ("<table><tr><th>Version<th>Changes<tr><td>1.0<td>First release"
+             "<tr><td>1.1<td>Fixes</table>")
+kVersionsShown = "Version\tChanges\n1.0\tFirst release\n1.1\tFixes"
+
+
+def TableScores(page, browser_text, text, width=30):
+    facts = counts.PageFacts.Of(page.encode(), browser_text)
+    return [(t.short, t.columns, t.within) for t in counts.ScoreTables(facts, text, width)]
+
+
+class TablesTest(unittest.TestCase):
+    def Check(self, rows, page=kVersions, shown=kVersionsShown):
+        """Rows of (name, text, in columns, within the width) for one short table."""
+        for name, text, columns, within in rows:
+            with self.subTest(name):
+                self.assertEqual(TableScores(page, shown, text), [(True, columns, within)])
+
+    def testRowsOneALineColumnsAsBands(self):
+        self.Check([
+            ("in columns", "Version  Changes\n1.0      First release\n1.1      Fixes",
+             True, True),
+            ("among other text, rows apart", "Intro text\n\nVersion  Changes\n\n"
+             "1.0      First release\n\n1.1      Fixes\n\nMore text", True, True),
+            ("one space is enough when the bands hold",
+             "Version Changes\n1.0     First release\n1.1     Fixes", True, True),
+            ("cells run together", "VersionChanges\n1.0First release\n1.1Fixes", False,
+             False),
+            ("run together after punctuation, the bands held", "Version.Changes\n"
+             "1.0    .First release\n1.1    .Fixes", False, True),
+            ("one cell a line", "Version\nChanges\n1.0\nFirst release\n1.1\nFixes", False,
+             True),
+            ("a second column on a line of its own", "Version\n         Changes\n1.0\n"
+             "         First release\n1.1\n         Fixes", False, True),
+            ("two rows on a line", "Version Changes 1.0 First\nrelease 1.1 Fixes", False,
+             True),
+            ("columns that overlap across rows", "Version Changes\n1.0 First release\n"
+             "1.1 Fixes", False, True),
+            ("the rows out of order", "Version  Changes\n1.1      Fixes\n1.0      First "
+             "release", False, True),
+            ("not there", "Something else", False, False),
+        ])
+
+    def testCellsWrapInsideTheirBands(self):
+        self.Check([
+            ("a wrapped cell inside its band",
+             "Version  Changes\n1.0      First\n         release\n1.1      Fixes", True, True),
+            ("the first column wrapped", "Version  Changes\n1.0      First release\n"
+             "1.1      Fixes", True, True),
+            ("the continuation out of its band",
+             "Version  Changes\n1.0      First\nrelease\n1.1      Fixes", False, True),
+            ("the continuation in the next column's band", "Version  Changes  \n"
+             "1.0      First\n1.1      Fixes release", False, True),
+        ])
+        page = "<table><tr><td>alpha beta<td>x<tr><td>gamma<td>y</table>"
+        self.Check([
+            ("the left cell wrapped", "alpha  x\nbeta\ngamma  y", True, True),
+            ("the left cell's words out of order", "beta   x\nalpha\ngamma  y", False,
+             True),
+        ], page, "alpha beta\tx\ngamma\ty")
+        page = "<table><tr><td>x86<td>reg<td>ax bx si di bp<tr><td>x64<td>rax<td>r8</table>"
+        self.Check([
+            ("short cells centred beside a tall one",
+             "          ax bx\nx86  reg  si di\n          bp\nx64  rax  r8", True, True),
+            ("set at the bottom", "          ax bx\n          si di\nx86  reg  bp\nx64  rax  r8",
+             True, True),
+            ("a short cell on a line of its own", "x86       ax bx\n          si di\n"
+             "     reg  bp\nx64  rax  r8", False, True),
+        ], page, "x86\treg\tax bx si di bp\nx64\trax\tr8")
+
+    def testBordersAndRules(self):
+        self.Check([
+            ("box drawing", "┌───────┬─────────────┐\n│Version│Changes      │\n"
+             "├───────┼─────────────┤\n│1.0    │First release│\n│1.1    │Fixes        │\n"
+             "└───────┴─────────────┘", True, True),
+            ("rules out of line, the bands held", "+-------+---------------+\n"
+             "| Version | Changes |\n| 1.0     | First release |\n| 1.1     | Fixes   |", True,
+             True),
+            ("rules, the bands not held", "| Version | Changes |\n| 1.0 | First release |\n"
+             "| 1.1     | Fixes   |", False, True),
+            ("a border wider than the width", "┌" + "─" * 40 + "┐\n│Version│Changes│\n"
+             "│1.0    │First release│\n│1.1    │Fixes│", True, False),
+        ])
+
+    def testNoLineOfATableWiderThanTheWidth(self):
+        self.Check([
+            ("a row too wide", "Version  Changes\n1.0      First release" + " " * 20 +
+             "end\n1.1      Fixes", False, False),
+            ("a column too far right", "Version" + " " * 30 + "Changes\n1.0" + " " * 34 +
+             "First release\n1.1" + " " * 34 + "Fixes", True, False),
+            ("linearised, a line too wide", "Version Changes 1.0 First release 1.1 Fixes " +
+             "and more words to pass thirty", False, False),
+            ("linearised within it", "Version Changes\n1.0 First release\n1.1 Fixes", False,
+             True),
+        ])
+
+    def testSpansAndImages(self):
+        page = ("<table><tr><th colspan=2>Both<th>Third<tr><td>a<td>b<td>c"
+                "<tr><td rowspan=2>tall<td>d<td>e<tr><td>f<td>g</table>")
+        self.Check([
+            ("a spanning cell over its columns",
+             "Both      Third\na     b   c\ntall  d   e\n      f   g", True, True),
+            ("a later column under a spanning cell", "Both  Third\na b c\ntall d e\n     f g",
+             False, True),
+        ], page, "Both\tThird\na\tb\tc\ntall\td\te\nf\tg")
+        page = ("<table><tr><th rowspan=2>Name<th colspan=2>Offset<tr><th>Lock<th>File"
+                "<tr><td>WRITE<td>0<td>120<tr><td>CKPT<td>1<td>121</table>")
+        self.Check([
+            ("a heading over two rows, centred across them, one over two columns",
+             "       Offset\nName   Lock  File\nWRITE  0     120\nCKPT   1     121", True, True),
+            ("set at the top", "Name   Offset\n       Lock  File\nWRITE  0     120\n"
+             "CKPT   1     121", True, True),
+            ("the heading over two columns beside those under it",
+             "Name   Offset Lock  File\nWRITE  0            120\nCKPT   1            121",
+             False, True),
+            ("the two rows' headings on one line", "Name   Offset\n       Lock  File  WRITE 0\n"
+             "120\nCKPT   1     121", False, True),
+        ], page, "Name\tOffset\nLock\tFile\nWRITE\t0\t120\nCKPT\t1\t121")
+        page = "<table><tr><td>Reference<td><img alt=Home><td>Next</table>"
+        self.Check([
+            ("with the images' alt text", "Reference  Home  Next", True, True),
+            ("without it", "Reference        Next", True, True),
+            ("the alt text run into a cell", "Reference  HomeNext", False, False),
+        ], page, "Reference\t\tNext")
+        page = "<table><tr><td>u8<td>2<sup>8</sup>-1<tr><td>u16<td>2<sup>16</sup>-1</table>"
+        self.Check([
+            ("a cell's words parted otherwise than the browser's", "u8   2^8-1\nu16  2^16-1",
+             True, True),
+            ("as the browser's", "u8   28-1\nu16  216-1", True, True),
+        ], page, "u8\t28-1\nu16\t216-1")
+
+    def testWhichTablesAreShort(self):
+        rows = [
+            ("a data table", kVersions, kVersionsShown, [(True, True, True)]),
+            ("rows wider than the width", "<table><tr><td>" + "long " * 8 + "<td>b</table>",
+             "long " * 8 + "\tb", [(False, False, False)]),
+            ("a single paragraph per cell is text", "<table><tr><td><p>a</p><td><p>b</p>"
+             "</table>", "a\n\n\t\n\nb", [(True, True, True)]),
+            ("two paragraphs in a cell are blocks", "<table><tr><td><p>a<p>c<td>b</table>",
+             "a\nc\tb", []),
+            ("a table in a table: the inner one only",
+             "<table><tr><td><table><tr><td>a<td>b</table></table>", "a\tb",
+             [(True, True, True)]),
+            ("one column", "<table><tr><td>a<tr><td>b</table>", "a\nb",
+             [(False, False, True)]),
+            ("not shown as a table by the browser", kVersions, "Version Changes 1.0", []),
+        ]
+        for name, page, shown, expected in rows:
+            with self.subTest(name):
+                self.assertEqual(TableScores(page, shown, "a  b\nVersion  Changes\n"
+                                             "1.0      First release\n1.1      Fixes"), expected)
+
+    def testTablesFoundInPageOrder(self):
+        page = kVersions + "<p>between" + kVersions.replace("Fixes", "Later")
+        shown = kVersionsShown + "\nbetween\n" + kVersionsShown.replace("Fixes", "Later")
+        good = "Version  Changes\n1.0      First release\n1.1      Fixes\nbetween\n"
+        self.assertEqual(TableScores(page, shown, good + good.replace("Fixes", "Later")),
+                         [(True, True, True)] * 2)
+        self.assertEqual(TableScores(page, shown, good.replace("Fixes", "Later") + good),
+                         [(True, True, True), (True, False, False)])
+
+
 @unittest.skipIf(shutil.which("chromium") is None, "chromium is not installed")
 class ReferenceTest(unittest.TestCase):
     def testInnerTextWithoutThePagesScripts(self):
