@@ -300,7 +300,7 @@ void UnicodeLineBuilder::WriteHyphenatedLine(std::string_view text, std::size_t 
         clusters.BreakBefore(previous);
         clusters_behind = false;
       }
-      boundary = clusters.BreakBefore(c);
+      boundary = BreakBefore(clusters, c);
     }
     if (i > 0) {
       character_cut = i;

@@ -101,6 +101,20 @@ class UnicodeLineBuilder : public BasicLineBuilder<UnicodeLineBuilder> {
     }
     return large_properties_;
   }
+  // Whether `clusters` has a boundary before `c`, which it takes: for a character beyond the
+  // table, the last answer is kept with the state it was given in.
+  bool BreakBefore(text::ClusterBoundaries& clusters, char32_t c) const {
+    if (c < text::kSmallCharacters) return clusters.BreakBefore(c);
+    if (c != large_cluster_.character || !(clusters == large_cluster_.before)) {
+      large_cluster_.character = c;
+      large_cluster_.before = clusters;
+      large_cluster_.boundary = clusters.BreakBefore(c);
+      large_cluster_.after = clusters;
+      return large_cluster_.boundary;
+    }
+    clusters = large_cluster_.after;
+    return large_cluster_.boundary;
+  }
   void SpellOutSpaces();
   void WriteFirstLine();
   void WriteHyphenatedLine(std::string_view text, std::size_t ascii);
@@ -110,6 +124,13 @@ class UnicodeLineBuilder : public BasicLineBuilder<UnicodeLineBuilder> {
   const bool* plain_characters_ = text::SmallPlainCharacters();
   mutable char32_t large_character_ = 0;  // none yet: 0 is in the table
   mutable text::CharacterProperties large_properties_{};
+  struct LargeCluster {
+    char32_t character = 0;  // none yet: 0 is in the table
+    text::ClusterBoundaries before;
+    bool boundary = false;
+    text::ClusterBoundaries after;
+  };
+  mutable LargeCluster large_cluster_;
 };
 
 }  // namespace velmorin::engine

@@ -87,6 +87,8 @@ TEST(UnicodeLineBuilderTest, LongWordsAreCutAsThePlainModelCutsThem) {
   rows.push_back({"characters of three bytes across the run's pieces", Repeated("&hellip;", 400)});
   rows.push_back({"characters of two, three and four bytes",
                   Repeated("&ouml;&hellip;&#x1F600;&#x1F1E9;&#x1F1EA;", 100)});
+  rows.push_back({"flags only, an odd number", "🇮" + Repeated("🇩🇪", 100)});
+  rows.push_back({"emoji with a skin tone", Repeated("👋🏽", 100)});
   rows.push_back(
       {"a joined emoji from references", Repeated("&#x1F600;&#x1F469;&#x200D;&#x1F467;", 100)});
   for (const Row& row : rows) {
