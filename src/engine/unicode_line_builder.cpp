@@ -51,19 +51,11 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
     // and goes in on its own.
     const char* const limit =
         end - p > static_cast<std::ptrdiff_t>(kRunPiece) ? p + kRunPiece : end;
-    const char* q = p;
-    std::uint64_t columns = 0;
+    const char* q = FindNonAscii(p, limit);
+    auto columns = static_cast<std::uint64_t>(q - p);
     std::size_t first_high = kAllAscii;
     // (A character that the limit cuts is taken whole, so q may pass the limit.)
     while (q < limit) {
-      // Letters of several bytes in a row are taken one after the other, without looking for
-      // the end of an ASCII run that is not there.
-      if (static_cast<unsigned char>(*q) < 0x80) {
-        const char* const ascii_end = FindNonAscii(q, limit);
-        columns += static_cast<std::uint64_t>(ascii_end - q);
-        q = ascii_end;
-        if (q == limit) break;
-      }
       const text::CharacterProperties properties =
           Properties(text::DecodeUtf8(reinterpret_cast<const unsigned char*>(q)));
       if (properties.kind != CharacterKind::kShown || properties.columns == 0) break;
@@ -71,6 +63,13 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
       columns += properties.columns;
       q += std::min(text::Utf8CharacterLength(static_cast<unsigned char>(*q)),
                     static_cast<std::size_t>(end - q));
+      // Letters of several bytes in a row are taken one after the other, without looking for
+      // the end of an ASCII run that is not there.
+      if (q < limit && static_cast<unsigned char>(*q) < 0x80) {
+        const char* const ascii_end = FindNonAscii(q, limit);
+        columns += static_cast<std::uint64_t>(ascii_end - q);
+        q = ascii_end;
+      }
     }
     if (q != p) {
       AppendPiece<true>(p, static_cast<std::size_t>(q - p), columns, first_high);
