@@ -233,16 +233,19 @@ void UnicodeLineBuilder::WriteFirstLine() {
   }
   std::uint64_t column = ascii;
   for (std::size_t i = ascii; i < text.size() && column <= highest;) {
-    // A run of ASCII, a column a byte, looked at byte by byte only where it meets the window.
-    const char* const from = text.data() + i;
-    const char* const limit = from + std::min<std::size_t>(text.size() - i, highest - column + 1);
-    const auto run = static_cast<std::size_t>(FindNonAscii(from, limit) - from);
-    for (std::uint64_t c = std::max(column, lowest); c < column + run; ++c) {
-      if (from[c - column] == ' ') space_at[highest - c] = i + (c - column);
+    // A run of ASCII, a column a byte, looked at byte by byte only where it meets the window
+    // (none between letters of several bytes).
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      const char* const from = text.data() + i;
+      const char* const limit = from + std::min<std::size_t>(text.size() - i, highest - column + 1);
+      const auto run = static_cast<std::size_t>(FindNonAscii(from, limit) - from);
+      for (std::uint64_t c = std::max(column, lowest); c < column + run; ++c) {
+        if (from[c - column] == ' ') space_at[highest - c] = i + (c - column);
+      }
+      column += run;
+      i += run;
+      if (i == text.size() || column > highest) break;
     }
-    column += run;
-    i += run;
-    if (i == text.size() || column > highest) break;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data() + i);
     column += Properties(text::DecodeUtf8(p)).columns;
     i += std::min(text::Utf8CharacterLength(*p), text.size() - i);

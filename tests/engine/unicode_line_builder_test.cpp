@@ -52,6 +52,23 @@ std::string Repeated(std::string_view piece, int times) {
   return out;
 }
 
+// The text of a page as its plain model makes it, at a few widths, the page whole and in
+// pieces.
+void ExpectLinesOfThePlainModel(const std::string& text) {
+  const std::string page = "<html><meta charset=utf-8>" + text + "<p>end";
+  for (const double width : {30.0, 45.5, 70.0}) {
+    SCOPED_TRACE(width);
+    testing::UnicodeReferenceConverter model(width, false);
+    model.Feed(page);
+    const std::string expected = model.Finish();
+    ASSERT_EQ(testing::ConvertUnicodeWithEngine(page, static_cast<float>(width), false), expected)
+        << text;
+    ASSERT_EQ(testing::ConvertUnicodeWithEngine(page, static_cast<float>(width), false, 5),
+              expected)
+        << text;
+  }
+}
+
 // Words longer than the line, of letters of several bytes, as text and from references: where
 // a cut falls next to a character that joins its neighbours (a mark, a joiner, a flag's half, a
 // syllable's jamo) after a long run of plain ones, where a run of references holds a space, a
@@ -60,7 +77,7 @@ std::string Repeated(std::string_view piece, int times) {
 TEST(UnicodeLineBuilderTest, LongWordsAreCutAsThePlainModelCutsThem) {
   struct Row {
     const char* name;
-    std::string word;
+    std::string text;
   };
   std::vector<Row> rows;
   for (int k = 26; k <= 31; ++k) {
@@ -93,18 +110,28 @@ TEST(UnicodeLineBuilderTest, LongWordsAreCutAsThePlainModelCutsThem) {
       {"a joined emoji from references", Repeated("&#x1F600;&#x1F469;&#x200D;&#x1F467;", 100)});
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string page = "<html><meta charset=utf-8>" + row.word + "<p>end";
-    for (const double width : {30.0, 45.5, 70.0}) {
-      SCOPED_TRACE(width);
-      testing::UnicodeReferenceConverter model(width, false);
-      model.Feed(page);
-      const std::string expected = model.Finish();
-      ASSERT_EQ(testing::ConvertUnicodeWithEngine(page, static_cast<float>(width), false), expected)
-          << row.word;
-      ASSERT_EQ(testing::ConvertUnicodeWithEngine(page, static_cast<float>(width), false, 5),
-                expected)
-          << row.word;
-    }
+    ExpectLinesOfThePlainModel(row.text);
+  }
+}
+
+// Lines of letters of several bytes and spaces, the spaces at every column of the window a
+// line is cut in: the builder measures the letters of the window one by one, skipping the
+// search for ASCII between them.
+TEST(UnicodeLineBuilderTest, LinesOfLettersBreakAtTheSpacesOfThePlainModel) {
+  struct Row {
+    const char* name;
+    std::string text;
+  };
+  std::vector<Row> rows;
+  for (int k = 1; k <= 12; ++k) {
+    rows.push_back({"letters of two bytes", Repeated(Repeated("ж", k) + " ", 40)});
+    rows.push_back({"wide letters", Repeated(Repeated("日", k) + " ", 40)});
+    rows.push_back({"ASCII, letters and two spaces", Repeated("ab" + Repeated("ö", k) + "  ", 40)});
+    rows.push_back({"letters, a mark and ASCII", Repeated(Repeated("é", k) + "e\u0301x ", 40)});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExpectLinesOfThePlainModel(row.text);
   }
 }
 
