@@ -3,17 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "text/utf8_decoder.h"
+#include "engine/unicode_well_formed.h"
 
 namespace velmorin::engine {
-namespace {
-
-class Discard : public text::DecodedTextSink {
- public:
-  void Append(std::string_view) override {}
-};
-
-}  // namespace
 
 text::ByteOrderMark ProbePageEncoding(ByteSource& source) {
   std::vector<char> buffer(std::size_t{1} << 16);
@@ -28,16 +20,14 @@ text::ByteOrderMark ProbePageEncoding(ByteSource& source) {
     start.append(buffer.data(), size);
   }
   const auto whole_page_is_utf8 = [&] {
-    text::Utf8Decoder check;
-    Discard discard;
-    check.Decode(start, discard);
-    while (!ended && !check.Replaced()) {
+    WellFormedUtf8 check;
+    bool well_formed = check.Feed(start);
+    while (!ended && well_formed) {
       const std::size_t size = source.Read(buffer);
       if (size == 0) break;
-      check.Decode({buffer.data(), size}, discard);
+      well_formed = check.Feed({buffer.data(), size});
     }
-    check.Finish(discard);
-    return !check.Replaced();
+    return check.Finish();
   };
   return text::DecideEncoding(start, whole_page_is_utf8);
 }

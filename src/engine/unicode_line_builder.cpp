@@ -51,15 +51,11 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
     // and goes in on its own.
     const char* const limit =
         end - p > static_cast<std::ptrdiff_t>(kRunPiece) ? p + kRunPiece : end;
-    const char* q = p;
-    std::uint64_t columns = 0;
+    const char* q = FindNonAscii(p, limit);
+    auto columns = static_cast<std::uint64_t>(q - p);
     std::size_t first_high = kAllAscii;
     // (A character that the limit cuts is taken whole, so q may pass the limit.)
     while (q < limit) {
-      const char* const ascii_end = FindNonAscii(q, limit);
-      columns += static_cast<std::uint64_t>(ascii_end - q);
-      q = ascii_end;
-      if (q == limit) break;
       const text::CharacterProperties properties =
           Properties(text::DecodeUtf8(reinterpret_cast<const unsigned char*>(q)));
       if (properties.kind != CharacterKind::kShown || properties.columns == 0) break;
@@ -67,9 +63,16 @@ void UnicodeLineBuilder::AppendUnchangedRun(const char* bytes, std::size_t n) {
       columns += properties.columns;
       q += std::min(text::Utf8CharacterLength(static_cast<unsigned char>(*q)),
                     static_cast<std::size_t>(end - q));
+      // Letters of several bytes in a row are taken one after the other, without looking for
+      // the end of an ASCII run that is not there.
+      if (q < limit && static_cast<unsigned char>(*q) < 0x80) {
+        const char* const ascii_end = FindNonAscii(q, limit);
+        columns += static_cast<std::uint64_t>(ascii_end - q);
+        q = ascii_end;
+      }
     }
     if (q != p) {
-      AppendPiece(p, static_cast<std::size_t>(q - p), columns, first_high);
+      AppendPiece<true>(p, static_cast<std::size_t>(q - p), columns, first_high);
       p = q;
       continue;
     }
@@ -92,6 +95,44 @@ void UnicodeLineBuilder::AppendDecoded(char b) {
     AppendShown(unicode_.decoded, 1, 1);
   } else {
     AppendCharacter(unicode_.decoded, length, false);
+  }
+}
+
+// A page of references ("&ouml;&ouml;...") brings long runs of letters: the whole characters
+// that are shown and take room go in as pieces, as those of text do; any other character, and
+// one that the run begins or ends inside, byte by byte.
+void UnicodeLineBuilder::AppendDecodedRun(const char* letters, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n && unicode_.decoded_size != 0) AppendDecoded(letters[i++]);
+  while (i < n) {
+    std::size_t j = i;
+    std::uint64_t columns = 0;
+    std::size_t first_high = kAllAscii;
+    while (j < n) {
+      const auto lead = static_cast<unsigned char>(letters[j]);
+      if (lead < 0x80) {
+        if (lead <= ' ' || lead == 0x7F) break;
+        ++columns;
+        ++j;
+        continue;
+      }
+      const std::size_t length = text::Utf8CharacterLength(lead);
+      if (length > n - j) break;
+      const text::CharacterProperties properties =
+          Properties(text::DecodeUtf8(reinterpret_cast<const unsigned char*>(letters + j)));
+      if (properties.kind != CharacterKind::kShown || properties.columns == 0) break;
+      if (first_high == kAllAscii) first_high = j - i;
+      columns += properties.columns;
+      j += length;
+    }
+    if (j != i) {
+      AppendPiece<false>(letters + i, j - i, columns, first_high);
+      i = j;
+      continue;
+    }
+    const std::size_t length =
+        std::min(text::Utf8CharacterLength(static_cast<unsigned char>(letters[i])), n - i);
+    for (const std::size_t last = i + length; i < last; ++i) AppendDecoded(letters[i]);
   }
 }
 
@@ -120,10 +161,12 @@ void UnicodeLineBuilder::AppendSpace(bool translated) {
 // Text of `columns` columns that begins with a character that is not a space and holds none
 // that is dropped, made a space or takes no room; its first byte from 0x80 up is at
 // `first_high` (or there is none). Its own trailing spaces stay a count, as they are written
-// only if more text follows.
+// only if more text follows. Text (`kTranslated`) sets the blank-line counter, characters from
+// references leave it.
+template <bool kTranslated>
 void UnicodeLineBuilder::AppendPiece(const char* bytes, std::size_t n, std::uint64_t columns,
                                      std::size_t first_high) {
-  state_.line_ends_counter = 2;
+  if (kTranslated) state_.line_ends_counter = 2;
   unicode_.zero_width_run = 0;
   const char* last = bytes + n;
   while (last[-1] == ' ') --last;
@@ -190,16 +233,19 @@ void UnicodeLineBuilder::WriteFirstLine() {
   }
   std::uint64_t column = ascii;
   for (std::size_t i = ascii; i < text.size() && column <= highest;) {
-    // A run of ASCII, a column a byte, looked at byte by byte only where it meets the window.
-    const char* const from = text.data() + i;
-    const char* const limit = from + std::min<std::size_t>(text.size() - i, highest - column + 1);
-    const auto run = static_cast<std::size_t>(FindNonAscii(from, limit) - from);
-    for (std::uint64_t c = std::max(column, lowest); c < column + run; ++c) {
-      if (from[c - column] == ' ') space_at[highest - c] = i + (c - column);
+    // A run of ASCII, a column a byte, looked at byte by byte only where it meets the window
+    // (none between letters of several bytes).
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      const char* const from = text.data() + i;
+      const char* const limit = from + std::min<std::size_t>(text.size() - i, highest - column + 1);
+      const auto run = static_cast<std::size_t>(FindNonAscii(from, limit) - from);
+      for (std::uint64_t c = std::max(column, lowest); c < column + run; ++c) {
+        if (from[c - column] == ' ') space_at[highest - c] = i + (c - column);
+      }
+      column += run;
+      i += run;
+      if (i == text.size() || column > highest) break;
     }
-    column += run;
-    i += run;
-    if (i == text.size() || column > highest) break;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data() + i);
     column += Properties(text::DecodeUtf8(p)).columns;
     i += std::min(text::Utf8CharacterLength(*p), text.size() - i);
@@ -228,12 +274,36 @@ void UnicodeLineBuilder::WriteHyphenatedLine(std::string_view text, std::size_t 
     character_cut = cluster_cut = std::min<std::size_t>(ascii - 1, cut);
     character_cut_columns = cluster_cut_columns = character_cut;
   }
+  // Between two plain characters there is always a boundary, after which the clusters start
+  // afresh: there the boundaries are not asked for, and the machine is brought up to date only
+  // when a character that is not plain comes (fed the one before it, as if it began the text).
   text::ClusterBoundaries clusters;
+  bool clusters_behind = false;
+  bool previous_plain = false;
+  char32_t previous = 0;
   std::uint64_t column = ascii;
   for (std::size_t i = ascii; i < text.size() && column <= cut;) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data() + i);
-    const char32_t c = *p < 0x80 ? *p : text::DecodeUtf8(p);
-    const bool boundary = clusters.BreakBefore(c);
+    char32_t c = *p;
+    std::size_t length = 1;
+    unsigned columns = 1;
+    if (c >= 0x80) {
+      length = std::min(text::Utf8CharacterLength(*p), text.size() - i);
+      c = text::DecodeUtf8(p);
+      columns = Properties(c).columns;
+    }
+    const bool plain = c < text::kSmallCharacters && plain_characters_[c];
+    bool boundary = true;
+    if (plain && previous_plain) {
+      clusters_behind = true;
+    } else {
+      if (clusters_behind) {
+        clusters.Reset();
+        clusters.BreakBefore(previous);
+        clusters_behind = false;
+      }
+      boundary = BreakBefore(clusters, c);
+    }
     if (i > 0) {
       character_cut = i;
       character_cut_columns = column;
@@ -242,8 +312,10 @@ void UnicodeLineBuilder::WriteHyphenatedLine(std::string_view text, std::size_t 
         cluster_cut_columns = column;
       }
     }
-    column += c < 0x80 ? 1u : unsigned{Properties(c).columns};
-    i += std::min(text::Utf8CharacterLength(*p), text.size() - i);
+    previous = c;
+    previous_plain = plain;
+    column += columns;
+    i += length;
   }
   if (cluster_cut == 0) {
     cluster_cut = character_cut;

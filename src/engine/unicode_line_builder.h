@@ -66,9 +66,8 @@ class UnicodeLineBuilder : public BasicLineBuilder<UnicodeLineBuilder> {
   void AppendUnchangedRun(const char* bytes, std::size_t n);
   // One byte of a character from a reference (its bytes come in order).
   void AppendDecoded(char b);
-  void AppendDecodedRun(const char* letters, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) AppendDecoded(letters[i]);
-  }
+  // Bytes of characters from references in a row, as AppendDecoded takes them one by one.
+  void AppendDecodedRun(const char* letters, std::size_t n);
 
   // The byte-wise builder's shortcut for a short paragraph ended by a break does not hold for
   // characters of several bytes and columns: the run always goes the general way.
@@ -90,6 +89,7 @@ class UnicodeLineBuilder : public BasicLineBuilder<UnicodeLineBuilder> {
   void AppendCharacter(const char* bytes, std::size_t n, bool translated);
   void AppendSpace(bool translated);
   void AppendShown(const char* bytes, std::size_t n, unsigned columns);
+  template <bool kTranslated>
   void AppendPiece(const char* bytes, std::size_t n, std::uint64_t columns, std::size_t first_high);
   // Characters beyond the table (emoji, mostly) come in runs of the same one: the last one
   // looked up is kept.
@@ -101,14 +101,36 @@ class UnicodeLineBuilder : public BasicLineBuilder<UnicodeLineBuilder> {
     }
     return large_properties_;
   }
+  // Whether `clusters` has a boundary before `c`, which it takes: for a character beyond the
+  // table, the last answer is kept with the state it was given in.
+  bool BreakBefore(text::ClusterBoundaries& clusters, char32_t c) const {
+    if (c < text::kSmallCharacters) return clusters.BreakBefore(c);
+    if (c != large_cluster_.character || !(clusters == large_cluster_.before)) {
+      large_cluster_.character = c;
+      large_cluster_.before = clusters;
+      large_cluster_.boundary = clusters.BreakBefore(c);
+      large_cluster_.after = clusters;
+      return large_cluster_.boundary;
+    }
+    clusters = large_cluster_.after;
+    return large_cluster_.boundary;
+  }
   void SpellOutSpaces();
   void WriteFirstLine();
   void WriteHyphenatedLine(std::string_view text, std::size_t ascii);
 
   UnicodeLineState& unicode_;  // the same state as state_
   const text::CharacterProperties* small_characters_ = text::SmallCharacterProperties();
+  const bool* plain_characters_ = text::SmallPlainCharacters();
   mutable char32_t large_character_ = 0;  // none yet: 0 is in the table
   mutable text::CharacterProperties large_properties_{};
+  struct LargeCluster {
+    char32_t character = 0;  // none yet: 0 is in the table
+    text::ClusterBoundaries before;
+    bool boundary = false;
+    text::ClusterBoundaries after;
+  };
+  mutable LargeCluster large_cluster_;
 };
 
 }  // namespace velmorin::engine

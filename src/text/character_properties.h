@@ -49,6 +49,8 @@ class ClusterBoundaries {
     state_ = 0;
     previous_ = kNone;
   }
+  // Whether the two tell the same boundaries of whatever characters come next.
+  bool operator==(const ClusterBoundaries&) const = default;
 
  private:
   bool BreakBeforeAny(char32_t c);

@@ -1,7 +1,9 @@
 // Decodes fuzzed bytes in one of the page encodings, whole and in pieces, and checks that both
 // give the same text, that the text is valid UTF-8 made of whole characters in every piece,
-// and that valid UTF-8 passes through unchanged. Also decides the encoding of the bytes as a
-// page (byte-order mark, prescan, guess), which must not fail on any input.
+// and that valid UTF-8 passes through unchanged, and that the check for well-formed UTF-8 of a
+// page that declares nothing agrees with the UTF-8 decoder, in pieces too. Also decides the
+// encoding of the bytes as a page (byte-order mark, prescan, guess), which must not fail on any
+// input.
 //
 // Input: byte 0 picks the encoding, bytes 1-2 four piece sizes of 1 to 16 (four bits each),
 // and the rest is the page.
@@ -13,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/unicode_well_formed.h"
 #include "fuzz_check.h"
 #include "text/encoding_labels.h"
 #include "text/encoding_sniffing.h"
@@ -91,6 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check.Decode(page, ignored);
     check.Finish(ignored);
     if (!check.Replaced()) Check(whole == page, "valid UTF-8 changed");
+    velmorin::engine::WellFormedUtf8 well_formed;
+    std::string_view rest = page;
+    for (std::size_t next = 0; !rest.empty(); ++next) {
+      const std::size_t n = std::min(pieces[next % pieces.size()], rest.size());
+      well_formed.Feed(rest.substr(0, n));
+      rest.remove_prefix(n);
+    }
+    Check(well_formed.Finish() == !check.Replaced(),
+          "the check for well-formed UTF-8 disagrees with the decoder");
   }
   const velmorin::text::ByteOrderMark decided =
       velmorin::text::DecideEncoding(page, [] { return true; });
