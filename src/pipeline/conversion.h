@@ -45,9 +45,8 @@ struct TextOutput {
 
 // Converts the page: in slices where it is large, the executor has the cores and the reading
 // can run in slices (the default one, or /Unicode in UTF-8 or a single-byte encoding); else as the
-// single conversion, its lines on a thread of their own where the output allows (for the
-// readable reading, its layout with them). `check_break` is called between pieces and may throw to
-// end it.
+// single conversion, its lines on a thread of their own where the output allows (the readable
+// reading's on this one). `check_break` is called between pieces and may throw to end it.
 void Convert(const ConversionRequest& request, const PageInput& input, const TextOutput& output,
              engine::ProgressListener& progress, Executor& executor,
              const std::function<void()>& check_break);

@@ -1,28 +1,39 @@
 #include "engine/readable/readable_converter.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
-#include <utility>
+
+#include "engine/line_width.h"
 
 namespace velmorin::readable {
+namespace {
+
+LayoutSettings LayoutFor(const engine::EngineSettings& settings) {
+  return {ReadableConverter::LineCharacters(settings.width), settings.centring_enabled};
+}
+
+}  // namespace
 
 ReadableConverter::ReadableConverter(const text::ByteOrderMark& encoding,
                                      const engine::EngineSettings& settings, ReadableText text,
                                      engine::LineSink& lines)
-    : ReadableConverter(encoding, std::make_unique<ReadableLayout>(settings, text, lines),
-                        nullptr) {}
-
-ReadableConverter::ReadableConverter(const text::ByteOrderMark& encoding, ShownContentSink& shown)
-    : ReadableConverter(encoding, nullptr, &shown) {}
-
-ReadableConverter::ReadableConverter(const text::ByteOrderMark& encoding,
-                                     std::unique_ptr<ReadableLayout> layout,
-                                     ShownContentSink* shown)
     : decoder_(text::MakeDecoder(encoding.encoding)),
       mark_left_(encoding.length),
-      layout_(std::move(layout)),
-      tree_(tokenizer_, shown != nullptr ? *shown : layout_->Content()) {
+      cp437_lines_(lines),
+      layout_(LayoutFor(settings),
+              text == ReadableText::kUtf8 ? lines : static_cast<engine::LineSink&>(cp437_lines_)),
+      cp437_content_(layout_),
+      tree_(tokenizer_, text == ReadableText::kUtf8
+                            ? static_cast<ShownContentSink&>(layout_)
+                            : static_cast<ShownContentSink&>(cp437_content_)) {
   if (decoder_ == nullptr) throw std::invalid_argument("no decoder for the page's encoding");
+}
+
+int ReadableConverter::LineCharacters(float width) {
+  const std::uint64_t fit_limit = engine::LineWidth(width).FitLimit();
+  constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  return static_cast<int>(std::min(fit_limit - 1, kMost));
 }
 
 void ReadableConverter::Feed(std::string_view bytes) {
