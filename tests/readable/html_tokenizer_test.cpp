@@ -305,5 +305,42 @@ TEST(HtmlTokenizerTest, TextComesInRuns) {
   EXPECT_LE(runs, 2u);
 }
 
+// Text said to hold no U+0000 holds none, in every state that reads text, however the page is
+// cut: the tree rules do not look into it.
+TEST(HtmlTokenizerTest, TextSaidToHoldNoNulHoldsNone) {
+  class NulCheck final : public TokenSink {
+   public:
+    void Take(const Token& token) override {
+      if (token.without_nul && token.text.find('\0') != std::string_view::npos) ++wrong;
+      if (token.without_nul) ++said;
+    }
+    int wrong = 0;
+    int said = 0;
+  };
+  using namespace std::string_view_literals;
+  const std::string_view pages[] = {
+      "a\0b<p>c\0\0d&amp;\0e<p>plain text</p>"sv,
+      "<title>t\0i\0</title><textarea>\0x</textarea>"sv,
+      "<style>s\0</style><script>a\0<!--\0-->\0</script>"sv,
+      "<svg><![CDATA[c\0d]]></svg>"sv,
+      "<plaintext>p\0q\0"sv,
+  };
+  int said_whole = 0;
+  for (const std::string_view page : pages) {
+    for (std::size_t piece = 1; piece <= page.size(); ++piece) {
+      HtmlTokenizer tokenizer;
+      NulCheck check;
+      ContentSwitchingSink sink(tokenizer, check);
+      testing::FeedInPieces(page, piece,
+                            [&](std::string_view text) { tokenizer.Feed(text, sink); });
+      tokenizer.Finish(sink);
+      EXPECT_EQ(check.wrong, 0) << page << " in pieces of " << piece;
+      if (piece == page.size()) said_whole += check.said;
+    }
+  }
+  // Whole, runs without one are handed over in place, and said to hold none.
+  EXPECT_GT(said_whole, 0);
+}
+
 }  // namespace
 }  // namespace velmorin::readable

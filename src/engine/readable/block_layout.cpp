@@ -65,13 +65,15 @@ void BlockLayout::Open(const OpenElement& element) {
     ++skipped_depth_;
     return;
   }
-  Frame frame = Top();
-  frame.element = element.element;
-  frame.margin = Margin::kInline;
-  frame.heading = frame.cell = frame.pre = false;
-  frame.cells_lifted = 0;
-  frame.cell_lifted = false;
   drop_line_feed_ = false;
+  if (OpensNothing(element)) {
+    // The most common elements take the frame around them as it is, in place.
+    Frame& frame = frames_.emplace_back(Top());
+    ResetForElement(frame, element.element);
+    return;
+  }
+  Frame frame = Top();
+  ResetForElement(frame, element.element);
   if (!frame.hidden) OpenByElement(frame, element);
   frames_.push_back(frame);
   if (frame.pre) ++pre_depth_;
@@ -105,8 +107,12 @@ void BlockLayout::Close(Element element) {
     return;
   }
   if (frames_.size() <= 1) return;  // a close without its open: nothing to end
-  const Frame frame = Top();
   drop_line_feed_ = false;
+  if (ClosesNothing(Top())) {
+    frames_.pop_back();
+    return;
+  }
+  const Frame frame = Top();
   if (!frame.hidden) CloseByElement(frame);
   if (frame.pre && preformatted_.MarkerPending()) {  // an empty pre: the marker goes on
     breaker_.SetMarker(preformatted_.Marker(), preformatted_.MarkerColumns());
@@ -150,6 +156,27 @@ void BlockLayout::End() {
   if (recording_) StopRecording(true);
   while (frames_.size() > 1) Close(Top().element);
   EndParagraph();
+}
+
+// An anchor or an element the layout does not style, but a drawing's text: OpenByElement
+// would change nothing of its frame.
+bool BlockLayout::OpensNothing(const OpenElement& element) {
+  return element.element == Element::kAnchor ||
+         (element.element == Element::kOther && !(element.foreign && element.name == "text"));
+}
+
+// A frame such an element opened: CloseByElement has nothing to end, nothing to apply.
+bool BlockLayout::ClosesNothing(const Frame& frame) {
+  return (frame.element == Element::kAnchor || frame.element == Element::kOther) &&
+         frame.margin == Margin::kInline && !frame.pre && !frame.cell;
+}
+
+void BlockLayout::ResetForElement(Frame& frame, Element element) {
+  frame.element = element;
+  frame.margin = Margin::kInline;
+  frame.heading = frame.cell = frame.pre = false;
+  frame.cells_lifted = 0;
+  frame.cell_lifted = false;
 }
 
 void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {

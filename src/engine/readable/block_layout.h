@@ -119,6 +119,9 @@ class BlockLayout final : public ShownContentSink {
   bool InCell() const { return cell_depth_ != 0; }
   bool OpenBlock(Frame& frame, const OpenElement& element, Margin margin);
   void CloseBlock(const Frame& frame);
+  static bool OpensNothing(const OpenElement& element);
+  static bool ClosesNothing(const Frame& frame);
+  static void ResetForElement(Frame& frame, Element element);
   void OpenByElement(Frame& frame, const OpenElement& element);
   void CloseByElement(const Frame& frame);
   void OpenHeading(Frame& frame, const OpenElement& element);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace velmorin::readable {
@@ -177,13 +180,61 @@ constexpr auto kNamesByTag = [] {
   return by_tag;
 }();
 
-// A byte loop: the names are too short for a call of memcmp to pay.
-constexpr bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
+// A name of at most kLongestName bytes as two words: its bytes in order from the lowest, then
+// zeros, its length in the top byte. Two names are the same exactly when their words are.
+struct PackedName {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  constexpr bool operator==(const PackedName&) const = default;
+};
+static_assert(kLongestName < 16);
+
+constexpr PackedName PackBytes(std::string_view name) {
+  PackedName packed;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]));
+    (i < 8 ? packed.low : packed.high) |= byte << (8 * (i % 8));
   }
-  return true;
+  packed.high |= static_cast<std::uint64_t>(name.size()) << 56;
+  return packed;
+}
+
+constexpr auto kPackedByTag = [] {
+  std::array<PackedName, static_cast<std::size_t>(Tag::kXmp) + 1> by_tag{};
+  for (const auto& [name, tag] : kTags) {
+    by_tag[static_cast<std::size_t>(tag)] = PackBytes(name);
+  }
+  return by_tag;
+}();
+
+std::uint64_t Load(const char* p, std::size_t bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, bytes);
+  return word;
+}
+
+// PackBytes at run time, without a loop: loads that overlap inside the name, never past it.
+PackedName Pack(std::string_view name) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return PackBytes(name);
+  } else {
+    const char* p = name.data();
+    const std::size_t n = name.size();
+    PackedName packed;
+    if (n >= 8) {
+      packed.low = Load(p, 8);
+      packed.high = n == 8 ? 0 : Load(p + n - 8, 8) >> (8 * (16 - n));
+    } else if (n >= 4) {
+      packed.low = Load(p, 4) | Load(p + n - 4, 4) << (8 * (n - 4));
+    } else {
+      const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+      };
+      packed.low = n == 1 ? byte(0) : byte(0) | byte(n / 2) | byte(n - 1);
+    }
+    packed.high |= static_cast<std::uint64_t>(n) << 56;
+    return packed;
+  }
 }
 
 }  // namespace
@@ -192,9 +243,10 @@ Tag TagNamed(std::string_view name) {
   if (name.empty() || name.size() > kLongestName) {
     return Tag::kUnknown;
   }
+  const PackedName packed = Pack(name);
   for (std::size_t bucket = Bucket(name);; bucket = (bucket + 1) % kBuckets) {
     const Tag tag = kBucketTags[bucket];
-    if (tag == Tag::kUnknown || SameName(kNamesByTag[static_cast<std::size_t>(tag)], name)) {
+    if (tag == Tag::kUnknown || kPackedByTag[static_cast<std::size_t>(tag)] == packed) {
       return tag;
     }
   }

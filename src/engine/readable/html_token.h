@@ -39,6 +39,9 @@ struct Token {
   // A start tag's attributes, the first of each name only, in the order written.
   std::span<const Attribute> attributes;
   bool self_closing = false;
+  // A kCharacters token whose text the tokenizer knows to hold no U+0000: the tree rules need
+  // not look for one. False says nothing.
+  bool without_nul = false;
 };
 
 // The tokenizer's states that the tree rules choose after a start tag, as the Standard's tree

@@ -364,6 +364,8 @@ void HtmlTokenizer::FlushText() {
   if (text_.empty() && pending_.empty()) return;
   Token token;
   token.text = pending_.empty() ? std::string_view(text_) : pending_;
+  // A run of the piece ends at the first U+0000: every search for the end of text stops there.
+  token.without_nul = !pending_.empty();
   sink_->Take(token);
   text_.clear();
   pending_ = {};

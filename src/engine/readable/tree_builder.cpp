@@ -32,7 +32,8 @@ void TreeBuilder::Take(const Token& token) {
       }
     }
   }
-  if (token.kind == TokenKind::kCharacters && token.text.find('\0') != std::string_view::npos) {
+  if (token.kind == TokenKind::kCharacters && !token.without_nul &&
+      token.text.find('\0') != std::string_view::npos) {
     TakeWithNuls(token);
     return;
   }
