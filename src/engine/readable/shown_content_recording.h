@@ -28,6 +28,12 @@ class ShownContentRecording {
   // Hands the content over to `sink` (which may record anew into this recording) and forgets
   // it.
   void Replay(ShownContentSink& sink);
+  // How many events (opens, closes, texts) are held; hands events [begin, end) over to `sink`,
+  // which must not record into this recording, and keeps them.
+  std::size_t Events() const { return events_.size(); }
+  void ReplayEvents(std::size_t begin, std::size_t end, ShownContentSink& sink) const;
+  // Forgets the content, keeping the room it took for the next.
+  void Clear();
 
  private:
   enum class Kind : unsigned char { kOpen, kClose, kText };
