@@ -36,6 +36,30 @@ then scored by the same rules whatever made it:
 
 A count with nothing to count (a page without pre, say) passes. A page passes when every
 count meets its bound.
+
+Tables are measured beside the pages, table by table, and leave the page counts alone:
+
+  short table  a data table of the page (no table inside it; its cells hold no block but
+               at most one paragraph each, as documentation generators wrap a cell's text)
+               that the browser shows as a table (each row's cells in order, separated by
+               tabs in its text), with cells in at least two columns, and whose rows, their
+               cells' text joined by two spaces, each fit the width
+  in columns   every row of the table, in order, on a line of its own: its cells' words and
+               nothing else on that line, each non-empty cell beginning on it; a cell may
+               wrap onto continuation lines (taken as its row's own until the next row
+               begins), each cell's words read top to bottom inside its band, text of
+               neighbouring cells on a line parted by a space or a rule; and columns as
+               bands: across all the rows, the columns that any cell of column j covers end
+               before any cell of a later column begins (a spanning cell is held to the
+               columns on both sides of its span). Cells run together ("VersionChanges",
+               "1.Foo") or one a line fail; lines without words between rows (rules,
+               borders, blank lines) are allowed
+  within width the lines of the table in the text (its rows, the rules and borders between
+               and around them; for a table not in columns, the lines from its first row's
+               first words to its last row's last words) are all at most the width in
+               terminal columns, unbreakable ones too; a table not found in the text fails
+
+The tables are looked for in page order, each after the one found before it.
 """
 
 import collections
@@ -56,6 +80,14 @@ kHidden = {"script", "style", "template"}
 kLabelAttributes = ("alt", "title", "value", "placeholder", "label", "aria-label")
 kLists = {"ul", "ol", "menu", "dl"}
 kHeadings = {f"h{n}" for n in range(1, 7)}
+# What makes a table cell hold a block (a layout table's cell): one paragraph alone does not.
+kBlocks = {"address", "article", "aside", "blockquote", "center", "details", "dd", "div", "dl",
+           "dt", "fieldset", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6",
+           "header", "hr", "li", "main", "menu", "nav", "ol", "p", "pre", "section", "table",
+           "ul"}
+kRowParts = {"thead", "tbody", "tfoot"}
+# What parts the text of two cells side by side: a space or a rule (box drawing too).
+kCellParting = re.compile(r"[\s|\u2500-\u257f]")
 
 kBounds = {"words": 0.97, "leaked": 2, "starts": 0.90, "pre": 0.98, "items": 0.90,
            "headings": 0.90, "width": 1.0}
@@ -145,6 +177,7 @@ class TreeFacts:
         self.headings = []
         self.cell_starts = set()
         self.Walk(root, hidden=False, in_pre=False, in_cell=False, unshown=False)
+        self.tables = [t for t in (DataTable(e) for e in root.iter("table")) if t is not None]
 
     def Walk(self, element, hidden, in_pre, in_cell, unshown):
         """`unshown`: inside an element the browser does not show (a hidden attribute, a
@@ -197,6 +230,72 @@ class TreeFacts:
                 self.headings.append(forms)
 
 
+def CellHoldsBlocks(cell):
+    """A cell with a block in it, but for one paragraph alone, which holds the cell's text as
+    the cell would (Sphinx writes every cell so)."""
+    inner = [d for d in cell.iter() if d is not cell and LocalName(d) in kBlocks]
+    if not inner:
+        return False
+    lone = [c for c in cell if LocalName(c)]
+    return not (len(inner) == 1 and LocalName(inner[0]) == "p" and lone == inner
+                and not (cell.text or "").strip() and not (inner[0].tail or "").strip())
+
+
+def DataTable(table):
+    """A data table: its rows, each a list of cells [first column, last column, words, words
+    with the alt text of its images] on the table's grid (colspan and rowspan placed as a browser places them), the widest row's
+    columns (its cells' text joined by two spaces) and each row as the browser's text has it
+    (BrowserRow); None for a table with a table in it or a cell that holds blocks."""
+    if any(LocalName(d) == "table" for d in table.iter() if d is not table):
+        return None
+    rows = []
+    for part in [table] + [c for c in table if LocalName(c) in kRowParts]:
+        rows.extend(c for c in part if LocalName(c) == "tr")
+    taken = collections.defaultdict(set)  # row index -> grid columns a rowspan holds
+    grid, widest, shown = [], 0, []
+    for index, row in enumerate(rows):
+        cells, column = [], 0
+        elements = [c for c in row if LocalName(c) in ("td", "th")]
+        for cell in elements:
+            if CellHoldsBlocks(cell):
+                return None
+            while column in taken[index]:
+                column += 1
+            span = max(1, min(Span(cell, "colspan", 1), 1000))
+            down = Span(cell, "rowspan", 1) or len(rows)  # 0: to the end of the table
+            for below in range(index + 1, min(index + down, len(rows))):
+                taken[below].update(range(column, column + span))
+            cells.append([column, column + span - 1, Words(ElementText(cell)),
+                          Words(ElementText(cell, with_alt=True, alt_apart=True))])
+            column += span
+        texts = [Collapse(ElementText(c)) for c in elements]
+        widest = max(widest, Columns("  ".join(t for t in texts if t)))
+        grid.append(cells)
+        shown.append(BrowserRow([c[2] for c in cells]))
+    return {"rows": grid, "widest": widest, "shown": shown}
+
+
+def Span(cell, name, default):
+    try:
+        return int((cell.get(name) or str(default)).strip())
+    except ValueError:
+        return default
+
+
+def BrowserRow(cell_words):
+    """A row as a browser's text has it, all but words and tabs left out: the cells' words, a
+    tab between cells, one space between any two of them."""
+    tokens = []
+    for index, words in enumerate(cell_words):
+        tokens.extend((["\t"] if index else []) + words)
+    return " " + " ".join(tokens) + " "
+
+
+def BrowserTokens(text):
+    """The browser's text as BrowserRow writes a row."""
+    return " " + " ".join(re.findall(r"[^\W_]+|\t", text)) + " "
+
+
 @dataclasses.dataclass
 class PageFacts:
     browser_text: str
@@ -206,14 +305,18 @@ class PageFacts:
     headings: list       # each as its words without and with the alt text of its images
                          # (run into the text, and set apart)
     cell_starts: list    # first words of the lines that may begin inside a table cell
+    tables: list         # the data tables the browser shows as tables (DataTable), in order
 
     @staticmethod
     def Of(page_bytes, browser_text):
         tree = TreeFacts(page_bytes)
         shown = set(Words(browser_text))
         only_hidden = tree.hidden_words - tree.other_words - shown
+        browser = BrowserTokens(browser_text)
+        tables = [{"rows": t["rows"], "widest": t["widest"]} for t in tree.tables
+                  if all(row in browser for row in t["shown"] if row.strip())]
         return PageFacts(browser_text, sorted(only_hidden), tree.pre_lines, tree.item_words,
-                         tree.headings, sorted(list(s) for s in tree.cell_starts))
+                         tree.headings, sorted(list(s) for s in tree.cell_starts), tables)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -331,3 +434,202 @@ def Score(facts, text, width):
             and " " in l.strip()]
     counts.append(Count("width", len(lines) - len(wide), len(lines), wide[:3]))
     return counts
+
+
+# ---------------------------------------------------------------------------------------------
+# The tables of a converter's text
+
+@dataclasses.dataclass
+class TableScore:
+    short: bool    # its rows fit the width: the tables asked to be in columns
+    columns: bool  # every row on a line of its own, columns as bands
+    within: bool   # found, and no line of it wider than the width
+    start: str     # its first words, to tell which table it is
+
+
+@dataclasses.dataclass
+class Token:
+    line: int
+    start: int  # terminal columns, the end one past the last
+    end: int
+    word: str
+    first: int  # the characters of the line it takes, the end one past the last
+    last: int
+
+
+class TableText:
+    """A converter's text as the tables are looked for in it: each line's words with the
+    columns they take, and every word in order with its line."""
+
+    def __init__(self, text):
+        self.lines = [l.rstrip().expandtabs(8) for l in text.replace("\r", "").split("\n")]
+        self.tokens = [self.LineTokens(index, line) for index, line in enumerate(self.lines)]
+        self.stream = [t for tokens in self.tokens for t in tokens]
+        self.at = collections.defaultdict(list)  # word -> its indexes in the stream
+        for index, token in enumerate(self.stream):
+            self.at[token.word].append(index)
+
+    @staticmethod
+    def LineTokens(index, line):
+        tokens = []
+        for found in kWord.finditer(line):
+            start = Columns(line[:found.start()])
+            tokens.append(Token(index, start, start + Columns(found.group()), found.group(),
+                                found.start(), found.end()))
+        return tokens
+
+    def Find(self, words, from_line):
+        """The first index of the stream at which `words` follow one another, on `from_line`
+        or after; None when they are nowhere."""
+        for index in self.at.get(words[0], ()):
+            if self.stream[index].line >= from_line and \
+                    [t.word for t in self.stream[index:index + len(words)]] == words:
+                return index
+        return None
+
+
+def RowsWithWords(table, with_alt=False):
+    """The rows with words, each its cells with words as [first column, last column, words],
+    the words with the alt text of their images or without."""
+    rows = [[[c[0], c[1], c[3 if with_alt else 2]] for c in row if c[3 if with_alt else 2]]
+            for row in table["rows"]]
+    return [r for r in rows if r]
+
+
+def IsShort(table, width):
+    return table["widest"] <= width and any(len(r) > 1 for r in RowsWithWords(table))
+
+
+def ScoreTables(facts, text, width):
+    """Each data table of the page (facts.tables) in `text`, in page order."""
+    got = TableText(text)
+    scores, from_line = [], 0
+    for table in facts.tables:
+        # A converter shows the alt text of images or does not: the table either way.
+        forms = [RowsWithWords(table), RowsWithWords(table, with_alt=True)]
+        if not forms[0]:
+            continue
+        spans = [InColumns(got, rows, from_line) for rows in forms if rows]
+        span = next((s for s in spans if s is not None), None)
+        columns = span is not None
+        if span is not None:
+            span = WithRules(got, span)
+        else:
+            spans = [Located(got, rows, from_line) for rows in forms if rows]
+            span = next((s for s in spans if s is not None), None)
+        rows = forms[0]
+        within = span is not None and all(Columns(got.lines[l]) <= width
+                                          for l in range(span[0], span[1] + 1))
+        if span is not None:
+            from_line = span[1] + 1 if columns else span[1]
+        scores.append(TableScore(IsShort(table, width), columns, within,
+                                 " ".join(w for c in rows[0] for w in c[2])[:60]))
+    return scores
+
+
+def InColumns(got, rows, from_line):
+    """The first and last line of the first place, from `from_line` on, where the table's
+    rows are laid out in columns; None when there is none."""
+    first_word = rows[0][0][2][0]
+    for start in range(from_line, len(got.lines)):
+        tokens = got.tokens[start]
+        if not tokens or tokens[0].word != first_word:
+            continue
+        line, placed = start, []
+        for row in rows:
+            while line < len(got.lines) and not got.tokens[line]:
+                line += 1
+            matched = MatchRow(got, row, line)
+            if matched is None:
+                break
+            last, cells = matched
+            placed.extend(cells)
+            line = last + 1
+        else:
+            if Banded(placed):
+                return start, line - 1
+    return None
+
+
+def MatchRow(got, row, start):
+    """The row laid out from line `start`: its last line and each cell's [first column, last
+    column, first terminal column, end column]; None when the lines there are not the row's
+    cells side by side."""
+    need = sum(len(cell[2]) for cell in row)
+    last, tokens = start - 1, []
+    while len(tokens) < need and last + 1 < len(got.lines):
+        last += 1
+        tokens.extend(got.tokens[last])
+    if len(tokens) != need or not tokens or tokens[0].line != start:
+        return None
+    remaining = sorted(tokens, key=lambda t: (t.start, t.line))
+    cells = []
+    for first_column, last_column, words in row:
+        band, remaining = remaining[:len(words)], remaining[len(words):]
+        reading = sorted(band, key=lambda t: (t.line, t.start))
+        if [t.word for t in reading] != words or reading[0].line != start:
+            return None
+        end = max(t.end for t in band)
+        if remaining and (end >= remaining[0].start or not Parted(got, band, remaining)):
+            return None
+        cells.append((first_column, last_column, band[0].start, end))
+    return last, cells
+
+
+def Parted(got, band, rest):
+    """On every line, the last word of `band` and the first of `rest` after it have a space or
+    a rule between them."""
+    ends = {}
+    for token in band:
+        ends[token.line] = max(ends.get(token.line, 0), token.last)
+    for token in rest:
+        if token.line in ends:
+            between = got.lines[token.line][ends[token.line]:token.first]
+            if not kCellParting.search(between):
+                return False
+    return True
+
+
+def Banded(cells):
+    """Across the rows, each column's cells end a column or more before any cell of a later
+    column begins."""
+    columns = max(c[1] for c in cells) + 1
+    ends = [-1] * columns    # the furthest end of the cells that end in each column
+    starts = [1 << 30] * columns  # the nearest start of the cells that begin in each column
+    for first, last, start, end in cells:
+        ends[last] = max(ends[last], end)
+        starts[first] = min(starts[first], start)
+    furthest = -1
+    nearest = list(starts)
+    for column in range(columns - 2, -1, -1):
+        nearest[column] = min(nearest[column], nearest[column + 1])
+    for column in range(columns - 1):
+        furthest = max(furthest, ends[column])
+        if furthest >= nearest[column + 1]:
+            return False
+    return True
+
+
+def WithRules(got, span):
+    """The lines of a table in columns with the lines without words (rules, borders) that
+    border it."""
+    first, last = span
+    while first > 0 and got.lines[first - 1].strip() and not got.tokens[first - 1]:
+        first -= 1
+    while last + 1 < len(got.lines) and got.lines[last + 1].strip() and not got.tokens[last + 1]:
+        last += 1
+    return first, last
+
+
+def Located(got, rows, from_line):
+    """The lines from the table's first words to its last, however it is laid out; None when
+    they are not found."""
+    head = [w for cell in rows[0] for w in cell[2]][:kStartWords]
+    tail = [w for cell in rows[-1] for w in cell[2]][-kStartWords:]
+    begin = got.Find(head, from_line)
+    if begin is None:
+        return None
+    end = got.Find(tail, got.stream[begin].line)
+    if end is None:
+        return None
+    return got.stream[begin].line, got.stream[end + len(tail) - 1].line

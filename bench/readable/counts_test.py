@@ -138,6 +138,139 @@ class CountsTest(unittest.TestCase):
                          {"starts", "items", "headings"})
 
 
+kVersions = ("<table><tr><th>Version<th>Changes<tr><td>1.0<td>First release"
+             "<tr><td>1.1<td>Fixes</table>")
+kVersionsShown = "Version\tChanges\n1.0\tFirst release\n1.1\tFixes"
+
+
+def TableScores(page, browser_text, text, width=30):
+    facts = counts.PageFacts.Of(page.encode(), browser_text)
+    return [(t.short, t.columns, t.within) for t in counts.ScoreTables(facts, text, width)]
+
+
+class TablesTest(unittest.TestCase):
+    def Check(self, rows, page=kVersions, shown=kVersionsShown):
+        """Rows of (name, text, in columns, within the width) for one short table."""
+        for name, text, columns, within in rows:
+            with self.subTest(name):
+                self.assertEqual(TableScores(page, shown, text), [(True, columns, within)])
+
+    def testRowsOneALineColumnsAsBands(self):
+        self.Check([
+            ("in columns", "Version  Changes\n1.0      First release\n1.1      Fixes",
+             True, True),
+            ("among other text, rows apart", "Intro text\n\nVersion  Changes\n\n"
+             "1.0      First release\n\n1.1      Fixes\n\nMore text", True, True),
+            ("one space is enough when the bands hold",
+             "Version Changes\n1.0     First release\n1.1     Fixes", True, True),
+            ("cells run together", "VersionChanges\n1.0First release\n1.1Fixes", False,
+             False),
+            ("run together after punctuation, the bands held", "Version.Changes\n"
+             "1.0    .First release\n1.1    .Fixes", False, True),
+            ("one cell a line", "Version\nChanges\n1.0\nFirst release\n1.1\nFixes", False,
+             True),
+            ("a second column on a line of its own", "Version\n         Changes\n1.0\n"
+             "         First release\n1.1\n         Fixes", False, True),
+            ("two rows on a line", "Version Changes 1.0 First\nrelease 1.1 Fixes", False,
+             True),
+            ("columns that overlap across rows", "Version Changes\n1.0 First release\n"
+             "1.1 Fixes", False, True),
+            ("the rows out of order", "Version  Changes\n1.1      Fixes\n1.0      First "
+             "release", False, True),
+            ("not there", "Something else", False, False),
+        ])
+
+    def testCellsWrapInsideTheirBands(self):
+        self.Check([
+            ("a wrapped cell inside its band",
+             "Version  Changes\n1.0      First\n         release\n1.1      Fixes", True, True),
+            ("the first column wrapped", "Version  Changes\n1.0      First release\n"
+             "1.1      Fixes", True, True),
+            ("the continuation out of its band",
+             "Version  Changes\n1.0      First\nrelease\n1.1      Fixes", False, True),
+            ("the continuation in the next column's band", "Version  Changes  \n"
+             "1.0      First\n1.1      Fixes release", False, True),
+        ])
+        page = "<table><tr><td>alpha beta<td>x<tr><td>gamma<td>y</table>"
+        self.Check([
+            ("the left cell wrapped", "alpha  x\nbeta\ngamma  y", True, True),
+            ("the left cell's words out of order", "beta   x\nalpha\ngamma  y", False,
+             False),
+        ], page, "alpha beta\tx\ngamma\ty")
+
+    def testBordersAndRules(self):
+        self.Check([
+            ("box drawing", "┌───────┬─────────────┐\n│Version│Changes      │\n"
+             "├───────┼─────────────┤\n│1.0    │First release│\n│1.1    │Fixes        │\n"
+             "└───────┴─────────────┘", True, True),
+            ("rules out of line, the bands held", "+-------+---------------+\n"
+             "| Version | Changes |\n| 1.0     | First release |\n| 1.1     | Fixes   |", True,
+             True),
+            ("rules, the bands not held", "| Version | Changes |\n| 1.0 | First release |\n"
+             "| 1.1     | Fixes   |", False, True),
+            ("a border wider than the width", "┌" + "─" * 40 + "┐\n│Version│Changes│\n"
+             "│1.0    │First release│\n│1.1    │Fixes│", True, False),
+        ])
+
+    def testNoLineOfATableWiderThanTheWidth(self):
+        self.Check([
+            ("a row too wide", "Version  Changes\n1.0      First release" + " " * 20 +
+             "end\n1.1      Fixes", False, False),
+            ("a column too far right", "Version" + " " * 30 + "Changes\n1.0" + " " * 34 +
+             "First release\n1.1" + " " * 34 + "Fixes", True, False),
+            ("linearised, a line too wide", "Version Changes 1.0 First release 1.1 Fixes " +
+             "and more words to pass thirty", False, False),
+            ("linearised within it", "Version Changes\n1.0 First release\n1.1 Fixes", False,
+             True),
+        ])
+
+    def testSpansAndImages(self):
+        page = ("<table><tr><th colspan=2>Both<th>Third<tr><td>a<td>b<td>c"
+                "<tr><td rowspan=2>tall<td>d<td>e<tr><td>f<td>g</table>")
+        self.Check([
+            ("a spanning cell over its columns",
+             "Both      Third\na     b   c\ntall  d   e\n      f   g", True, True),
+            ("a later column under a spanning cell", "Both  Third\na b c\ntall d e\n     f g",
+             False, True),
+        ], page, "Both\tThird\na\tb\tc\ntall\td\te\nf\tg")
+        page = "<table><tr><td>Reference<td><img alt=Home><td>Next</table>"
+        self.Check([
+            ("with the images' alt text", "Reference  Home  Next", True, True),
+            ("without it", "Reference        Next", True, True),
+            ("the alt text run into a cell", "Reference  HomeNext", False, False),
+        ], page, "Reference\t\tNext")
+
+    def testWhichTablesAreShort(self):
+        rows = [
+            ("a data table", kVersions, kVersionsShown, [(True, True, True)]),
+            ("rows wider than the width", "<table><tr><td>" + "long " * 8 + "<td>b</table>",
+             "long " * 8 + "\tb", [(False, False, False)]),
+            ("a single paragraph per cell is text", "<table><tr><td><p>a</p><td><p>b</p>"
+             "</table>", "a\n\n\t\n\nb", [(True, True, True)]),
+            ("two paragraphs in a cell are blocks", "<table><tr><td><p>a<p>c<td>b</table>",
+             "a\nc\tb", []),
+            ("a table in a table: the inner one only",
+             "<table><tr><td><table><tr><td>a<td>b</table></table>", "a\tb",
+             [(True, True, True)]),
+            ("one column", "<table><tr><td>a<tr><td>b</table>", "a\nb",
+             [(False, False, True)]),
+            ("not shown as a table by the browser", kVersions, "Version Changes 1.0", []),
+        ]
+        for name, page, shown, expected in rows:
+            with self.subTest(name):
+                self.assertEqual(TableScores(page, shown, "a  b\nVersion  Changes\n"
+                                             "1.0      First release\n1.1      Fixes"), expected)
+
+    def testTablesFoundInPageOrder(self):
+        page = kVersions + "<p>between" + kVersions.replace("Fixes", "Later")
+        shown = kVersionsShown + "\nbetween\n" + kVersionsShown.replace("Fixes", "Later")
+        good = "Version  Changes\n1.0      First release\n1.1      Fixes\nbetween\n"
+        self.assertEqual(TableScores(page, shown, good + good.replace("Fixes", "Later")),
+                         [(True, True, True)] * 2)
+        self.assertEqual(TableScores(page, shown, good.replace("Fixes", "Later") + good),
+                         [(True, True, True), (True, False, False)])
+
+
 @unittest.skipIf(shutil.which("chromium") is None, "chromium is not installed")
 class ReferenceTest(unittest.TestCase):
     def testInnerTextWithoutThePagesScripts(self):
