@@ -408,7 +408,8 @@ void BlockLayout::StartTable() {
   start_table_ = false;
   table_held_ = true;
   // A table inside one being played back holds what the outer ones leave.
-  table_.Start(settings_.table_bytes - std::min(replaying_bytes_, settings_.table_bytes));
+  table_.Start(settings_.table_bytes - std::min(replaying_bytes_, settings_.table_bytes),
+               settings_.width - EffectiveIndent(Top().indent));
 }
 
 bool BlockLayout::HoldTableOpen(const OpenElement& element) {
@@ -434,6 +435,10 @@ bool BlockLayout::Held(TableContent::Taken taken) {
       // Past the bound the table is read on as it streams: what it held first, then the rest.
       ReadTableOn(false);
       return false;
+    case TableContent::Taken::kTooWide:
+      // No line holds its columns: read as blocks from here, nothing held any more.
+      ReadTableOn(true);
+      return true;
   }
   return false;
 }

@@ -84,6 +84,12 @@ class BlockLayout final : public ShownContentSink {
   void Text(std::string_view utf8) override;
   void End() override;
 
+  // The bytes of shown content held back now: a table's until its end, a reversed list's until
+  // its items are counted.
+  std::size_t HeldBytes() const {
+    return table_.Bytes() + recording_content_.Bytes() + replaying_bytes_;
+  }
+
   // Widths are held within 1..kMaxWidth: a line is held whole until it is written, and a rule
   // is as wide as the width, so a width from the command line of any size must not decide how
   // much memory they take.

@@ -28,7 +28,9 @@ std::uint32_t SpanOf(const OpenElement& element, std::string_view name, std::uin
 
 }  // namespace
 
-void TableContent::Start(std::size_t budget) {
+void TableContent::Start(std::size_t budget, int columns) {
+  most_columns_ = static_cast<std::uint64_t>(std::max(columns, 0));
+  row_columns_ = 0;
   recording_.Clear();
   parts_.clear();
   rows_.clear();
@@ -114,7 +116,8 @@ TableContent::Taken TableContent::Open(const OpenElement& element) {
   }
   if (!recording_.RecordOpen(element)) return Taken::kFull;
   ++depth_;
-  return Taken::kHeld;
+  // Each column takes a column of the line at least.
+  return row_columns_ > most_columns_ ? Taken::kTooWide : Taken::kHeld;
 }
 
 TableContent::Taken TableContent::Close(Element element) {
@@ -170,6 +173,7 @@ void TableContent::StartRow() {
   if (parts_.empty()) parts_.push_back(Part::kBody);
   rows_.push_back({static_cast<std::uint32_t>(parts_.size() - 1),
                    static_cast<std::uint32_t>(cells_.size()), 0});
+  row_columns_ = 0;
 }
 
 void TableContent::StartCell(const OpenElement* element, std::size_t begin) {
@@ -193,6 +197,7 @@ void TableContent::StartCell(const OpenElement* element, std::size_t begin) {
     }
   }
   cells_.push_back(cell);
+  row_columns_ += cell.colspan;
   ++rows_.back().cells;
   place_ = Place::kCell;
   blocks_in_cell_ = 0;

@@ -43,14 +43,16 @@ class TableContent {
   };
 
   // What became of the content handed over.
-  enum class Taken : unsigned char { kHeld, kEnded, kFull };
+  enum class Taken : unsigned char { kHeld, kEnded, kFull, kTooWide };
 
-  // Forgets what is held and starts a table, whose start tag has been seen.
-  void Start(std::size_t budget);
+  // Forgets what is held and starts a table, whose start tag has been seen, for a line of
+  // `columns` columns.
+  void Start(std::size_t budget, int columns);
   std::size_t Bytes() const;
 
   // The table's content, its start tag excluded. kEnded: this was the table's own end tag
-  // (not held); kFull: the content would pass the budget, and this piece is not held.
+  // (not held); kFull: the content would pass the budget, and this piece is not held;
+  // kTooWide: a row has more columns than the line (this piece is held).
   Taken Open(const OpenElement& element);
   Taken Close(Element element);
   Taken Text(std::string_view utf8);
@@ -85,6 +87,8 @@ class TableContent {
   std::vector<Row> rows_;
   std::vector<Cell> cells_;
   std::size_t budget_ = kMaxBytes;
+  std::uint64_t most_columns_ = 0;
+  std::uint64_t row_columns_ = 0;  // the columns the cells of the row open take
   std::size_t caption_begin_ = 0;
   std::size_t caption_end_ = 0;
   bool lays_out_page_ = false;
