@@ -222,6 +222,21 @@ TEST(TableLayoutTest, HundredThousandColumnsInBoundedMemory) {
   }
 }
 
+// A table held within its bound whose cells' lines would take many times more (a pre of line
+// feeds) is read as blocks rather than kept line by line.
+TEST(TableLayoutTest, CellsOfMoreLinesThanAreKeptAreReadAsBlocks) {
+  std::string stream = "<table><tr><td><pre>";
+  constexpr std::size_t kLines = 200000;
+  for (std::size_t i = 0; i < kLines; ++i) stream += "x\n";
+  stream += "</pre></td><td>y</td></tr></table>";
+  const Lines lines = LayOut(stream, 30, false);
+  ASSERT_EQ(lines.size(), kLines + 2);
+  EXPECT_EQ(lines[kLines], "");
+  EXPECT_EQ(lines.front(), "x");
+  EXPECT_EQ(lines[kLines - 1], "x");
+  EXPECT_EQ(lines.back(), "y");
+}
+
 // A table whose content passes the bound is read on as it streams, a row a line: what it held
 // first, then the rest, nothing lost, and never more held than the bound.
 TEST(TableLayoutTest, ATablePastItsBoundIsReadOnAsItStreams) {
@@ -247,6 +262,8 @@ TEST(TableLayoutTest, ATablePastItsBoundIsReadOnAsItStreams) {
   layout.Close(Element::kTableBody);
   layout.Close(Element::kTable);
   layout.End();
+  // Held up to the bound, not less, and never more.
+  EXPECT_GT(most_held, TableContent::kMaxBytes / 2);
   EXPECT_LE(most_held, TableContent::kMaxBytes);
   // Each row a line of its number, the separator and the filler cut to the width.
   const auto& lines = collector.Lines();

@@ -12,7 +12,7 @@ namespace velmorin::readable {
 // Shown content held back to be handed over later, as it came: for a layout that must see a
 // part of the page before it can lay out its start (a reversed list counts down from its
 // number of items). Bounded: Record is false once the content would pass its budget
-// (kMaxBytes unless set lower).
+// (kMaxBytes unless set otherwise).
 class ShownContentRecording {
  public:
   static constexpr std::size_t kMaxBytes = std::size_t{256} * 1024;

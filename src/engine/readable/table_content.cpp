@@ -32,6 +32,7 @@ void TableContent::Start(std::size_t budget, int columns) {
   most_columns_ = static_cast<std::uint64_t>(std::max(columns, 0));
   row_columns_ = 0;
   recording_.Clear();
+  recording_.SetBudget(budget);  // the table's own bound below counts the cells too
   parts_.clear();
   rows_.clear();
   cells_.clear();

@@ -66,7 +66,9 @@ std::string_view Junction(bool up, bool down, bool left, bool right) {
   return kJunctions[(up ? 8 : 0) | (down ? 4 : 0) | (left ? 2 : 0) | (right ? 1 : 0)];
 }
 
-// The lines a cell's layout writes, kept in one buffer.
+// The lines a cell's layout writes, kept in one buffer, up to a bound: a table is held within
+// a few MB, but its cells' lines may take many times that (a pre of line feeds, every line of
+// a narrow column indented), so a table whose lines pass the bound is read as blocks instead.
 class KeptLines final : public engine::LineSink {
  public:
   struct Line {
@@ -74,14 +76,28 @@ class KeptLines final : public engine::LineSink {
     std::size_t size;
     int columns;
   };
+  static constexpr std::size_t kMaxLines = std::size_t{1} << 17;
+  static constexpr std::size_t kMaxBytes = std::size_t{8} * 1024 * 1024;
 
-  void Write(std::string_view bytes) override { text_.append(bytes); }
+  void Write(std::string_view bytes) override {
+    if (text_.size() + bytes.size() > kMaxBytes) {
+      full_ = true;
+      return;
+    }
+    text_.append(bytes);
+  }
   void EndLine() override {
+    if (lines_.size() >= kMaxLines) full_ = true;
+    if (full_) {
+      text_.resize(line_begin_);
+      return;
+    }
     const std::string_view line = std::string_view(text_).substr(line_begin_);
     lines_.push_back({line_begin_, line.size(), ColumnsOf(line)});
     line_begin_ = text_.size();
   }
 
+  bool Full() const { return full_; }
   std::size_t Count() const { return lines_.size(); }
   const Line& At(std::size_t i) const { return lines_[i]; }
   std::string_view TextOf(const Line& line) const {
@@ -91,12 +107,14 @@ class KeptLines final : public engine::LineSink {
     text_.clear();
     lines_.clear();
     line_begin_ = 0;
+    full_ = false;
   }
 
  private:
   std::string text_;
   std::vector<Line> lines_;
   std::size_t line_begin_ = 0;
+  bool full_ = false;
 };
 
 class TableLayouter {
@@ -125,7 +143,8 @@ class TableLayouter {
   ColumnExtent Measure(std::size_t begin, std::size_t end, bool preformatted);
   bool ShareWidths();
   bool LayOutCells();
-  void LayOutCaption(LayoutLines& lines);
+  bool LayOutCaption();
+  void WriteCaption(LayoutLines& lines);
   void SetHeights();
   void Emit(LayoutLines& lines);
   void EnterRow(std::uint32_t row);
@@ -147,8 +166,11 @@ class TableLayouter {
   std::vector<int> widths_;
   std::vector<int> x_;  // where each column's content begins, from the table's left edge
   int table_width_ = 0;
+  bool too_big_ = false;  // a cell's lines pass what is kept
   KeptLines measured_;
   KeptLines cell_lines_;
+  KeptLines caption_lines_;
+  int caption_width_ = 0;
   std::vector<int> heights_;
   std::vector<std::size_t> line_start_;  // the first line of each row, and past the last
   std::vector<std::int64_t> owner_;      // the placed cell over each column in the row, or -1
@@ -165,9 +187,9 @@ class TableLayouter {
 };
 
 bool TableLayouter::Run(LayoutLines& lines) {
-  if (!Place() || !ShareWidths() || !LayOutCells()) return false;
+  if (!Place() || !ShareWidths() || !LayOutCells() || !LayOutCaption()) return false;
   SetHeights();
-  LayOutCaption(lines);
+  WriteCaption(lines);
   Emit(lines);
   return true;
 }
@@ -227,6 +249,7 @@ ColumnExtent TableLayouter::Measure(std::size_t begin, std::size_t end, bool pre
     table_.Recording().ReplayEvents(begin, end, layout);
     layout.End();
   }
+  too_big_ = too_big_ || measured_.Full();
   ColumnExtent extent;
   for (std::size_t i = 0; i < measured_.Count(); ++i) {
     const KeptLines::Line& line = measured_.At(i);
@@ -267,7 +290,9 @@ bool TableLayouter::ShareWidths() {
   for (const ColumnExtent& column : extents_) shown += column.widest > 0 ? 1 : 0;
   const int overhead = style_.border ? kBorderPerColumn * static_cast<int>(columns_) + kBorderOnce
                                      : kGap * std::max(0, shown - 1);
-  if (overhead > room_ || !ShareColumns(extents_, room_ - overhead, widths_)) return false;
+  if (too_big_ || overhead > room_ || !ShareColumns(extents_, room_ - overhead, widths_)) {
+    return false;
+  }
   x_.assign(columns_, 0);
   int at = style_.border ? 2 : 0;
   for (std::uint32_t c = 0; c < columns_; ++c) {
@@ -301,6 +326,7 @@ bool TableLayouter::LayOutCells() {
       table_.Recording().ReplayEvents(cell.begin, cell.end, layout);
       layout.End();
     }
+    if (cell_lines_.Full()) return false;
     p.line_count = cell_lines_.Count() - p.first_line;
     // An empty line closing a cell's blocks would stand in the row as a gap.
     while (p.line_count != 0 && cell_lines_.At(p.first_line + p.line_count - 1).size == 0) {
@@ -315,28 +341,32 @@ bool TableLayouter::LayOutCells() {
   return true;
 }
 
-void TableLayouter::LayOutCaption(LayoutLines& lines) {
+bool TableLayouter::LayOutCaption() {
   const std::size_t begin = table_.CaptionBegin();
   const std::size_t end = table_.CaptionEnd();
-  if (begin >= end || room_ == 0) return;
+  if (begin >= end || room_ == 0) return true;
   const ColumnExtent extent = Measure(begin, end, false);
-  if (extent.widest == 0) return;
+  if (measured_.Full()) return false;
+  if (extent.widest == 0) return true;
   const int width = std::clamp(std::max(table_width_, std::min(extent.widest, room_)), 1, room_);
-  measured_.Clear();
-  {
-    BlockLayout layout({width, style_.centring}, measured_);
-    table_.Recording().ReplayEvents(begin, end, layout);
-    layout.End();
-  }
+  caption_lines_.Clear();
+  BlockLayout layout({width, style_.centring}, caption_lines_);
+  table_.Recording().ReplayEvents(begin, end, layout);
+  layout.End();
+  caption_width_ = width;
+  return !caption_lines_.Full();
+}
+
+void TableLayouter::WriteCaption(LayoutLines& lines) {
   // Centred over the table, as browsers set a caption.
-  const int frame = std::max(table_width_, width);
-  for (std::size_t i = 0; i < measured_.Count(); ++i) {
-    const KeptLines::Line& line = measured_.At(i);
+  const int frame = std::max(table_width_, caption_width_);
+  for (std::size_t i = 0; i < caption_lines_.Count(); ++i) {
+    const KeptLines::Line& line = caption_lines_.At(i);
+    const int offset = std::max(0, (frame - line.columns) / 2);
     out_.clear();
-    out_columns_ = 0;
-    AppendSpaces(out_, std::max(0, (frame - line.columns) / 2));
-    out_ += measured_.TextOf(line);
-    WriteOut(lines, std::max(0, (frame - line.columns) / 2) + line.columns);
+    AppendSpaces(out_, offset);
+    out_ += caption_lines_.TextOf(line);
+    WriteOut(lines, offset + line.columns);
   }
 }
 
