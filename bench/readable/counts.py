@@ -42,21 +42,23 @@ Tables are measured beside the pages, table by table, and leave the page counts 
   short table  a data table of the page (no table inside it; its cells hold no block but
                at most one paragraph each, as documentation generators wrap a cell's text)
                that the browser shows as a table (each row's cells in order, separated by
-               tabs in its text), with cells in at least two columns, and whose rows, their
+               tabs in its text), with two cells or more in a row, and whose rows, their
                cells' text joined by two spaces, each fit the width
-  in columns   every row of the table, in order, on a line of its own: its cells' words and
-               nothing else on that line, each non-empty cell beginning on it; a cell may
-               wrap onto continuation lines (taken as its row's own until the next row
-               begins), each cell's words read top to bottom inside its band, text of
-               neighbouring cells on a line parted by a space or a rule; and columns as
-               bands: across all the rows, the columns that any cell of column j covers end
-               before any cell of a later column begins (a spanning cell is held to the
-               columns on both sides of its span). Cells run together ("VersionChanges",
-               "1.Foo") or one a line fail; lines without words between rows (rules,
-               borders, blank lines) are allowed
+  in columns   every row of the table, in order, on lines of its own: a row's cells side
+               by side, sharing a line (set at the top, centred or at the bottom alike),
+               each cell's words read top to bottom inside its band (compared by their
+               letters and digits, as "2^8" and "28" are one), the text of neighbouring
+               cells on a line parted by a space or a rule; the row's lines run from its
+               tallest cell's first to its last, nothing of another row on them; and
+               columns as bands: across all the rows, the cells of column j end a column
+               or more before any cell of a later column begins (a spanning cell is held
+               to the columns on both sides of its span). Cells run together
+               ("VersionChanges", "1.Foo") or one a line fail; lines without words between
+               rows (rules, borders, blank lines) are allowed
   within width the lines of the table in the text (its rows, the rules and borders between
                and around them; for a table not in columns, the lines from its first row's
-               first words to its last row's last words) are all at most the width in
+               first three words to its last row's last three, or from its first word to its
+               last where a wrapped cell parts those) are all at most the width in
                terminal columns, unbreakable ones too; a table not found in the text fails
 
 The tables are looked for in page order, each after the one found before it.
@@ -530,10 +532,11 @@ def ScoreTables(facts, text, width):
 def InColumns(got, rows, from_line):
     """The first and last line of the first place, from `from_line` on, where the table's
     rows are laid out in columns; None when there is none."""
-    first_word = rows[0][0][2][0]
+    # A row begins with the line of its tallest cell's first words, whichever cell that is.
+    first_words = {w for cell in rows[0] for w in cell[2]}
     for start in range(from_line, len(got.lines)):
         tokens = got.tokens[start]
-        if not tokens or tokens[0].word != first_word:
+        if not tokens or tokens[0].word not in first_words:
             continue
         line, placed = start, []
         for row in rows:
@@ -555,24 +558,36 @@ def MatchRow(got, row, start):
     """The row laid out from line `start`: its last line and each cell's [first column, last
     column, first terminal column, end column]; None when the lines there are not the row's
     cells side by side."""
-    need = sum(len(cell[2]) for cell in row)
-    last, tokens = start - 1, []
-    while len(tokens) < need and last + 1 < len(got.lines):
+    # A cell's words are compared by their letters and digits alone: a converter may part
+    # "2<sup>8</sup>" as "2^8" where the browser has "28".
+    need = sum(len(w) for cell in row for w in cell[2])
+    last, tokens, letters = start - 1, [], 0
+    while letters < need and last + 1 < len(got.lines):
         last += 1
         tokens.extend(got.tokens[last])
-    if len(tokens) != need or not tokens or tokens[0].line != start:
+        letters += sum(len(t.word) for t in got.tokens[last])
+    if letters != need or not tokens or tokens[0].line != start:
         return None
     remaining = sorted(tokens, key=lambda t: (t.start, t.line))
-    cells = []
+    cells, tops, bottoms = [], [], []
     for first_column, last_column, words in row:
-        band, remaining = remaining[:len(words)], remaining[len(words):]
+        wanted, taken, letters = "".join(words), 0, 0
+        while taken < len(remaining) and letters < len(wanted):
+            letters += len(remaining[taken].word)
+            taken += 1
+        band, remaining = remaining[:taken], remaining[taken:]
         reading = sorted(band, key=lambda t: (t.line, t.start))
-        if [t.word for t in reading] != words or reading[0].line != start:
+        if "".join(t.word for t in reading) != wanted:
             return None
+        tops.append(reading[0].line)
+        bottoms.append(reading[-1].line)
         end = max(t.end for t in band)
         if remaining and (end >= remaining[0].start or not Parted(got, band, remaining)):
             return None
         cells.append((first_column, last_column, band[0].start, end))
+    # Side by side: top, middle or bottom aligned alike, the cells share a line.
+    if max(tops) > min(bottoms):
+        return None
     return last, cells
 
 
@@ -624,12 +639,13 @@ def WithRules(got, span):
 def Located(got, rows, from_line):
     """The lines from the table's first words to its last, however it is laid out; None when
     they are not found."""
-    head = [w for cell in rows[0] for w in cell[2]][:kStartWords]
-    tail = [w for cell in rows[-1] for w in cell[2]][-kStartWords:]
-    begin = got.Find(head, from_line)
-    if begin is None:
-        return None
-    end = got.Find(tail, got.stream[begin].line)
-    if end is None:
-        return None
-    return got.stream[begin].line, got.stream[end + len(tail) - 1].line
+    head = [w for cell in rows[0] for w in cell[2]]
+    tail = [w for cell in rows[-1] for w in cell[2]]
+    # Its first three words and its last three, or, where a cell wraps and parts them, its
+    # first word and its last.
+    for size in (kStartWords, 1):
+        begin = got.Find(head[:size], from_line)
+        end = None if begin is None else got.Find(tail[-size:], got.stream[begin].line)
+        if end is not None:
+            return got.stream[begin].line, got.stream[end + len(tail[-size:]) - 1].line
+    return None

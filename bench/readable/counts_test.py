@@ -195,8 +195,17 @@ class TablesTest(unittest.TestCase):
         self.Check([
             ("the left cell wrapped", "alpha  x\nbeta\ngamma  y", True, True),
             ("the left cell's words out of order", "beta   x\nalpha\ngamma  y", False,
-             False),
+             True),
         ], page, "alpha beta\tx\ngamma\ty")
+        page = "<table><tr><td>x86<td>reg<td>ax bx si di bp<tr><td>x64<td>rax<td>r8</table>"
+        self.Check([
+            ("short cells centred beside a tall one",
+             "          ax bx\nx86  reg  si di\n          bp\nx64  rax  r8", True, True),
+            ("set at the bottom", "          ax bx\n          si di\nx86  reg  bp\nx64  rax  r8",
+             True, True),
+            ("a short cell on a line of its own", "x86       ax bx\n          si di\n"
+             "     reg  bp\nx64  rax  r8", False, True),
+        ], page, "x86\treg\tax bx si di bp\nx64\trax\tr8")
 
     def testBordersAndRules(self):
         self.Check([
@@ -239,6 +248,12 @@ class TablesTest(unittest.TestCase):
             ("without it", "Reference        Next", True, True),
             ("the alt text run into a cell", "Reference  HomeNext", False, False),
         ], page, "Reference\t\tNext")
+        page = "<table><tr><td>u8<td>2<sup>8</sup>-1<tr><td>u16<td>2<sup>16</sup>-1</table>"
+        self.Check([
+            ("a cell's words parted otherwise than the browser's", "u8   2^8-1\nu16  2^16-1",
+             True, True),
+            ("as the browser's", "u8   28-1\nu16  216-1", True, True),
+        ], page, "u8\t28-1\nu16\t216-1")
 
     def testWhichTablesAreShort(self):
         rows = [
