@@ -158,18 +158,24 @@ TEST(TableLayoutTest, TablesThatLayOutThePageAreReadAsBlocks) {
        "</table>",
        30,
        {"a", "", "k  v"}},
+  });
+}
+
+TEST(TableLayoutTest, TablesNoLineHoldsAreReadARowALine) {
+  ExpectTables({
       {"more columns than the width holds",
-       "<table><tr><td>a</td><td>b</td><td>c</td><td>d</td><td>e</td><td>f</td></tr></table>",
+       "<table><tr><td>a</td><td>b</td><td>c</td><td>d</td><td>e</td><td>f</td></tr>"
+       "<tr><td>g</td></tr></table>",
        10,
-       {"a", "b", "c", "d", "e", "f"}},
+       {"a | b | c", "| d | e |", "f", "g"}},
       {"narrowest words wider than the line",
-       "<table><tr><td>abcdefgh</td><td>ijklmnop</td></tr></table>",
-       15,
-       {"abcdefgh", "ijklmnop"}},
+       "<table><tr><td>abcdefgh</td><td>ijklmnop</td></tr><tr><td>x</td><td>y</td></tr></table>",
+       17,
+       {"abcdefgh |", "ijklmnop", "x | y"}},
       {"a line kept as written wider than its column",
        "<table><tr><td><pre>a long line kept</pre></td><td>x y z</td></tr></table>",
        18,
-       {"a long line kept", "", "x y z"}},
+       {"a long line kept", "x y z"}},
   });
 }
 
@@ -193,8 +199,9 @@ TEST(TableLayoutTest, CentredAsAWholeWithCentring) {
   });
 }
 
-// 100,000 columns: more than any line holds, so read as blocks, a cell a line, from the row
-// that shows it on; every cell there, while what is held stays within the bound.
+// 100,000 columns: more than any line holds, so read a row a line from the row that shows
+// it on, wrapped at the width; every cell's text there in order, while what is held stays
+// within a few KB.
 TEST(TableLayoutTest, HundredThousandColumnsInBoundedMemory) {
   testing::LineCollector collector;
   BlockLayout layout({70, false}, collector);
@@ -215,23 +222,28 @@ TEST(TableLayoutTest, HundredThousandColumnsInBoundedMemory) {
   layout.End();
   EXPECT_LE(most_held, std::size_t{64} * 1024);
   EXPECT_EQ(layout.HeldBytes(), 0u);
-  const Lines& lines = collector.Lines();
-  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kColumns));
-  for (int i = 0; i < kColumns; i += 997) {
-    EXPECT_EQ(lines[static_cast<std::size_t>(i)], std::to_string(i));
+  std::string words;
+  for (const std::string& line : collector.Lines()) {
+    EXPECT_LE(line.size(), 70u);
+    words += line + " ";
   }
+  std::string expected;
+  for (int i = 0; i < kColumns; ++i) expected += std::to_string(i) + " | ";
+  // Lines end where a separator's space was: compared without the spaces.
+  std::erase(expected, ' ');
+  std::erase(words, ' ');
+  EXPECT_EQ(words + "|", expected);
 }
 
 // A table held within its bound whose cells' lines would take many times more (a pre of line
-// feeds) is read as blocks rather than kept line by line.
-TEST(TableLayoutTest, CellsOfMoreLinesThanAreKeptAreReadAsBlocks) {
+// feeds) is read a row a line rather than kept line by line.
+TEST(TableLayoutTest, CellsOfMoreLinesThanAreKeptAreReadARowALine) {
   std::string stream = "<table><tr><td><pre>";
   constexpr std::size_t kLines = 200000;
   for (std::size_t i = 0; i < kLines; ++i) stream += "x\n";
   stream += "</pre></td><td>y</td></tr></table>";
   const Lines lines = LayOut(stream, 30, false);
-  ASSERT_EQ(lines.size(), kLines + 2);
-  EXPECT_EQ(lines[kLines], "");
+  ASSERT_EQ(lines.size(), kLines + 1);
   EXPECT_EQ(lines.front(), "x");
   EXPECT_EQ(lines[kLines - 1], "x");
   EXPECT_EQ(lines.back(), "y");

@@ -436,8 +436,8 @@ bool BlockLayout::Held(TableContent::Taken taken) {
       ReadTableOn(false);
       return false;
     case TableContent::Taken::kTooWide:
-      // No line holds its columns: read as blocks from here, nothing held any more.
-      ReadTableOn(true);
+      // No line holds its columns: read a row a line from here, nothing held any more.
+      ReadTableOn(false);
       return true;
   }
   return false;
@@ -448,7 +448,14 @@ void BlockLayout::FinishTable() {
   const Frame& table = Top();
   const TableStyle style{settings_.width, EffectiveIndent(table.indent), table_border_,
                          settings_.centring_enabled && table.centred, settings_.centring_enabled};
-  if (!LayOutTable(table_, style, lines_)) ReadTableOn(true);
+  switch (LayOutTable(table_, style, lines_)) {
+    case TableReading::kLaidOut:
+      return;
+    case TableReading::kAsBlocks:
+      return ReadTableOn(true);
+    case TableReading::kAsRows:
+      return ReadTableOn(false);
+  }
 }
 
 void BlockLayout::ReadTableOn(bool as_blocks) {

@@ -63,11 +63,11 @@ inline bool LayoutReadsValueOf(std::string_view name) {
 // - hr a rule of "─" across the width; img its alt text; form controls as InputText shows them,
 //   a button's label and a select's chosen option in brackets.
 // - A table is held until its end (TableContent) and laid out in columns (LayOutTable); one
-//   that lays out the page, or does not fit the width, is read as blocks, a row and a cell
-//   each a block. A table whose content passes TableContent's bound is read on as it streams,
-//   a row a line: its cells with something to show separated by " | ", the blocks inside a
-//   cell run together with spaces, but a pre's and a list's, which keep their lines between
-//   the row's; from a heading in a cell on, the cell lays out the page: its blocks are laid
+//   that lays out the page is read as blocks, a row and a cell each a block. A table that does
+//   not fit the width, or whose content passes TableContent's bound (read on as it streams
+//   from there), is read a row a line: its cells with something to show separated by " | ", the
+//   blocks inside a cell run together with spaces, but a pre's and a list's, which keep their lines
+//   between the row's; from a heading in a cell on, the cell lays out the page: its blocks are laid
 //   out as outside any table; a caption a line of its own.
 // - /C: the lines of center and of blocks with align=center or align=middle centred.
 // - ruby text in parentheses after its base; rp left out.

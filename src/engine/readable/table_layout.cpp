@@ -549,10 +549,10 @@ void TableLayouter::WriteOut(LayoutLines& lines, int columns) {
 
 }  // namespace
 
-bool LayOutTable(const TableContent& table, const TableStyle& style, LayoutLines& lines) {
-  if (table.LaysOutPage()) return false;
+TableReading LayOutTable(const TableContent& table, const TableStyle& style, LayoutLines& lines) {
+  if (table.LaysOutPage()) return TableReading::kAsBlocks;
   TableLayouter layouter(table, style);
-  return layouter.Run(lines);
+  return layouter.Run(lines) ? TableReading::kLaidOut : TableReading::kAsRows;
 }
 
 }  // namespace velmorin::readable
