@@ -446,9 +446,15 @@ bool BlockLayout::Held(TableContent::Taken taken) {
 void BlockLayout::FinishTable() {
   table_held_ = false;
   const Frame& table = Top();
-  const TableStyle style{settings_.width, EffectiveIndent(table.indent), table_border_,
-                         settings_.centring_enabled && table.centred, settings_.centring_enabled};
-  switch (LayOutTable(table_, style, lines_)) {
+  TableStyle style{settings_.width, EffectiveIndent(table.indent), table_border_,
+                   settings_.centring_enabled && table.centred, settings_.centring_enabled};
+  TableReading reading = LayOutTable(table_, style, lines_);
+  // A table too wide for its indent gives the indent up, as it would give up its columns.
+  if (reading == TableReading::kAsRows && style.indent != 0) {
+    style.indent = 0;
+    reading = LayOutTable(table_, style, lines_);
+  }
+  switch (reading) {
     case TableReading::kLaidOut:
       return;
     case TableReading::kAsBlocks:

@@ -16,7 +16,9 @@
 namespace velmorin::readable {
 namespace {
 
-constexpr int kGap = 2;  // spaces between columns without a border
+// Spaces between columns without a border: two, or one where two leave the table too wide.
+constexpr int kGap = 2;
+constexpr int kNarrowGap = 1;
 // Columns a bordered table adds to each column (a space each side and a line), and once.
 constexpr int kBorderPerColumn = 3;
 constexpr int kBorderOnce = 1;
@@ -142,6 +144,7 @@ class TableLayouter {
                 bool& fits);
   ColumnExtent Measure(std::size_t begin, std::size_t end, bool preformatted);
   bool ShareWidths();
+  bool FitWithGap(int gap);
   bool LayOutCells();
   bool LayOutCaption();
   void WriteCaption(LayoutLines& lines);
@@ -162,6 +165,8 @@ class TableLayouter {
   std::vector<Placed> placed_;
   std::uint32_t columns_ = 0;
   std::uint32_t display_rows_ = 0;
+  std::vector<ColumnExtent> measured_extents_;                    // of the cells of one column
+  std::vector<std::pair<std::uint32_t, ColumnExtent>> spanning_;  // placed cells, extents
   std::vector<ColumnExtent> extents_;
   std::vector<int> widths_;
   std::vector<int> x_;  // where each column's content begins, from the table's left edge
@@ -261,26 +266,33 @@ ColumnExtent TableLayouter::Measure(std::size_t begin, std::size_t end, bool pre
 }
 
 bool TableLayouter::ShareWidths() {
-  extents_.assign(columns_, {});
-  std::vector<std::pair<std::uint32_t, ColumnExtent>> spanning;
+  measured_extents_.assign(columns_, {});
+  spanning_.clear();
   for (std::size_t i = 0; i < placed_.size(); ++i) {
     const Placed& p = placed_[i];
     const TableContent::Cell& cell = table_.Cells()[p.cell];
     const ColumnExtent extent = Measure(cell.begin, cell.end, cell.preformatted);
     if (p.cols == 1) {
-      ColumnExtent& column = extents_[p.col];
+      ColumnExtent& column = measured_extents_[p.col];
       column.narrowest = std::max(column.narrowest, extent.narrowest);
       column.widest = std::max(column.widest, extent.widest);
     } else if (extent.widest > 0) {
-      spanning.emplace_back(static_cast<std::uint32_t>(i), extent);
+      spanning_.emplace_back(static_cast<std::uint32_t>(i), extent);
     }
   }
+  if (too_big_) return false;
   // Narrower spans first, so that a wider one sees the columns they widened.
-  std::ranges::stable_sort(spanning, [&](const auto& a, const auto& b) {
+  std::ranges::stable_sort(spanning_, [&](const auto& a, const auto& b) {
     return placed_[a.first].cols < placed_[b.first].cols;
   });
-  const int gap = style_.border ? kBorderPerColumn : kGap;
-  for (const auto& [index, extent] : spanning) {
+  if (style_.border) return FitWithGap(kBorderPerColumn);
+  // Columns apart by one space rather than none at all.
+  return FitWithGap(kGap) || FitWithGap(kNarrowGap);
+}
+
+bool TableLayouter::FitWithGap(int gap) {
+  extents_ = measured_extents_;
+  for (const auto& [index, extent] : spanning_) {
     const Placed& p = placed_[index];
     WidenForSpan(std::span(extents_).subspan(p.col, p.cols), extent,
                  gap * static_cast<int>(p.cols - 1));
@@ -289,21 +301,15 @@ bool TableLayouter::ShareWidths() {
   int shown = 0;
   for (const ColumnExtent& column : extents_) shown += column.widest > 0 ? 1 : 0;
   const int overhead = style_.border ? kBorderPerColumn * static_cast<int>(columns_) + kBorderOnce
-                                     : kGap * std::max(0, shown - 1);
-  if (too_big_ || overhead > room_ || !ShareColumns(extents_, room_ - overhead, widths_)) {
-    return false;
-  }
+                                     : gap * std::max(0, shown - 1);
+  if (overhead > room_ || !ShareColumns(extents_, room_ - overhead, widths_)) return false;
   x_.assign(columns_, 0);
   int at = style_.border ? 2 : 0;
   for (std::uint32_t c = 0; c < columns_; ++c) {
     x_[c] = at;
-    if (style_.border) {
-      at += widths_[c] + kBorderPerColumn;
-    } else if (extents_[c].widest > 0) {
-      at += widths_[c] + kGap;
-    }
+    if (style_.border || extents_[c].widest > 0) at += widths_[c] + gap;
   }
-  table_width_ = style_.border ? at - 1 : std::max(0, at - kGap);
+  table_width_ = style_.border ? at - 1 : std::max(0, at - gap);
   return true;
 }
 
