@@ -140,6 +140,7 @@ TEST(TableLayoutTest, Borders) {
         "\u2502   \u251C\u2500\u2500\u2500\u2524", "\u2502   \u2502 2 \u2502",
         "\u251C\u2500\u2500\u2500\u2534\u2500\u2500\u2500\u2524", "\u2502 wide  \u2502",
         "\u2514\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2518"}},
+      {"no cell, no box", "<p>a</p><table border=1><tr></tr></table><p>b</p>", 30, {"a", "", "b"}},
       {"border=0 is no border",
        "<table border=0><tr><td>a</td><td>b</td></tr></table>",
        30,

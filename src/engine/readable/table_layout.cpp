@@ -153,7 +153,7 @@ class TableLayouter {
   void EnterRow(std::uint32_t row);
   void EmitContentLine(std::size_t line, LayoutLines& lines);
   void EmitRule(std::uint32_t row, std::size_t line, LayoutLines& lines);
-  void AppendCellLine(const Placed& cell, std::size_t line, bool pad_right);
+  void AppendCellLine(const Placed& p, std::size_t line, bool pad_right);
   void WriteOut(LayoutLines& lines, int columns);
   int CellWidth(std::uint32_t col, std::uint32_t cols) const;
   bool IsBoundary(std::uint32_t edge) const;
@@ -409,7 +409,7 @@ void TableLayouter::SetHeights() {
 }
 
 void TableLayouter::Emit(LayoutLines& lines) {
-  if (display_rows_ == 0) return;
+  if (display_rows_ == 0 || columns_ == 0) return;  // no cell: no box either
   owner_.assign(columns_, -1);
   next_placed_ = 0;
   for (std::uint32_t r = 0; r < display_rows_; ++r) {
