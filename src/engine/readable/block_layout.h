@@ -25,7 +25,8 @@ struct LayoutSettings {
 };
 
 // Whether the layout reads the value of the attribute `name` (align, alt, start, type, value);
-// of any other it reads at most whether the element has it.
+// of any other it reads at most whether the element has it, or its ASCII digits (a table's
+// border, a cell's colspan and rowspan), which the code page keeps as they are.
 // Inline, and with no call of memcmp: it is asked of every attribute of every element.
 inline bool LayoutReadsValueOf(std::string_view name) {
   if (name.size() < 3 || name.size() > 5) return false;
