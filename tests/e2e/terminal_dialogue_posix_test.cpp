@@ -228,7 +228,8 @@ TEST_F(TerminalDialogueTest, AtTheBottomRowTheScreenScrolls) {
             "Usage: VELMORIN.EXE HTMLFile TextFile Characters/Line [/NoCenter | /NC]");
   EXPECT_EQ(run.Screen().Text(13),
             "/Unicode | /U    Reads the page in its own encoding, writes UTF-8.");
-  EXPECT_EQ(run.Screen().Text(14), "/Readable | /R   Lays the page out as a browser shows it.");
+  EXPECT_EQ(run.Screen().Text(14),
+            "/Readable | /R   Lays the page out as a browser shows it, tables in columns.");
   EXPECT_EQ(run.Screen().Text(15), "/H | /?          Displays this help screen.");
   EXPECT_EQ(run.Screen().Cursor(), (Position{25, 1}));
 }

@@ -62,7 +62,7 @@ TEST(ReportsTest, HelpScreenPrintsTheUsageText) {
                 "/Center | /C     Enables centred text.",
                 "/NoCenter | /NC  Disables centred text.",
                 "/Unicode | /U    Reads the page in its own encoding, writes UTF-8.",
-                "/Readable | /R   Lays the page out as a browser shows it.",
+                "/Readable | /R   Lays the page out as a browser shows it, tables in columns.",
                 "/H | /?          Displays this help screen.",
                 "",
                 "You can read more about the Velmorin in the documentation file named",

@@ -25,9 +25,10 @@ struct LayoutCase {
   Lines expected;
 };
 
-Lines LayOut(std::string_view stream, int width, bool centring, std::size_t piece = 0) {
+Lines LayOut(std::string_view stream, int width, bool centring, std::size_t piece = 0,
+             std::size_t table_bytes = TableContent::kMaxBytes) {
   testing::LineCollector collector;
-  BlockLayout layout({width, centring}, collector);
+  BlockLayout layout({width, centring, table_bytes}, collector);
   testing::PlayStream(stream, layout, piece);
   return collector.Lines();
 }
@@ -358,8 +359,9 @@ TEST(BlockLayoutTest, RulesImagesAndFormControls) {
   });
 }
 
-TEST(BlockLayoutTest, Tables) {
-  ExpectLayouts({
+// A table held past its bound (here: none) is read on as it streams, a row a line.
+TEST(BlockLayoutTest, TablesPastTheirBound) {
+  const std::vector<LayoutCase> cases = {
       {"a row a line, cells apart",
        "<table><caption>Cap</caption><tr><th>h1</th><th>h2</th></tr>"
        "<tr><td>a</td><td></td><td>b</td></tr></table>",
@@ -423,7 +425,12 @@ TEST(BlockLayoutTest, Tables) {
        30,
        false,
        {"a | pic"}},
-  });
+  };
+  for (const LayoutCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(LayOut(row.stream, row.width, row.centring, 0, 0), row.expected);
+    EXPECT_EQ(LayOut(row.stream, row.width, row.centring, 1, 0), row.expected);
+  }
 }
 
 TEST(BlockLayoutTest, Widths) {

@@ -174,5 +174,20 @@ TEST(LineBreakerTest, ZeroWidthRunsAreBounded) {
   EXPECT_EQ(collector.Lines()[0].size(), 1 + 2 * LineBreaker::kMaxZeroWidthRun);
 }
 
+// A mark after white space begins a word with the space before it kept, whether the space
+// came in the same piece as the word before it or apart.
+TEST(LineBreakerTest, AMarkAfterASpaceDoesNotDependOnTheCut) {
+  const std::string text = "ab cd\r\u035Dxy";
+  const Lines expected = {"ab cd \u035Dxy"};
+  EXPECT_EQ(Break({text}, 30), expected);
+  for (std::size_t cut = 1; cut < text.size(); ++cut) {
+    if ((static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) continue;
+    SCOPED_TRACE(cut);
+    EXPECT_EQ(
+        Break({std::string_view(text).substr(0, cut), std::string_view(text).substr(cut)}, 30),
+        expected);
+  }
+}
+
 }  // namespace
 }  // namespace velmorin::readable

@@ -58,6 +58,46 @@ TEST(ReadableConverterTest, TheTextDoesNotDependOnHowThePageIsCut) {
   }
 }
 
+// A page of tables: borders, spans, a caption, parts out of order, a th, a table in a cell,
+// and text that needs the code page.
+const std::string kTablePage =
+    "<p>Before</p><table border=1><caption>Caf\xC3\xA9s</caption>"
+    "<tfoot><tr><td colspan=2>foot</td></tr></tfoot>"
+    "<tr><th>Name</th><th>Notes</th></tr>"
+    "<tr><td rowspan=2>K\xC3\xB6ln</td><td>a note long enough to wrap inside its column when "
+    "the line is narrow, \xE2\x80\xA6</td></tr><tr><td>two</td></tr></table>"
+    "<table><tr><td>x<td><table><tr><td>in<td>ner</table></table><p>After</p>";
+
+// Split across reads at every byte, the page's tables come out as they do whole.
+TEST(ReadableConverterTest, ATableCutAtEveryByteIsLaidOutAsWhole) {
+  for (const ReadableText text : {ReadableText::kCp437, ReadableText::kUtf8}) {
+    const std::string whole = Readable(kTablePage, text, 40);
+    for (std::size_t cut = 1; cut < kTablePage.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      StringSource probe(kTablePage);
+      const text::ByteOrderMark encoding = engine::ProbePageEncoding(probe);
+      RecordingSink sink;
+      ReadableConverter converter(encoding, {40, false}, text, sink);
+      converter.Feed(std::string_view(kTablePage).substr(0, cut));
+      converter.Feed(std::string_view(kTablePage).substr(cut));
+      converter.Finish();
+      ASSERT_EQ(sink.Raw(), whole);
+    }
+    EXPECT_EQ(Readable(kTablePage, text, 40, 1), whole);
+  }
+}
+
+// The borders are the code page's box-drawing bytes without /Unicode.
+TEST(ReadableConverterTest, TableBordersAreBoxDrawingInTheCodePage) {
+  const std::string page = "<table border=1><tr><td>a</td><td>b</td></tr></table>";
+  EXPECT_EQ(Readable(page, ReadableText::kCp437),
+            "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF\r\n"
+            "\xB3 a \xB3 b \xB3\r\n"
+            "\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9\r\n");
+  EXPECT_EQ(Readable(page, ReadableText::kCp437),
+            text::Utf8ToCp437(Readable(page, ReadableText::kUtf8)));
+}
+
 TEST(ReadableConverterTest, Cp437TextIsTheUtf8TextInTheCodePage) {
   const std::string utf8 = Readable(kPage, ReadableText::kUtf8);
   const std::string cp437 = Readable(kPage, ReadableText::kCp437);

@@ -1,8 +1,10 @@
 #include "engine/readable/block_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/readable/form_controls.h"
+#include "engine/readable/table_layout.h"
 
 namespace velmorin::readable {
 namespace {
@@ -49,7 +51,8 @@ bool IsHeading(Element element) {
 }  // namespace
 
 BlockLayout::BlockLayout(const LayoutSettings& settings, engine::LineSink& lines)
-    : settings_{std::clamp(settings.width, 1, kMaxWidth), settings.centring_enabled},
+    : settings_{std::clamp(settings.width, 1, kMaxWidth), settings.centring_enabled,
+                std::min(settings.table_bytes, TableContent::kMaxBytes)},
       lines_(settings_.width, lines),
       breaker_(lines_, settings_.width),
       preformatted_(lines_) {
@@ -61,6 +64,7 @@ BlockLayout::~BlockLayout() = default;
 
 void BlockLayout::Open(const OpenElement& element) {
   if (recording_) return RecordOpen(element);
+  if (table_held_ && HoldTableOpen(element)) return;
   if (skipped_depth_ != 0 || frames_.size() > kMaxNesting) {
     ++skipped_depth_;
     return;
@@ -95,6 +99,7 @@ void BlockLayout::Open(const OpenElement& element) {
     recording_content_.SetBudget(ShownContentRecording::kMaxBytes -
                                  std::min(replaying_bytes_, ShownContentRecording::kMaxBytes));
   }
+  if (start_table_) StartTable();
 }
 
 void BlockLayout::Close(Element element) {
@@ -102,6 +107,7 @@ void BlockLayout::Close(Element element) {
     if (recorded_depth_ != 0) return RecordClose(element);
     StopRecording(true);  // the list's own end: its items are counted
   }
+  if (table_held_ && HoldTableClose(element)) return;
   if (skipped_depth_ != 0) {
     --skipped_depth_;
     return;
@@ -131,6 +137,7 @@ void BlockLayout::Text(std::string_view utf8) {
     }
     return;
   }
+  if (table_held_ && HoldTableText(utf8)) return;
   if (Top().hidden) return;
   if (select_depth_ != 0) {
     if (option_captured_ && option_label_.size() < kMaxOptionLabel) {
@@ -154,6 +161,7 @@ void BlockLayout::Text(std::string_view utf8) {
 
 void BlockLayout::End() {
   if (recording_) StopRecording(true);
+  if (table_held_) FinishTable();
   while (frames_.size() > 1) Close(Top().element);
   EndParagraph();
 }
@@ -177,6 +185,7 @@ void BlockLayout::ResetForElement(Frame& frame, Element element) {
   frame.heading = frame.cell = frame.pre = false;
   frame.cells_lifted = 0;
   frame.cell_lifted = false;
+  frame.as_blocks = frame.as_blocks && element != Element::kTable;
 }
 
 void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {
@@ -225,9 +234,10 @@ void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {
       }
       return;
     case Element::kParagraph:
-    case Element::kTable:
       OpenBlock(frame, element, Margin::kBlank);
       return;
+    case Element::kTable:
+      return OpenTable(frame, element);
     case Element::kBlockquote:
     case Element::kFigure:
       if (OpenBlock(frame, element, Margin::kBlank)) frame.indent += kIndentStep;
@@ -262,9 +272,17 @@ void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {
     case Element::kTextarea:
       return OpenPreformatted(frame, element, Margin::kLine);
     case Element::kTableRow:
+      if (frame.as_blocks) {
+        OpenBlock(frame, element, Margin::kLine);
+        return;
+      }
       return OpenRow(frame);
     case Element::kTableHeaderCell:
     case Element::kTableDataCell:
+      if (frame.as_blocks) {
+        OpenBlock(frame, element, Margin::kLine);
+        return;
+      }
       return OpenCell(frame);
     case Element::kColumnGroup:
     case Element::kColumn:
@@ -401,6 +419,87 @@ void BlockLayout::StopRecording(bool counted) {
   replaying_bytes_ += held;
   recording_content_.Replay(*this);
   replaying_bytes_ -= held;
+}
+
+void BlockLayout::OpenTable(Frame& frame, const OpenElement& element) {
+  // A table in a cell of a table read a row a line runs on in its cell.
+  if (!OpenBlock(frame, element, Margin::kBlank)) return;
+  std::string_view border;
+  long long width = 1;
+  table_border_ = FindAttribute(element.attributes, "border", border) &&
+                  (!ParseInteger(border, width) || width != 0);
+  start_table_ = true;
+}
+
+void BlockLayout::StartTable() {
+  start_table_ = false;
+  table_held_ = true;
+  // A table inside one being played back holds what the outer ones leave.
+  table_.Start(settings_.table_bytes - std::min(replaying_bytes_, settings_.table_bytes),
+               settings_.width - EffectiveIndent(Top().indent));
+}
+
+bool BlockLayout::HoldTableOpen(const OpenElement& element) {
+  return Held(table_.Open(element));
+}
+
+bool BlockLayout::HoldTableClose(Element element) {
+  return Held(table_.Close(element));
+}
+
+bool BlockLayout::HoldTableText(std::string_view utf8) {
+  return Held(table_.Text(utf8));
+}
+
+bool BlockLayout::Held(TableContent::Taken taken) {
+  switch (taken) {
+    case TableContent::Taken::kHeld:
+      return true;
+    case TableContent::Taken::kEnded:
+      FinishTable();
+      return false;
+    case TableContent::Taken::kFull:
+      // Past the bound the table is read on as it streams: what it held first, then the rest.
+      ReadTableOn(false);
+      return false;
+    case TableContent::Taken::kTooWide:
+      // No line holds its columns: read a row a line from here, nothing held any more.
+      ReadTableOn(false);
+      return true;
+  }
+  return false;
+}
+
+void BlockLayout::FinishTable() {
+  table_held_ = false;
+  const Frame& table = Top();
+  TableStyle style{settings_.width, EffectiveIndent(table.indent), table_border_,
+                   settings_.centring_enabled && table.centred, settings_.centring_enabled};
+  TableReading reading = LayOutTable(table_, style, lines_);
+  // A table too wide for its indent gives the indent up, as it would give up its columns.
+  if (reading == TableReading::kAsRows && style.indent != 0) {
+    style.indent = 0;
+    reading = LayOutTable(table_, style, lines_);
+  }
+  switch (reading) {
+    case TableReading::kLaidOut:
+      return;
+    case TableReading::kAsBlocks:
+      return ReadTableOn(true);
+    case TableReading::kAsRows:
+      return ReadTableOn(false);
+  }
+}
+
+void BlockLayout::ReadTableOn(bool as_blocks) {
+  table_held_ = false;
+  Top().as_blocks = as_blocks;
+  // Moved out first: a table inside it is held anew while this one plays.
+  const TableContent held = std::move(table_);
+  table_ = TableContent{};
+  replaying_bytes_ += held.Bytes();
+  held.Recording().ReplayEvents(0, held.Recording().Events(), *this);
+  replaying_bytes_ -= held.Bytes();
 }
 
 bool BlockLayout::OpenBlock(Frame& frame, const OpenElement& element, Margin margin) {

@@ -13,16 +13,20 @@
 #include "engine/readable/preformatted_lines.h"
 #include "engine/readable/shown_content.h"
 #include "engine/readable/shown_content_recording.h"
+#include "engine/readable/table_content.h"
 
 namespace velmorin::readable {
 
 struct LayoutSettings {
   int width = 70;                 // columns per line
   bool centring_enabled = false;  // /C: the lines of centred blocks are centred
+  // The most a table's content may take while it is held to be laid out in columns.
+  std::size_t table_bytes = TableContent::kMaxBytes;
 };
 
 // Whether the layout reads the value of the attribute `name` (align, alt, start, type, value);
-// of any other it reads at most whether the element has it.
+// of any other it reads at most whether the element has it, or its ASCII digits (a table's
+// border, a cell's colspan and rowspan), which the code page keeps as they are.
 // Inline, and with no call of memcmp: it is asked of every attribute of every element.
 inline bool LayoutReadsValueOf(std::string_view name) {
   if (name.size() < 3 || name.size() > 5) return false;
@@ -59,11 +63,13 @@ inline bool LayoutReadsValueOf(std::string_view name) {
 //   construction does; the layout drops it after xmp and plaintext, where that does not.
 // - hr a rule of "─" across the width; img its alt text; form controls as InputText shows them,
 //   a button's label and a select's chosen option in brackets.
-// - A table row a line, its cells with something to show separated by " | ", the blocks inside
-//   a cell run together with spaces, but a pre's and a list's, which keep their lines
-//   between the row's; from a heading in a cell on, the cell lays out the page: its blocks
-//   are laid out as outside any table;
-//   a caption a line of its own.
+// - A table is held until its end (TableContent) and laid out in columns (LayOutTable); one
+//   that lays out the page is read as blocks, a row and a cell each a block. A table that does
+//   not fit the width, or whose content passes TableContent's bound (read on as it streams
+//   from there), is read a row a line: its cells with something to show separated by " | ", the
+//   blocks inside a cell run together with spaces, but a pre's and a list's, which keep their lines
+//   between the row's; from a heading in a cell on, the cell lays out the page: its blocks are laid
+//   out as outside any table; a caption a line of its own.
 // - /C: the lines of center and of blocks with align=center or align=middle centred.
 // - ruby text in parentheses after its base; rp left out.
 // - An SVG text element a line of its own.
@@ -78,6 +84,12 @@ class BlockLayout final : public ShownContentSink {
   void Close(Element element) override;
   void Text(std::string_view utf8) override;
   void End() override;
+
+  // The bytes of shown content held back now: a table's until its end, a reversed list's until
+  // its items are counted.
+  std::size_t HeldBytes() const {
+    return table_.Bytes() + recording_content_.Bytes() + replaying_bytes_;
+  }
 
   // Widths are held within 1..kMaxWidth: a line is held whole until it is written, and a rule
   // is as wide as the width, so a width from the command line of any size must not decide how
@@ -105,6 +117,7 @@ class BlockLayout final : public ShownContentSink {
     bool pre = false;          // laid out line for line
     int cells_lifted = 0;      // a list in a cell: the cells around it, left until it ends
     bool cell_lifted = false;  // a cell laying out the page: its blocks as outside a table
+    bool as_blocks = false;    // in a table read as blocks: its rows and cells are blocks
     // Lists: the depth among lists, and the numbers of an ol.
     int list_level = 0;
     bool in_list = false;  // inside a ul, ol, menu or dl
@@ -141,6 +154,16 @@ class BlockLayout final : public ShownContentSink {
   void RecordOpen(const OpenElement& element);
   void RecordClose(Element element);
   void StopRecording(bool counted);
+  void OpenTable(Frame& frame, const OpenElement& element);
+  void StartTable();
+  // The content of the table being held; false when it is not held but handed on.
+  bool HoldTableOpen(const OpenElement& element);
+  bool HoldTableClose(Element element);
+  bool HoldTableText(std::string_view utf8);
+  bool Held(TableContent::Taken taken);
+  void FinishTable();
+  // Hands what the table held over to this layout again: as blocks, or its rows a line each.
+  void ReadTableOn(bool as_blocks);
   void WriteRule(std::string_view rule, int columns);
   void LineBreak();
   void EndParagraph();
@@ -183,6 +206,11 @@ class BlockLayout final : public ShownContentSink {
   int recorded_lists_ = 0;          // lists open inside it
   long long recorded_items_ = 0;
   std::size_t replaying_bytes_ = 0;  // held by the recordings being played back
+  // A table held until its end to be laid out in columns.
+  bool start_table_ = false;
+  bool table_held_ = false;
+  bool table_border_ = false;
+  TableContent table_;
 };
 
 }  // namespace velmorin::readable

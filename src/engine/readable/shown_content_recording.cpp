@@ -35,21 +35,28 @@ bool ShownContentRecording::RecordText(std::string_view utf8) {
 
 void ShownContentRecording::Replay(ShownContentSink& sink) {
   // Moved out first: the sink may record into this recording while the old content plays.
-  const std::vector<Event> events = std::exchange(events_, {});
-  const std::vector<StoredAttribute> stored = std::exchange(attributes_, {});
-  const std::string bytes = std::exchange(bytes_, {});
-  const auto view = [&](std::size_t begin, std::size_t size) {
-    return std::string_view(bytes).substr(begin, size);
+  ShownContentRecording held;
+  held.events_ = std::exchange(events_, {});
+  held.attributes_ = std::exchange(attributes_, {});
+  held.bytes_ = std::exchange(bytes_, {});
+  held.ReplayEvents(0, held.events_.size(), sink);
+}
+
+void ShownContentRecording::ReplayEvents(std::size_t begin, std::size_t end,
+                                         ShownContentSink& sink) const {
+  const auto view = [&](std::size_t at, std::size_t size) {
+    return std::string_view(bytes_).substr(at, size);
   };
   std::vector<Attribute> attributes;
-  for (const Event& event : events) {
+  for (std::size_t i = begin; i < end; ++i) {
+    const Event& event = events_[i];
     switch (event.kind) {
       case Kind::kOpen:
         attributes.clear();
-        for (std::size_t i = 0; i < event.attributes_size; ++i) {
-          const StoredAttribute& a = stored[event.attributes_begin + i];
-          attributes.push_back(
-              {view(a.name_begin, a.name_size), view(a.value_begin, a.value_size)});
+        for (std::size_t a = 0; a < event.attributes_size; ++a) {
+          const StoredAttribute& stored = attributes_[event.attributes_begin + a];
+          attributes.push_back({view(stored.name_begin, stored.name_size),
+                                view(stored.value_begin, stored.value_size)});
         }
         sink.Open(
             {event.element, view(event.text_begin, event.text_size), attributes, event.foreign});
@@ -62,6 +69,12 @@ void ShownContentRecording::Replay(ShownContentSink& sink) {
         break;
     }
   }
+}
+
+void ShownContentRecording::Clear() {
+  events_.clear();
+  attributes_.clear();
+  bytes_.clear();
 }
 
 std::size_t ShownContentRecording::Bytes() const {

@@ -12,7 +12,7 @@ namespace velmorin::readable {
 // Shown content held back to be handed over later, as it came: for a layout that must see a
 // part of the page before it can lay out its start (a reversed list counts down from its
 // number of items). Bounded: Record is false once the content would pass its budget
-// (kMaxBytes unless set lower).
+// (kMaxBytes unless set otherwise).
 class ShownContentRecording {
  public:
   static constexpr std::size_t kMaxBytes = std::size_t{256} * 1024;
@@ -28,6 +28,12 @@ class ShownContentRecording {
   // Hands the content over to `sink` (which may record anew into this recording) and forgets
   // it.
   void Replay(ShownContentSink& sink);
+  // How many events (opens, closes, texts) are held; hands events [begin, end) over to `sink`,
+  // which must not record into this recording, and keeps them.
+  std::size_t Events() const { return events_.size(); }
+  void ReplayEvents(std::size_t begin, std::size_t end, ShownContentSink& sink) const;
+  // Forgets the content, keeping the room it took for the next.
+  void Clear();
 
  private:
   enum class Kind : unsigned char { kOpen, kClose, kText };
