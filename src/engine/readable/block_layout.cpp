@@ -1,6 +1,7 @@
 #include "engine/readable/block_layout.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/readable/form_controls.h"
 
@@ -48,8 +49,10 @@ bool IsHeading(Element element) {
 
 }  // namespace
 
-BlockLayout::BlockLayout(const LayoutSettings& settings, engine::LineSink& lines)
+BlockLayout::BlockLayout(const LayoutSettings& settings, engine::LineSink& lines,
+                         LinkReferences* links)
     : settings_{std::clamp(settings.width, 1, kMaxWidth), settings.centring_enabled},
+      links_(links),
       lines_(settings_.width, lines),
       breaker_(lines_, settings_.width),
       preformatted_(lines_) {
@@ -71,6 +74,7 @@ void BlockLayout::Open(const OpenElement& element) {
   frame.heading = frame.cell = frame.pre = false;
   frame.cells_lifted = 0;
   frame.cell_lifted = false;
+  frame.link_number = 0;
   drop_line_feed_ = false;
   if (!frame.hidden) OpenByElement(frame, element);
   frames_.push_back(frame);
@@ -150,6 +154,11 @@ void BlockLayout::End() {
   if (recording_) StopRecording(true);
   while (frames_.size() > 1) Close(Top().element);
   EndParagraph();
+  WriteReferences();
+}
+
+void BlockLayout::BaseAddress(std::string_view href) {
+  if (links_ != nullptr) links_->SetBase(href);
 }
 
 void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {
@@ -159,6 +168,7 @@ void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {
       if (element.foreign && element.name == "text") OpenBlock(frame, element, Margin::kLine);
       return;
     case Element::kAnchor:
+      return OpenLink(frame, element);
     case Element::kRuby:
     case Element::kTableHead:
     case Element::kTableBody:
@@ -296,6 +306,15 @@ void BlockLayout::CloseByElement(const Frame& frame) {
       return PutGlued("]", LineBreaker::Glue::kClosing);
     case Element::kRubyText:
       return PutGlued(")", LineBreaker::Glue::kClosing);
+    case Element::kAnchor:
+      if (frame.link_number != 0) {
+        // Through the text's own path, so that the number lands wherever the text does.
+        marker_ = "[";
+        marker_ += std::to_string(frame.link_number);
+        marker_ += ']';
+        PutGlued(marker_, LineBreaker::Glue::kSuffix);
+      }
+      return;
     case Element::kSelect:
       return CloseSelect();
     case Element::kOption:
@@ -638,6 +657,31 @@ void BlockLayout::PutGlued(std::string_view ascii, LineBreaker::Glue glue) {
   } else {
     breaker_.Glued(ascii, glue);
   }
+}
+
+void BlockLayout::OpenLink(Frame& frame, const OpenElement& element) {
+  std::string_view href;
+  if (links_ == nullptr || select_depth_ != 0) return;
+  if (FindAttribute(element.attributes, "href", href)) frame.link_number = links_->Number(href);
+}
+
+void BlockLayout::WriteReferences() {
+  if (links_ == nullptr || links_->Count() == 0) return;
+  constexpr std::string_view kHeading = "References";
+  constexpr int kHeadingColumns = static_cast<int>(kHeading.size());
+  lines_.RequestBlank();
+  lines_.Write(kHeading, kHeadingColumns, false);
+  WriteRule(kSingleRule, kHeadingColumns);
+  lines_.RequestBlank();
+  const std::size_t digits = std::to_string(links_->Count()).size();
+  links_->ForEach([&](std::uint64_t number, std::string_view target) {
+    const std::string shown = std::to_string(number);
+    scratch_.assign(1 + digits - shown.size(), ' ');
+    scratch_ += shown;
+    scratch_ += ". ";
+    scratch_ += target;
+    lines_.Write(scratch_, static_cast<int>(scratch_.size()), false);
+  });
 }
 
 void BlockLayout::BeforeInlineContent() {

@@ -9,6 +9,7 @@
 #include "engine/line_sink.h"
 #include "engine/readable/layout_lines.h"
 #include "engine/readable/line_breaker.h"
+#include "engine/readable/link_references.h"
 #include "engine/readable/list_markers.h"
 #include "engine/readable/preformatted_lines.h"
 #include "engine/readable/shown_content.h"
@@ -67,9 +68,15 @@ inline bool LayoutReadsValueOf(std::string_view name) {
 // - /C: the lines of center and of blocks with align=center or align=middle centred.
 // - ruby text in parentheses after its base; rp left out.
 // - An SVG text element a line of its own.
+// - With `links`: after the text of each a with an href whose target is listed, its number in
+//   brackets glued to the link's last word ("word[1]"); after the text an empty line, the
+//   heading "References" underlined as an h2, an empty line, and a line for each target in
+//   the order of the numbers (" 1. target", the numbers aligned on the right), each line as
+//   long as its target: a target must stay usable.
 class BlockLayout final : public ShownContentSink {
  public:
-  BlockLayout(const LayoutSettings& settings, engine::LineSink& lines);
+  BlockLayout(const LayoutSettings& settings, engine::LineSink& lines,
+              LinkReferences* links = nullptr);
   ~BlockLayout() override;
   BlockLayout(const BlockLayout&) = delete;
   BlockLayout& operator=(const BlockLayout&) = delete;
@@ -78,6 +85,7 @@ class BlockLayout final : public ShownContentSink {
   void Close(Element element) override;
   void Text(std::string_view utf8) override;
   void End() override;
+  void BaseAddress(std::string_view href) override;
 
   // Widths are held within 1..kMaxWidth: a line is held whole until it is written, and a rule
   // is as wide as the width, so a width from the command line of any size must not decide how
@@ -113,6 +121,7 @@ class BlockLayout final : public ShownContentSink {
     Numbering numbering = Numbering::kDecimal;
     long long next_number = 1;
     long long step = 1;
+    std::uint64_t link_number = 0;  // an a with a listed target: its number
   };
 
   Frame& Top() { return frames_.back(); }
@@ -147,8 +156,11 @@ class BlockLayout final : public ShownContentSink {
   void Put(std::string_view utf8);
   void PutGlued(std::string_view ascii, LineBreaker::Glue glue);
   void BeforeInlineContent();
+  void OpenLink(Frame& frame, const OpenElement& element);
+  void WriteReferences();
 
   LayoutSettings settings_;
+  LinkReferences* links_;
   LayoutLines lines_;
   LineBreaker breaker_;
   PreformattedLines preformatted_;

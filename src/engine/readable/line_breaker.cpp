@@ -140,6 +140,14 @@ void LineBreaker::Text(std::string_view utf8) {
 
 void LineBreaker::Glued(std::string_view ascii, Glue glue) {
   if (ascii.empty()) return;
+  if (glue == Glue::kSuffix) {
+    const bool space = space_pending_;
+    space_pending_ = false;
+    // Begun as closing punctuation: no break before it.
+    AppendAscii(ascii.data(), ascii.size(), BreakClass::kClosing, AsciiBreakClass(ascii.back()));
+    space_pending_ = space;
+    return;
+  }
   if (glue == Glue::kClosing) space_pending_ = false;
   AppendAscii(ascii.data(), ascii.size(), AsciiBreakClass(ascii.front()),
               AsciiBreakClass(ascii.back()));

@@ -49,7 +49,9 @@ class LineBreaker {
   void Space() { space_pending_ = HasText(); }
   // ASCII text taken as it is, spaces included, as one word ("[X]", "(*)"). A control's
   // opening bracket drops the white space after it, its closing bracket the white space before.
-  enum class Glue : unsigned char { kWord, kOpening, kClosing };
+  // A suffix (a link's number) sticks to the word before it: the line never breaks between
+  // them, and a space after the word stands after the suffix.
+  enum class Glue : unsigned char { kWord, kOpening, kClosing, kSuffix };
   void Glued(std::string_view ascii, Glue glue = Glue::kWord);
   // A break opportunity without a space (wbr).
   void BreakOpportunity();
