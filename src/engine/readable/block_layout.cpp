@@ -1,6 +1,7 @@
 #include "engine/readable/block_layout.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/readable/form_controls.h"
@@ -309,10 +310,15 @@ void BlockLayout::CloseByElement(const Frame& frame) {
     case Element::kAnchor:
       if (frame.link_number != 0) {
         // Through the text's own path, so that the number lands wherever the text does.
-        marker_ = "[";
-        marker_ += std::to_string(frame.link_number);
-        marker_ += ']';
-        PutGlued(marker_, LineBreaker::Glue::kSuffix);
+        char number[24];
+        char* at = std::end(number);
+        *--at = ']';
+        for (std::uint64_t n = frame.link_number; n != 0; n /= 10) {
+          *--at = static_cast<char>('0' + n % 10);
+        }
+        *--at = '[';
+        PutGlued(std::string_view(at, static_cast<std::size_t>(std::end(number) - at)),
+                 LineBreaker::Glue::kSuffix);
       }
       return;
     case Element::kSelect:

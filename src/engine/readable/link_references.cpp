@@ -29,13 +29,17 @@ void LinkReferences::SetBase(std::string_view href) {
 }
 
 std::uint64_t LinkReferences::Number(std::string_view href) {
-  cleaned_.clear();
-  AppendCleanTarget(href, cleaned_);
-  if (!IsListedTarget(cleaned_)) return 0;
-  std::string_view target = cleaned_;
+  std::string_view cleaned = TrimmedTarget(href);
+  if (FirstToClean(cleaned, 0) != cleaned.size()) {
+    cleaned_.clear();
+    AppendCleanTarget(cleaned, cleaned_);
+    cleaned = cleaned_;
+  }
+  if (!IsListedTarget(cleaned)) return 0;
+  std::string_view target = cleaned;
   if (has_base_) {
     target_.clear();
-    AppendResolvedTarget(cleaned_, base_, target_);
+    AppendResolvedTarget(cleaned, base_, target_);
     target = target_;
   }
   const std::uint64_t hash = HashOf(target);
@@ -90,9 +94,11 @@ void LinkReferences::Grow() {
 }
 
 std::string_view LinkReferences::HeldTarget(std::uint64_t number) const {
-  const std::size_t start = starts_[static_cast<std::size_t>(number - 1)];
-  const std::size_t end = held_.find('\n', start);
-  return std::string_view(held_).substr(start, end - start);
+  // Each target ends a byte before the next begins (its line feed), the last one before the end.
+  const auto index = static_cast<std::size_t>(number - 1);
+  const std::size_t start = starts_[index];
+  const std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : held_.size();
+  return std::string_view(held_).substr(start, end - 1 - start);
 }
 
 void LinkReferences::Hold(std::string_view target) {

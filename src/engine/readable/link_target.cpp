@@ -1,6 +1,9 @@
 #include "engine/readable/link_target.h"
 
 #include <cstddef>
+#include <cstdint>
+
+#include "engine/byte_search.h"
 
 namespace velmorin::readable {
 namespace {
@@ -132,20 +135,44 @@ void Recompose(const Parts& parts, std::string_view path, std::string& out) {
 
 }  // namespace
 
-void AppendCleanTarget(std::string_view href, std::string& out) {
+std::string_view TrimmedTarget(std::string_view href) {
   while (!href.empty() && IsC0OrSpace(href.front())) href.remove_prefix(1);
   while (!href.empty() && IsC0OrSpace(href.back())) href.remove_suffix(1);
+  return href;
+}
+
+std::size_t FirstToClean(std::string_view trimmed, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  // Each byte's low seven bits plus 0x5F stay below 0x80 exactly where they are 0x20 or less,
+  // plus 1 reach it exactly where they are 0x7F; no sum carries into the next byte.
+  const auto to_clean = [](std::uint64_t word) {
+    const std::uint64_t low = word & kLows;
+    return (word & kHighs) | (~(low + 0x5F * kOnes) & kHighs) | ((low + kOnes) & kHighs);
+  };
+  const auto* const begin = reinterpret_cast<const unsigned char*>(trimmed.data());
+  const unsigned char* const found =
+      engine::FindFirstByWords(begin + from, begin + trimmed.size(), to_clean,
+                               [](unsigned char b) { return b <= 0x20 || b >= 0x7F; });
+  return static_cast<std::size_t>(found - begin);
+}
+
+void AppendCleanTarget(std::string_view href, std::string& out) {
+  href = TrimmedTarget(href);
   constexpr std::string_view kHex = "0123456789ABCDEF";
-  for (const char c : href) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '\t' || c == '\n' || c == '\r') continue;
-    if (b <= 0x20 || b >= 0x7F) {
-      out += '%';
-      out += kHex[b >> 4];
-      out += kHex[b & 0x0F];
-    } else {
-      out += c;
+  // Most targets are clean: they go in runs, not a byte at a time.
+  for (std::size_t done = 0; done < href.size();) {
+    const std::size_t change = FirstToClean(href, done);
+    out.append(href, done, change - done);
+    if (change == href.size()) break;
+    const char c = href[change];
+    if (c != '\t' && c != '\n' && c != '\r') {
+      const auto b = static_cast<unsigned char>(c);
+      const char encoded[] = {'%', kHex[b >> 4], kHex[b & 0x0F]};
+      out.append(encoded, sizeof encoded);
     }
+    done = change + 1;
   }
 }
 

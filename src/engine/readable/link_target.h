@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@ namespace velmorin::readable {
 // outside ASCII, the page's UTF-8 included) percent-encoded, so that the target is ASCII in
 // either text and can be copied as it is shown. Appended to `out`.
 void AppendCleanTarget(std::string_view href, std::string& out);
+// The href without what the URL parser drops at either end, and the first byte from `from` on
+// that the cleaning changes (or its size): where there is none, the trimmed href is the clean
+// target as it stands.
+std::string_view TrimmedTarget(std::string_view href);
+std::size_t FirstToClean(std::string_view trimmed, std::size_t from);
 
 // Whether a cleaned target is listed: not empty (the page itself), not an anchor in the page
 // ("#..."), not a script ("javascript:" in any case).
