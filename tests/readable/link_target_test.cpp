@@ -113,6 +113,15 @@ TEST(LinkTargetTest, TargetsAreCleanedAsTheUrlParserReadsThem) {
       {"UTF-8 byte for byte", "/caf\xC3\xA9", "/caf%C3%A9"},
       {"percent signs stay", "/100%25", "/100%25"},
       {"nothing but white space", " \t ", ""},
+      // Long enough to be read eight bytes at a time: each byte to change found where it is,
+      // the printable ones beside them (! and ~) left.
+      {"past the first word",
+       "http://example.com/!~ x\x1F"
+       "y\x7F"
+       "z\x80\xFF!~!~!~!~!~",
+       "http://example.com/!~%20x%1Fy%7Fz%80%FF!~!~!~!~!~"},
+      {"clean and long", "http://example.com/!\"#$%&'()*+,-./0189:;<=>?@AZ[\\]^_`az{|}~",
+       "http://example.com/!\"#$%&'()*+,-./0189:;<=>?@AZ[\\]^_`az{|}~"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
