@@ -97,6 +97,19 @@ struct BreakerCase {
   Lines expected;
 };
 
+// A mark after white space joins no letter across it, wherever the text is cut: the space
+// before it stays (it was kept only where the space came in a piece of its own).
+TEST(LineBreakerTest, AMarkAfterASpaceKeepsTheSpaceWhereverTheTextIsCut) {
+  const std::string_view text = "e \xCD\x9E x";  // U+035E, a combining mark
+  const Lines whole = Break({text}, 30);
+  EXPECT_EQ(whole, (Lines{"e \xCD\x9E x"}));
+  for (std::size_t cut = 1; cut < text.size(); ++cut) {
+    if (cut == 3) continue;  // inside the mark: text comes cut between characters
+    SCOPED_TRACE(cut);
+    EXPECT_EQ(Break({text.substr(0, cut), text.substr(cut)}, 30), whole);
+  }
+}
+
 TEST(LineBreakerTest, IndentsMarkersAndCentring) {
   const std::vector<BreakerCase> cases = {
       {"an indent on every line",

@@ -244,7 +244,9 @@ const char* LineBreaker::AppendAsciiRun(const char* p, const char* end) {
   }
   previous_class_ = AsciiBreakClass(last_word_byte);
   clusters_.Reset();
-  clusters_.BreakBefore(static_cast<unsigned char>(last_word_byte));
+  // After white space a mark begins a cluster of its own, as it does when the space comes in
+  // a piece of its own.
+  if (!white) clusters_.BreakBefore(static_cast<unsigned char>(last_word_byte));
   zero_width_run_ = 0;
   return p;
 }
