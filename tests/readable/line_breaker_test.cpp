@@ -110,6 +110,22 @@ TEST(LineBreakerTest, AMarkAfterASpaceKeepsTheSpaceWhereverTheTextIsCut) {
   }
 }
 
+// A space the layout adds (between a cell's blocks, around a row's separator) is white space
+// as the text's own is: a mark after it joins nothing before it.
+TEST(LineBreakerTest, AMarkAfterAnAddedSpaceKeepsTheSpace) {
+  testing::LineCollector collector;
+  LayoutLines lines(30, collector);
+  LineBreaker breaker(lines, 30);
+  breaker.Text("a");
+  breaker.Space();
+  breaker.Text("\xCD\x9E");
+  breaker.Glued("|");
+  breaker.Space();
+  breaker.Text("\xCD\x9E");
+  breaker.Finish();
+  EXPECT_EQ(collector.Lines(), (Lines{"a \xCD\x9E| \xCD\x9E"}));
+}
+
 TEST(LineBreakerTest, IndentsMarkersAndCentring) {
   const std::vector<BreakerCase> cases = {
       {"an indent on every line",

@@ -45,8 +45,11 @@ class LineBreaker {
 
   // Text in UTF-8, cut anywhere between characters.
   void Text(std::string_view utf8);
-  // A collapsible space, as a space in the text would be.
-  void Space() { space_pending_ = HasText(); }
+  // A collapsible space, as a space in the text would be (a mark after it begins a cluster).
+  void Space() {
+    space_pending_ = HasText();
+    clusters_.Reset();
+  }
   // ASCII text taken as it is, spaces included, as one word ("[X]", "(*)"). A control's
   // opening bracket drops the white space after it, its closing bracket the white space before.
   // A suffix (a link's number) sticks to the word before it: the line never breaks between
