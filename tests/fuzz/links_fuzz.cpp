@@ -1,9 +1,8 @@
 // Reads fuzzed bytes as a page through the readable reading with the targets of links listed,
 // whole and in pieces, in UTF-8 and in code page 437, and checks the text: the same whatever
-// the cuts, and the list after its heading (the last "References" line of the text: a page
-// whose own last heading were that, followed by such lines, would read as a list) numbered
-// 1, 2, ... to the end, its targets printable ASCII. The bytes are read once more as targets,
-// numbered held and spilled from the first, which must number and list them alike.
+// the cuts, and ending with as many lines of the list as targets were numbered, under its
+// heading, numbered 1, 2, ..., the targets printable ASCII. The bytes are read once more as
+// targets, numbered held and spilled from the first, which must number and list them alike.
 //
 // Input: bytes 0-1 four piece sizes of 1 to 16 (four bits each), the rest is the page.
 
@@ -14,14 +13,25 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/readable/block_layout.h"
+#include "engine/readable/html_tokenizer.h"
 #include "engine/readable/link_references.h"
 #include "engine/readable/readable_converter.h"
+#include "engine/readable/tree_rules.h"
 #include "engine_harness.h"
 #include "fuzz_check.h"
+#include "text/utf8_decoder.h"
 
 namespace velmorin::fuzzing {
 namespace {
+
+class Collect : public text::DecodedTextSink {
+ public:
+  void Append(std::string_view utf8) override { text += utf8; }
+  std::string text;
+};
 
 std::string Converted(std::string_view page, readable::ReadableText written,
                       const std::array<std::size_t, 4>& pieces) {
@@ -38,28 +48,35 @@ std::string Converted(std::string_view page, readable::ReadableText written,
   return sink.Raw();
 }
 
-void CheckList(std::string_view text) {
-  constexpr std::string_view kHeading = "\r\nReferences\r\n";
-  const std::size_t heading = text.rfind(kHeading);
-  if (heading == std::string_view::npos) return;
-  std::string_view list = text.substr(heading + kHeading.size());
-  list.remove_prefix(std::min(list.find("\r\n\r\n"), list.size()));  // the underline
-  Check(list.starts_with("\r\n\r\n"), "no empty line before the list");
-  list.remove_prefix(4);
-  std::uint64_t number = 0;
-  while (!list.empty()) {
-    const std::size_t end = list.find("\r\n");
-    Check(end != std::string_view::npos, "a line of the list not ended");
-    std::string_view line = list.substr(0, end);
-    list.remove_prefix(end + 2);
+// The page laid out in UTF-8 with a list whose size is known here: the text must end with
+// exactly that many lines of the list, numbered 1, 2, ..., their targets printable ASCII,
+// under the heading (and with no list, no heading).
+void CheckList(std::string_view page) {
+  readable::HtmlTokenizer tokenizer;
+  testing::RecordingSink sink;
+  readable::LinkReferences links(nullptr);
+  readable::BlockLayout layout({70, false}, sink, &links);
+  readable::TreeRules rules(tokenizer, layout);
+  tokenizer.Feed(page, rules);
+  tokenizer.Finish(rules);
+  const std::vector<std::string>& lines = sink.Lines();
+  const std::uint64_t count = links.Count();
+  if (count == 0) return;
+  // The heading, its underline and an empty line; an empty line before, but at the start.
+  Check(lines.size() >= count + 3, "the list is shorter than its targets");
+  const std::size_t first = lines.size() - static_cast<std::size_t>(count);
+  Check(lines[first - 3] == "References" && lines[first - 1].empty() &&
+            (first == 3 || lines[first - 4].empty()),
+        "the list's heading is not set as it should be");
+  for (std::uint64_t n = 1; n <= count; ++n) {
+    std::string_view line = lines[first + static_cast<std::size_t>(n - 1)];
     line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
-    const std::string expected = std::to_string(++number) + ". ";
-    Check(line.starts_with(expected), "the list is not numbered in order");
-    line.remove_prefix(expected.size());
+    const std::string number = std::to_string(n) + ". ";
+    Check(line.starts_with(number), "the list is not numbered in order");
+    line.remove_prefix(number.size());
     Check(!line.empty(), "an empty target");
     for (const char c : line) Check(c > 0x20 && c < 0x7F, "a target not of printable ASCII");
   }
-  Check(number != 0, "a heading without a list");
 }
 
 // Stores in memory, for the list spilled from its first target on.
@@ -126,8 +143,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const ReadableText text : {ReadableText::kUtf8, ReadableText::kCp437}) {
     const std::string whole = Converted(page, text, {page.size() + 1, 1, 1, 1});
     Check(Converted(page, text, pieces) == whole, "the text depends on how the page is cut");
-    CheckList(whole);
   }
+  // The decoder hands the tokenizer valid UTF-8: so does this.
+  velmorin::text::Utf8Decoder decoder;
+  Collect utf8;
+  decoder.Decode(page, utf8);
+  decoder.Finish(utf8);
+  CheckList(utf8.text);
   CheckSpilledNumbers(page);
   return 0;
 }

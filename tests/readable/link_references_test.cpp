@@ -75,6 +75,16 @@ TEST(LinkReferencesTest, TargetsAfterTheBaseAreResolvedAgainstIt) {
 
 // Spilled, the list and the numbers are those of the list held whole; the store takes the
 // targets, so that memory holds little of them.
+// A base of no path leaves nothing of ".." and ".": the page itself, not listed.
+TEST(LinkReferencesTest, ATargetThatResolvesToNothingIsNotListed) {
+  LinkReferences links(nullptr);
+  links.SetBase("");
+  EXPECT_EQ(links.Number(".."), 0u);
+  EXPECT_EQ(links.Number("./"), 0u);
+  EXPECT_EQ(links.Number("../g"), 1u);
+  EXPECT_EQ(ListOf(links), (List{{1, "g"}}));
+}
+
 TEST(LinkReferencesTest, TheSpilledListIsTheHeldOne) {
   std::vector<std::string> hrefs;
   for (int i = 0; i < 20000; ++i) hrefs.push_back("http://example.com/" + std::to_string(i % 7001));

@@ -41,6 +41,8 @@ std::uint64_t LinkReferences::Number(std::string_view href) {
     target_.clear();
     AppendResolvedTarget(cleaned, base_, target_);
     target = target_;
+    // ".." against a base of no path is nothing: the page itself, as an empty href is.
+    if (target.empty()) return 0;
   }
   const std::uint64_t hash = HashOf(target);
   std::size_t slot = 0;

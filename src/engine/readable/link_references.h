@@ -33,7 +33,7 @@ class LinkReferences {
   // are resolved against it.
   void SetBase(std::string_view href);
   // The number of the link to `href` (an attribute's value as the page has it), or 0 when its
-  // target is not listed (IsListedTarget).
+  // target is not listed (IsListedTarget) or resolves to nothing.
   std::uint64_t Number(std::string_view href);
   std::uint64_t Count() const { return count_; }
   bool Spilled() const { return store_ != nullptr; }
