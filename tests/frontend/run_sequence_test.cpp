@@ -208,7 +208,7 @@ TEST_F(RunSequenceTest, FailureReportsByRegion) {
 TEST_F(RunSequenceTest, HelpAndInvalidSwitch) {
   EXPECT_EQ(Run("page.htm /?"), ExitStatus::kSuccess);
   const std::vector<std::string> help = TranscriptLines(console_);
-  ASSERT_EQ(help.size(), 22u);
+  ASSERT_EQ(help.size(), 23u);
   EXPECT_EQ(help[2], "Usage: VELMORIN.EXE HTMLFile TextFile Characters/Line [/NoCenter | /NC]");
 
   ScriptedConsole invalid(3);
