@@ -13,11 +13,14 @@ TemporaryFile::~TemporaryFile() {
   CloseQuietly(fd_);
 }
 
+// Not const: it changes the file, though not the descriptor.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void TemporaryFile::Append(std::string_view bytes) {
   const WriteResult result = WriteAll(fd_, bytes);
   if (result.error != 0) ThrowFileError("cannot write", std::string(kShownName), result.error);
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const)
 std::size_t TemporaryFile::ReadAt(std::uint64_t offset, std::span<char> buffer) {
   const ReadResult result = ReadAllAt(fd_, offset, buffer);
   if (result.error != 0) ThrowFileError("cannot read", std::string(kShownName), result.error);
