@@ -6,6 +6,7 @@ text file of the same page, which the other tests check against the engine.
     filter_test.py [EMULATOR...] -- VELMORIN SOURCE_DIR
 """
 
+import glob
 import os
 import re
 import shutil
@@ -285,11 +286,21 @@ def linked_page(links):
 
 
 def temporary_directory_environment(directory):
-    """The environment that puts the program's temporary files in `directory`."""
+    """The environment that puts the program's temporary files in `directory` (on Windows TMP
+    and TEMP alone: under Wine, TMPDIR would get Wine's own files)."""
     environment = dict(os.environ)
-    for name in ("TMPDIR", "TMP", "TEMP"):
+    for name in ("TMP", "TEMP") if WINDOWS else ("TMPDIR",):
         environment[name] = directory
     return environment
+
+
+def spill_files(directory):
+    """The files a spill could leave: those in `directory`, and under Wine, which gives a
+    program its prefix's Temp whatever TMP says, the vel*.tmp files there."""
+    found = set(os.path.join(directory, name) for name in os.listdir(directory))
+    if WINDOWS and len(EMULATOR) >= 2:
+        found |= set(glob.glob(os.path.join(EMULATOR[1], "drive_c", "users", "*", "Temp", "vel*.tmp")))
+    return found
 
 
 class FilterLinksTest(unittest.TestCase):
@@ -303,6 +314,7 @@ class FilterLinksTest(unittest.TestCase):
         page = os.path.join(self.directory, "links.htm")
         with open(page, "wb") as f:
             f.write(linked_page(100000))
+        before = spill_files(spill)
         done = subprocess.run(EMULATOR + [PROGRAM, "-l", page, "-o", os.path.join(self.directory,
                                                                                   "out.txt")],
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300,
@@ -316,7 +328,7 @@ class FilterLinksTest(unittest.TestCase):
         self.assertGreater(list_at, 0)
         self.assertTrue(text.endswith(b" 100000. http://example.com/page/99999\r\n"), text[-100:])
         self.assertEqual(text.count(b"\r\n", list_at), 100000 + 5)
-        self.assertEqual(os.listdir(spill), [])
+        self.assertEqual(spill_files(spill), before)
 
 
 @unittest.skipIf(os.name != "posix" or WINDOWS, "signals and pseudo-terminals are POSIX")
