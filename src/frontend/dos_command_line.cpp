@@ -97,6 +97,9 @@ void ApplySwitch(const std::string& lower_switch, RunSettings& settings,
     settings.unicode = true;
   } else if (lower_switch == "/readable" || lower_switch == "/r") {
     settings.readable = true;
+  } else if (lower_switch == "/links" || lower_switch == "/l") {
+    settings.links = true;
+    settings.readable = true;
   } else if (lower_switch == "/?" || lower_switch == "/h") {
     ShowHelpScreen(console);
   } else {

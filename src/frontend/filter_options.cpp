@@ -16,6 +16,7 @@ enum class Option {
   kCentre,
   kUnicode,
   kReadable,
+  kLinks,
   kDirectory,
   kFilesFrom,
   kForce,
@@ -37,7 +38,7 @@ constexpr OptionName kOptions[] = {
     {"directory", 'd', true, Option::kDirectory}, {"files-from", 0, true, Option::kFilesFrom},
     {"force", 'f', false, Option::kForce},        {"quiet", 'q', false, Option::kQuiet},
     {"help", 'h', false, Option::kHelp},          {"version", 'V', false, Option::kVersion},
-    {"readable", 'r', false, Option::kReadable},
+    {"readable", 'r', false, Option::kReadable},  {"links", 'l', false, Option::kLinks},
 };
 
 constexpr float kMinWidth = 30.0f;
@@ -94,6 +95,10 @@ std::optional<UsageError> Apply(Option option, std::string_view value, FilterOpt
       options.unicode = true;
       break;
     case Option::kReadable:
+      options.readable = true;
+      break;
+    case Option::kLinks:
+      options.links = true;
       options.readable = true;
       break;
     case Option::kDirectory:
@@ -215,6 +220,8 @@ std::string FilterHelpText() {
          "  -c, --center        centre the last line of each paragraph in centred regions\n"
          "  -u, --unicode       read the page in its own encoding, write UTF-8\n"
          "  -r, --readable      lay the page out as a browser shows it\n"
+         "  -l, --links         with -r (and turning it on): number each link, [1], and\n"
+         "                      list the targets after the text\n"
          "  -d, --directory=D   with several FILEs: each text goes to D/NAME.txt\n"
          "                      (default: beside its page)\n"
          "      --files-from=F  read the FILE names from F, one a line (- for standard input)\n"

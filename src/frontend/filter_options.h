@@ -26,6 +26,7 @@ struct FilterOptions {
   bool centre = false;
   bool unicode = false;
   bool readable = false;
+  bool links = false;  // turns readable on too
   std::optional<std::string> directory;
   std::optional<std::string> files_from;
   bool force = false;

@@ -7,6 +7,7 @@
 #include "frontend/conversion_threads.h"
 #include "frontend/program_end.h"
 #include "frontend/read_ahead_source.h"
+#include "frontend/temporary_spill_stores.h"
 #include "pipeline/conversion.h"
 #include "platform/file_error.h"
 #include "platform/keyboard_break.h"
@@ -120,9 +121,13 @@ int OpenText(const FilterPage& job, const FilterPageRun& run) {
 // A file is probed whole from a reading of its own, as the DOS run does; what can be read
 // only once is probed from the bytes read ahead.
 pipeline::ConversionRequest ReadingFor(const FilterPage& job, const FilterPageRun& run,
-                                       const platform::PlainInput& input, ReadAheadSource& ahead) {
-  pipeline::ConversionRequest reading{
-      {run.options.width, run.options.centre}, std::nullopt, std::nullopt};
+                                       const platform::PlainInput& input, ReadAheadSource& ahead,
+                                       engine::SpillStores& spill) {
+  pipeline::ConversionRequest reading{{run.options.width, run.options.centre},
+                                      std::nullopt,
+                                      std::nullopt,
+                                      run.options.links,
+                                      &spill};
   if (!run.options.unicode && !run.options.readable) return reading;
   text::ByteOrderMark encoding;
   if (job.page != kStandardInput && input.Size()) {
@@ -146,8 +151,9 @@ void Convert(const FilterPage& job, const FilterPageRun& run) {
 
   PageSource source(*input, job.page);
   ReadAheadSource ahead(source);
+  TemporarySpillStores spill;
   const pipeline::ConversionRequest reading =
-      OnFile(job.page, [&] { return ReadingFor(job, run, *input, ahead); });
+      OnFile(job.page, [&] { return ReadingFor(job, run, *input, ahead, spill); });
   const bool file = job.page != kStandardInput && input->Size().has_value();
   PageSlices slices(*input, job.page);
   const std::uint64_t size = file ? *input->Size() : kUnknownSize;

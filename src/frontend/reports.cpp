@@ -73,6 +73,7 @@ std::vector<std::string> HelpLines() {
       "/NoCenter | /NC  Disables centred text.",
       "/Unicode | /U    Reads the page in its own encoding, writes UTF-8.",
       "/Readable | /R   Lays the page out as a browser shows it, tables in columns.",
+      "/Links | /L      Numbers the links and lists their targets (with /R).",
       "/H | /?          Displays this help screen.",
       "",
       "You can read more about the Velmorin in the documentation file named",

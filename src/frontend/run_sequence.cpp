@@ -15,6 +15,7 @@
 #include "frontend/reports.h"
 #include "frontend/run_settings.h"
 #include "frontend/summary.h"
+#include "frontend/temporary_spill_stores.h"
 #include "pipeline/conversion.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
@@ -149,10 +150,13 @@ void Convert(console::Console& console, const RunSettings& settings, RunFiles& f
     FailureRegionScope region(FailureRegion::kTextFile);
     files.text->Empty();
   }
+  TemporarySpillStores spill;
   pipeline::ConversionRequest request{
       {settings.max_chars_per_line, settings.centred == CentredSetting::kEnabled},
       std::nullopt,
-      std::nullopt};
+      std::nullopt,
+      settings.links,
+      &spill};
   if (settings.unicode || settings.readable) {
     const text::ByteOrderMark encoding = ProbeEncoding(settings);
     if (settings.unicode) request.unicode = encoding;

@@ -22,6 +22,9 @@ struct RunSettings {
   // The readable reading: the page laid out as a browser shows it (its text in UTF-8 with
   // /Unicode, else in code page 437).
   bool readable = false;
+  // The readable reading with the targets of links numbered and listed (/Links turns
+  // readable on too).
+  bool links = false;
   std::uint64_t html_file_size = 0;
 };
 

@@ -33,7 +33,8 @@ void ConvertReadable(const ConversionRequest& request, const PageInput& input,
   std::uint64_t remaining_bytes = input.size;
   const auto text =
       request.unicode ? readable::ReadableText::kUtf8 : readable::ReadableText::kCp437;
-  readable::ReadableConverter converter(*request.readable, request.settings, text, output.sink);
+  readable::ReadableConverter converter(*request.readable, request.settings, text, output.sink,
+                                        {request.links, request.spill});
   engine::RunConversionLoop(converter, input.bytes, progress, remaining_bytes);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/engine_settings.h"
 #include "engine/line_sink.h"
 #include "engine/progress_listener.h"
+#include "engine/spill_store.h"
 #include "pipeline/executor.h"
 #include "pipeline/slice_conversion.h"
 #include "text/encoding_sniffing.h"
@@ -20,10 +21,14 @@ namespace velmorin::pipeline {
 // What is asked for: the default conversion, the /Unicode one in the encoding found, or the
 // readable reading (/Readable) of the page in the encoding found, its text in UTF-8 where
 // `unicode` is asked for too, else in code page 437.
+// With `links` the readable reading numbers the targets of links and lists them after the
+// text, spilling the list to a store of `spill` past what it holds in memory.
 struct ConversionRequest {
   engine::EngineSettings settings;
   std::optional<text::ByteOrderMark> unicode;
   std::optional<text::ByteOrderMark> readable;
+  bool links = false;
+  engine::SpillStores* spill = nullptr;
 };
 
 // Where the page comes from. `slices` reads the same input at any offset, for a conversion on

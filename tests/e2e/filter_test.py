@@ -6,6 +6,7 @@ text file of the same page, which the other tests check against the engine.
     filter_test.py [EMULATOR...] -- VELMORIN SOURCE_DIR
 """
 
+import glob
 import os
 import re
 import shutil
@@ -278,6 +279,58 @@ class FilterTest(unittest.TestCase):
         self.assertTrue(from_pipe.rstrip().endswith("\ufffd".encode()))
 
 
+def linked_page(links):
+    """A page of `links` links, each to a target of its own."""
+    return b"<html><title>Links</title><p>" + b"".join(
+        b'<a href="http://example.com/page/%d">link %d</a> ' % (i, i) for i in range(links)) + b"</p>"
+
+
+def temporary_directory_environment(directory):
+    """The environment that puts the program's temporary files in `directory` (on Windows TMP
+    and TEMP alone: under Wine, TMPDIR would get Wine's own files)."""
+    environment = dict(os.environ)
+    for name in ("TMP", "TEMP") if WINDOWS else ("TMPDIR",):
+        environment[name] = directory
+    return environment
+
+
+def spill_files(directory):
+    """The files a spill could leave: those in `directory`, and under Wine, which gives a
+    program its prefix's Temp whatever TMP says, the vel*.tmp files there."""
+    found = set(os.path.join(directory, name) for name in os.listdir(directory))
+    if WINDOWS and len(EMULATOR) >= 2:
+        found |= set(glob.glob(os.path.join(EMULATOR[1], "drive_c", "users", "*", "Temp", "vel*.tmp")))
+    return found
+
+
+class FilterLinksTest(unittest.TestCase):
+    def setUp(self):
+        self.directory = tempfile.mkdtemp(prefix="velmorin-filter-")
+        self.addCleanup(shutil.rmtree, self.directory, True)
+
+    def test_a_hundred_thousand_links_listed_through_a_spill_that_is_gone_afterwards(self):
+        spill = os.path.join(self.directory, "tmp")
+        os.mkdir(spill)
+        page = os.path.join(self.directory, "links.htm")
+        with open(page, "wb") as f:
+            f.write(linked_page(100000))
+        before = spill_files(spill)
+        done = subprocess.run(EMULATOR + [PROGRAM, "-l", page, "-o", os.path.join(self.directory,
+                                                                                  "out.txt")],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300,
+                              env=temporary_directory_environment(spill))
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        with open(os.path.join(self.directory, "out.txt"), "rb") as f:
+            text = f.read()
+        self.assertTrue(text.startswith(b"Links\r\n\r\nlink 0[1] link 1[2]"), text[:100])
+        list_at = text.find(b"[100000]\r\n\r\nReferences\r\n" + b"\xC4" * 10 + b"\r\n\r\n"
+                            b"      1. http://example.com/page/0\r\n")
+        self.assertGreater(list_at, 0)
+        self.assertTrue(text.endswith(b" 100000. http://example.com/page/99999\r\n"), text[-100:])
+        self.assertEqual(text.count(b"\r\n", list_at), 100000 + 5)
+        self.assertEqual(spill_files(spill), before)
+
+
 @unittest.skipIf(os.name != "posix" or WINDOWS, "signals and pseudo-terminals are POSIX")
 class FilterSignalTest(unittest.TestCase):
     def setUp(self):
@@ -307,6 +360,45 @@ class FilterSignalTest(unittest.TestCase):
         with open(os.path.join(self.directory, "out.txt"), "rb") as f:
             kept = f.read()
         self.assertTrue(kept.startswith(b"Kept\r\n\r\nword word"), kept[:100])
+
+    def spill_files_of(self, pid, directory):
+        """The files of process `pid` open in `directory`."""
+        found = []
+        try:
+            for fd in os.listdir("/proc/%d/fd" % pid):
+                try:
+                    target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
+                except OSError:
+                    continue
+                if target.startswith(directory + "/"):
+                    found.append(target)
+        except OSError:
+            pass
+        return found
+
+    def test_the_spill_of_the_links_is_gone_however_the_run_ends(self):
+        page = linked_page(400000)
+        for ending in (signal.SIGINT, signal.SIGTERM, signal.SIGKILL):
+            with self.subTest(ending=ending):
+                spill = tempfile.mkdtemp(dir=self.directory)
+                child = subprocess.Popen([PROGRAM, "-l", "-o", os.path.join(spill, "..", "out.txt"),
+                                          "-f", "-"], stdin=subprocess.PIPE,
+                                         stderr=subprocess.DEVNULL,
+                                         env=temporary_directory_environment(spill))
+                # The list passes what is held in memory: the spill is open, and has no name.
+                child.stdin.write(page)
+                child.stdin.flush()
+                deadline = time.monotonic() + 60
+                while not self.spill_files_of(child.pid, spill) and time.monotonic() < deadline:
+                    time.sleep(0.01)
+                opened = self.spill_files_of(child.pid, spill)
+                self.assertEqual(len(opened), 1)
+                self.assertTrue(opened[0].endswith("(deleted)"), opened)
+                self.assertEqual(os.listdir(spill), [])
+                child.send_signal(ending)
+                child.wait(timeout=30)
+                child.stdin.close()
+                self.assertEqual(os.listdir(spill), [])
 
     def stderr_on_a_terminal(self, options, words):
         """Standard error on a pseudo-terminal, a page of `words` words fed 15 times 0.1 s apart

@@ -222,14 +222,16 @@ TEST_F(TerminalDialogueTest, EndingsWithoutQuestions) {
 TEST_F(TerminalDialogueTest, AtTheBottomRowTheScreenScrolls) {
   PtyRun run({"/?"}, PtyRun::kRows);
   EXPECT_EQ(Finish(run), 0);
-  // Banner, blank line and 20 lines of help, each ended: the banner is now on row 3.
-  EXPECT_EQ(run.Screen().Text(3).rfind("Velmorin ", 0), 0u);
-  EXPECT_EQ(run.Screen().Text(5),
+  // Banner, blank line and 21 lines of help, each ended: the banner is now on row 2.
+  EXPECT_EQ(run.Screen().Text(2).rfind("Velmorin ", 0), 0u);
+  EXPECT_EQ(run.Screen().Text(4),
             "Usage: VELMORIN.EXE HTMLFile TextFile Characters/Line [/NoCenter | /NC]");
-  EXPECT_EQ(run.Screen().Text(13),
+  EXPECT_EQ(run.Screen().Text(12),
             "/Unicode | /U    Reads the page in its own encoding, writes UTF-8.");
-  EXPECT_EQ(run.Screen().Text(14),
+  EXPECT_EQ(run.Screen().Text(13),
             "/Readable | /R   Lays the page out as a browser shows it, tables in columns.");
+  EXPECT_EQ(run.Screen().Text(14),
+            "/Links | /L      Numbers the links and lists their targets (with /R).");
   EXPECT_EQ(run.Screen().Text(15), "/H | /?          Displays this help screen.");
   EXPECT_EQ(run.Screen().Cursor(), (Position{25, 1}));
 }

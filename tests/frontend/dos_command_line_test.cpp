@@ -268,6 +268,33 @@ TEST(ParameterLoopTest, TheReadableSwitchInAnyCaseBesideTheOthers) {
   }
 }
 
+// /L lists the targets of links, and turns the readable reading on where it is not given.
+TEST(ParameterLoopTest, TheLinksSwitchTurnsTheReadableReadingOn) {
+  const struct {
+    const char* tail;
+    bool unicode;
+  } rows[] = {
+      {"a /l", false},   {"a/L", false},        {"/LINKS a", false}, {"a /r /l", false},
+      {"a /l/r", false}, {"a /Links /u", true}, {"a/u/l/c", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.tail);
+    ScriptedConsole console;
+    const RunSettings settings = SettingsFrom(row.tail, console);
+    EXPECT_TRUE(settings.links);
+    EXPECT_TRUE(settings.readable);
+    EXPECT_EQ(settings.unicode, row.unicode);
+    EXPECT_EQ(settings.html_file_name, "A");
+    EXPECT_EQ(console.Transcript(), "");
+  }
+  ScriptedConsole console;
+  EXPECT_FALSE(SettingsFrom("a /r /u", console).links);
+  for (const char* tail : {"a /link", "a /ln", "a /linkss"}) {
+    SCOPED_TRACE(tail);
+    EXPECT_EQ(EndingOf(tail, console), ExitStatus::kInvalidSwitch);
+  }
+}
+
 TEST(ParameterLoopTest, KeepsSlotsThatAreAlreadyFilled) {
   ScriptedConsole console;
   RunSettings settings;

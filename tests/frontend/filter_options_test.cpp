@@ -81,6 +81,19 @@ TEST(FilterOptionsTest, ReadableBesideUnicodeAndCentre) {
   EXPECT_FALSE(Parsed({"-cu", "a.htm"}).readable);
 }
 
+TEST(FilterOptionsTest, LinksTurnReadableOn) {
+  for (const Arguments& arguments :
+       {Arguments{"-l", "a.htm"}, Arguments{"a.htm", "--links"}, Arguments{"--li", "a.htm"},
+        Arguments{"-rl", "a.htm"}, Arguments{"-lu", "a.htm"}}) {
+    SCOPED_TRACE(arguments[0]);
+    const FilterOptions options = Parsed(arguments);
+    EXPECT_TRUE(options.links);
+    EXPECT_TRUE(options.readable);
+    EXPECT_EQ(options.files, Arguments{"a.htm"});
+  }
+  EXPECT_FALSE(Parsed({"-r", "a.htm"}).links);
+}
+
 TEST(FilterOptionsTest, ValuesAttachedOrFollowing) {
   const struct {
     const char* name;
@@ -138,8 +151,8 @@ TEST(FilterOptionsTest, MistakesAreOneLineInTheGnuForm) {
 TEST(FilterOptionsTest, TheHelpTextNamesEveryOption) {
   const std::string help = FilterHelpText();
   for (const char* option : {"-o, --output=F", "-w, --width=N", "-c, --center", "-u, --unicode",
-                             "-r, --readable", "-d, --directory=D", "--files-from=F", "-f, --force",
-                             "-q, --quiet", "-h, --help", "-V, --version"}) {
+                             "-r, --readable", "-l, --links", "-d, --directory=D", "--files-from=F",
+                             "-f, --force", "-q, --quiet", "-h, --help", "-V, --version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

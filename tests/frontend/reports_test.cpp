@@ -63,6 +63,7 @@ TEST(ReportsTest, HelpScreenPrintsTheUsageText) {
                 "/NoCenter | /NC  Disables centred text.",
                 "/Unicode | /U    Reads the page in its own encoding, writes UTF-8.",
                 "/Readable | /R   Lays the page out as a browser shows it, tables in columns.",
+                "/Links | /L      Numbers the links and lists their targets (with /R).",
                 "/H | /?          Displays this help screen.",
                 "",
                 "You can read more about the Velmorin in the documentation file named",
@@ -74,7 +75,7 @@ TEST(ReportsTest, HelpScreenPrintsTheUsageText) {
                 "",
                 "",
             }));
-  EXPECT_EQ(console.CursorRow(), 23);
+  EXPECT_EQ(console.CursorRow(), 24);
   EXPECT_TRUE(console.Sounds().empty());
 }
 
@@ -82,7 +83,7 @@ TEST(ReportsTest, HelpScreenPrintsTheUsageText) {
 TEST(ReportsTest, HelpScreenDescriptionsStartInColumn18) {
   ScriptedConsole console;
   EXPECT_THROW(ShowHelpScreen(console), ProgramEnd);
-  for (int row = 4; row <= 11; ++row) {
+  for (int row = 4; row <= 12; ++row) {
     SCOPED_TRACE(row);
     const std::string text = console.Row(row);
     EXPECT_EQ(text[16], ' ');

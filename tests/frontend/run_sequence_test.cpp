@@ -75,6 +75,18 @@ TEST_F(RunSequenceTest, CompleteCommandLineAsksNothing) {
   EXPECT_EQ(console_.Sounds().back().tune, "O2C8D16E16F16O3C8O1C16P4");
 }
 
+// /L alone lays the page out as /R does, with its links numbered and listed; without it the
+// same page keeps its default text.
+TEST_F(RunSequenceTest, TheLinksSwitchListsTheTargets) {
+  WriteFile("links.htm", "<p>See <a href=\"a.htm\">this</a> and <a href=\"#x\">that</a>.</p>");
+  EXPECT_EQ(Run("links.htm out.txt 70 /nc /l"), ExitStatus::kSuccess);
+  EXPECT_EQ(ReadFile("OUT.TXT"),
+            "See this[1] and that.\r\n\r\nReferences\r\n\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+            "\r\n\r\n 1. a.htm\r\n");
+  EXPECT_EQ(Run("links.htm out2.txt 70 /nc"), ExitStatus::kSuccess);
+  EXPECT_EQ(ReadFile("OUT2.TXT"), "");  // no html, title or body tag starts the default text
+}
+
 TEST_F(RunSequenceTest, EveryQuestionInOrderWithoutParameters) {
   WriteFile("index.htm", kPage);
   console_.Type("index");
@@ -208,7 +220,7 @@ TEST_F(RunSequenceTest, FailureReportsByRegion) {
 TEST_F(RunSequenceTest, HelpAndInvalidSwitch) {
   EXPECT_EQ(Run("page.htm /?"), ExitStatus::kSuccess);
   const std::vector<std::string> help = TranscriptLines(console_);
-  ASSERT_EQ(help.size(), 22u);
+  ASSERT_EQ(help.size(), 23u);
   EXPECT_EQ(help[2], "Usage: VELMORIN.EXE HTMLFile TextFile Characters/Line [/NoCenter | /NC]");
 
   ScriptedConsole invalid(3);

@@ -97,8 +97,8 @@ void CheckExtension(std::string_view name) {
 
 // What the parameter loop must make of the parameters: the names and the width go to the first
 // open slot in order (an empty name or a width of 0 leaves it open), the last centre switch
-// wins, /Unicode and /Readable anywhere set them, and the first help request or unknown switch
-// ends the run there.
+// wins, /Unicode and /Readable anywhere set them (/Links sets itself and /Readable), and the
+// first help request or unknown switch ends the run there.
 struct Expected {
   std::string html;
   std::string text;
@@ -106,6 +106,7 @@ struct Expected {
   CentredSetting centred = CentredSetting::kUndecided;
   bool unicode = false;
   bool readable = false;
+  bool links = false;
   bool ends = false;
   ExitStatus status = ExitStatus::kSuccess;
   std::string transcript_start;
@@ -122,6 +123,9 @@ Expected ExpectedSettings(const std::vector<std::string>& parameters) {
     } else if (lower == "/u" || lower == "/unicode") {
       expected.unicode = true;
     } else if (lower == "/r" || lower == "/readable") {
+      expected.readable = true;
+    } else if (lower == "/l" || lower == "/links") {
+      expected.links = true;
       expected.readable = true;
     } else if (lower == "/?" || lower == "/h" || lower == "?") {
       expected.ends = true;
@@ -169,6 +173,7 @@ void CheckParameterLoop(std::string_view tail, const std::vector<std::string>& p
   Check(settings.centred == expected.centred, "centred setting is not the last centre switch");
   Check(settings.unicode == expected.unicode, "/Unicode given but not set, or set unasked");
   Check(settings.readable == expected.readable, "/Readable given but not set, or set unasked");
+  Check(settings.links == expected.links, "/Links given but not set, or set unasked");
   // Only a parameter that begins like a decimal number can give a width; which one did is
   // the business of the number reader.
   Check(expected.width_given || settings.max_chars_per_line == 0.0f,

@@ -14,7 +14,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
 fi
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 targets=(engine_fuzz params_fuzz key_decoder_fuzz entry_field_fuzz slice_fuzz decoder_fuzz
-         references_fuzz html_tokenizer_fuzz tree_rules_fuzz readable_layout_fuzz)
+         references_fuzz html_tokenizer_fuzz tree_rules_fuzz readable_layout_fuzz links_fuzz)
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ not found: install clang and libclang-rt-14-dev" >&2

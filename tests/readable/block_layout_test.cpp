@@ -433,6 +433,88 @@ TEST(BlockLayoutTest, TablesPastTheirBound) {
   }
 }
 
+// The layout with the targets of links listed.
+Lines LayOutWithLinks(std::string_view stream, int width, std::size_t piece = 0) {
+  testing::LineCollector collector;
+  LinkReferences links(nullptr);
+  BlockLayout layout({width, false}, collector, &links);
+  testing::PlayStream(stream, layout, piece);
+  return collector.Lines();
+}
+
+const std::string kReferences = "References";
+const std::string kUnderline = Repeat("\u2500", 10);
+
+TEST(BlockLayoutTest, LinksNumberedAndListed) {
+  const std::string long_target = "http://example.com/" + Repeat("a", 60);
+  const std::string long_link = "<p><a href=" + long_target + ">x</a></p>";
+  const LayoutCase rows[] = {
+      {"numbers in order, the same target keeps its own",
+       "<p><a href=a>one</a> <a href=b>two</a>, <a href=a>three</a>.</p>",
+       30,
+       false,
+       {"one[1] two[2], three[1].", "", kReferences, kUnderline, "", " 1. a", " 2. b"}},
+      {"the number goes with the link's last word",
+       "<p>aaaa bbbb <a href=x>cc</a> dd</p>",
+       12,
+       false,
+       {"aaaa bbbb", "cc[1] dd", "", kReferences, kUnderline, "", " 1. x"}},
+      {"scripts, anchors in the page and the page itself are not numbered",
+       "<p><a href='javascript:go()'>a</a> <a href=' JaVaScRiPt:x'>b</a> <a href=#top>c</a> "
+       "<a href=''>d</a> <a>e</a> <a name=f>f</a></p>",
+       30,
+       false,
+       {"a b c d e f"}},
+      {"in a pre, a list and a table cell",
+       "<pre><a href=p>code</a>  x</pre><ul><li><a href=l>item</a></li></ul>"
+       "<table><tr><td><a href=c>a</a></td><td>b</td></tr></table>",
+       30,
+       false,
+       {"code[1]  x", "", "  \u2219 item[2]", "", "a[3]  b", "", kReferences, kUnderline, "",
+        " 1. p", " 2. l", " 3. c"}},
+      {"a table in columns numbers its links in the page's order, once",
+       "<table><tr><td><a href=x>a</a></td><td><a href=y>b</a></td></tr>"
+       "<tr><td><a href=z>c</a></td><td><a href=x>d</a></td></tr></table>",
+       30,
+       false,
+       {"a[1]  b[2]", "c[3]  d[1]", "", kReferences, kUnderline, "", " 1. x", " 2. y", " 3. z"}},
+      {"a table that lays out the page, read as blocks",
+       "<table><tr><td><h3>menu</h3><a href=x>a</a></td><td><a href=y>b</a></td></tr></table>",
+       30,
+       false,
+       {"menu", "", "a[1]", "b[2]", "", kReferences, kUnderline, "", " 1. x", " 2. y"}},
+      {"a target longer than the line is written whole",
+       long_link,
+       30,
+       false,
+       {"x[1]", "", kReferences, kUnderline, "", " 1. " + long_target}},
+      {"numbers aligned on the right",
+       "<p><a href=1>a</a><a href=2>a</a><a href=3>a</a><a href=4>a</a><a href=5>a</a>"
+       "<a href=6>a</a><a href=7>a</a><a href=8>a</a><a href=9>a</a><a href=10>a</a></p>",
+       70,
+       false,
+       {"a[1]a[2]a[3]a[4]a[5]a[6]a[7]a[8]a[9]a[10]", "", kReferences, kUnderline, "", "  1. 1",
+        "  2. 2", "  3. 3", "  4. 4", "  5. 5", "  6. 6", "  7. 7", "  8. 8", "  9. 9", " 10. 10"}},
+      {"a reversed list held back keeps the order",
+       "<ol reversed><li><a href=x>a</a></li><li><a href=y>b</a></li></ol>",
+       30,
+       false,
+       {" 2. a[1]", " 1. b[2]", "", kReferences, kUnderline, "", " 1. x", " 2. y"}},
+      {"after what is left open",
+       "<div><p><a href=x>a",
+       30,
+       false,
+       {"a[1]", "", kReferences, kUnderline, "", " 1. x"}},
+  };
+  for (const LayoutCase& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(LayOutWithLinks(row.stream, row.width), row.expected);
+    EXPECT_EQ(LayOutWithLinks(row.stream, row.width, 1), row.expected);
+    // Without the list, neither numbers nor list.
+    EXPECT_EQ(std::ranges::count(LayOut(row.stream, row.width, false), kReferences), 0);
+  }
+}
+
 TEST(BlockLayoutTest, Widths) {
   const std::string accented = Repeat("e\u0301", 12);
   ExpectLayouts({

@@ -27,6 +27,7 @@ class RecordedContent final : public ShownContentSink {
     last_text = utf8.data();
   }
   void End() override { log += "end\n"; }
+  void BaseAddress(std::string_view href) override { log += "base " + std::string(href) + "\n"; }
 
   std::string log;
   std::string text;
@@ -147,6 +148,18 @@ TEST(Cp437ShownContentTest, AttributeValuesComeAsCodePageCharacters) {
             "close " +
                 std::to_string(static_cast<int>(Element::kImage)) + "\n" + "close " +
                 std::to_string(static_cast<int>(Element::kImage)) + "\nend\n");
+}
+
+// A base address is a URL, not text: it comes as it is, its bytes outside ASCII too, and so
+// does an href (the layout percent-encodes both).
+TEST(Cp437ShownContentTest, AddressesComeAsTheyAre) {
+  RecordedContent recorded;
+  Cp437ShownContent content(recorded);
+  content.BaseAddress("http://\xC3\xA9.example/\xE4\xB8\xAD/");
+  const Attribute link[] = {{"href", "caf\xC3\xA9"}};
+  content.Open({Element::kAnchor, "a", link, false});
+  EXPECT_EQ(recorded.opened, link);
+  EXPECT_EQ(recorded.log, "base http://\xC3\xA9.example/\xE4\xB8\xAD/\nopen a href=caf\xC3\xA9\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "readable/element_stream.h"
@@ -96,6 +97,35 @@ struct BreakerCase {
   Lines expected;
 };
 
+// A mark after white space joins no letter across it, wherever the text is cut: the space
+// before it stays (it was kept only where the space came in a piece of its own).
+TEST(LineBreakerTest, AMarkAfterASpaceKeepsTheSpaceWhereverTheTextIsCut) {
+  const std::string_view text = "e \xCD\x9E x";  // U+035E, a combining mark
+  const Lines whole = Break({text}, 30);
+  EXPECT_EQ(whole, (Lines{"e \xCD\x9E x"}));
+  for (std::size_t cut = 1; cut < text.size(); ++cut) {
+    if (cut == 3) continue;  // inside the mark: text comes cut between characters
+    SCOPED_TRACE(cut);
+    EXPECT_EQ(Break({text.substr(0, cut), text.substr(cut)}, 30), whole);
+  }
+}
+
+// A space the layout adds (between a cell's blocks, around a row's separator) is white space
+// as the text's own is: a mark after it joins nothing before it.
+TEST(LineBreakerTest, AMarkAfterAnAddedSpaceKeepsTheSpace) {
+  testing::LineCollector collector;
+  LayoutLines lines(30, collector);
+  LineBreaker breaker(lines, 30);
+  breaker.Text("a");
+  breaker.Space();
+  breaker.Text("\xCD\x9E");
+  breaker.Glued("|");
+  breaker.Space();
+  breaker.Text("\xCD\x9E");
+  breaker.Finish();
+  EXPECT_EQ(collector.Lines(), (Lines{"a \xCD\x9E| \xCD\x9E"}));
+}
+
 TEST(LineBreakerTest, IndentsMarkersAndCentring) {
   const std::vector<BreakerCase> cases = {
       {"an indent on every line",
@@ -158,6 +188,47 @@ TEST(LineBreakerTest, GluedControls) {
   breaker.Text("c");
   breaker.Finish();
   EXPECT_EQ(collector.Lines(), (Lines{"a [X] b [two words]c"}));
+}
+
+// A suffix sticks to the word before it: it moves to the next line with it, and a space after
+// the word stands after the suffix.
+TEST(LineBreakerTest, SuffixesStickToTheWordBefore) {
+  const struct {
+    const char* name;
+    int width;
+    std::vector<std::pair<const char*, bool>> pieces;  // text, or a suffix where true
+    Lines expected;
+  } rows[] = {
+      {"glued", 30, {{"a link", false}, {"[1]", true}, {" b", false}}, {"a link[1] b"}},
+      {"the space after the word",
+       30,
+       {{"a link ", false}, {"[1]", true}, {"b", false}},
+       {"a link[1] b"}},
+      {"it moves with the word",
+       12,
+       {{"aaaa bbbb cc", false}, {"[12]", true}, {" d", false}},
+       {"aaaa bbbb", "cc[12] d"}},
+      {"after closing punctuation",
+       12,
+       {{"aaaa bbbb c.", false}, {"[1]", true}},
+       {"aaaa bbbb", "c.[1]"}},
+      {"alone", 30, {{"[1]", true}, {" a", false}}, {"[1] a"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    testing::LineCollector collector;
+    LayoutLines lines(row.width, collector);
+    LineBreaker breaker(lines, row.width);
+    for (const auto& [text, suffix] : row.pieces) {
+      if (suffix) {
+        breaker.Glued(text, LineBreaker::Glue::kSuffix);
+      } else {
+        breaker.Text(text);
+      }
+    }
+    breaker.Finish();
+    EXPECT_EQ(collector.Lines(), row.expected);
+  }
 }
 
 // Combining marks beyond the bound in a row are dropped, so a line stays bounded in bytes.

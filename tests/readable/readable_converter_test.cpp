@@ -30,6 +30,18 @@ std::string Readable(std::string_view page, ReadableText text, float width = 70,
   return sink.Raw();
 }
 
+// The same with the targets of links listed.
+std::string ReadableWithLinks(std::string_view page, ReadableText text, std::size_t piece = 0) {
+  StringSource probe(page);
+  const text::ByteOrderMark encoding = engine::ProbePageEncoding(probe);
+  RecordingSink sink;
+  ReadableConverter converter(encoding, {70, false}, text, sink, {true, nullptr});
+  if (piece == 0) piece = page.size() + 1;
+  for (std::size_t at = 0; at < page.size(); at += piece) converter.Feed(page.substr(at, piece));
+  converter.Finish();
+  return sink.Raw();
+}
+
 std::string Utf16Le(std::u16string_view text) {
   std::string bytes = "\xFF\xFE";
   for (const char16_t c : text) {
@@ -203,6 +215,47 @@ TEST(ReadableConverterTest, TheWidthAsTheDefaultFitsALine) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.width);
     EXPECT_EQ(ReadableConverter::LineCharacters(row.width), row.characters);
+  }
+}
+
+const std::string kLinkedPage =
+    "<!DOCTYPE html><html><head><meta charset=utf-8><title>Links</title>"
+    "<base href=\"http://a/b/c/d;p?q\"><base href=\"http://elsewhere/\"></head><body>"
+    "<p>Go <a href=\"g\">to g</a>, <a href=\"../x?y\">to x</a> or <a href=\"g\">g again</a>; "
+    "<a href=\"#s\">here</a>, <a href=\"javascript:run()\">run</a>, "
+    "<a href=\"/caf\xC3\xA9 cr\xC3\xA8me\">caf\xC3\xA9</a>.</p></body></html>";
+
+TEST(ReadableConverterTest, LinksAreNumberedAndTheirTargetsListedAfterTheText) {
+  const std::string expected =
+      "Links\r\n\r\n"
+      "Go to g[1], to x[2] or g again[1]; here, run, caf\xC3\xA9[3].\r\n\r\n"
+      "References\r\n\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+      "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\r\n\r\n"
+      " 1. http://a/b/c/g\r\n 2. http://a/b/x?y\r\n 3. http://a/caf%C3%A9%20cr%C3%A8me\r\n";
+  EXPECT_EQ(ReadableWithLinks(kLinkedPage, ReadableText::kUtf8), expected);
+  // In code page 437 the targets are the same ASCII; the text and the rule in the code page.
+  EXPECT_EQ(ReadableWithLinks(kLinkedPage, ReadableText::kCp437), text::Utf8ToCp437(expected));
+  // Without the list, none of it.
+  const std::string plain = Readable(kLinkedPage, ReadableText::kUtf8);
+  EXPECT_EQ(plain.find("[1]"), std::string::npos);
+  EXPECT_EQ(plain.find("References"), std::string::npos);
+}
+
+TEST(ReadableConverterTest, LinksDoNotDependOnHowThePageIsCut) {
+  for (const ReadableText text : {ReadableText::kCp437, ReadableText::kUtf8}) {
+    const std::string whole = ReadableWithLinks(kLinkedPage, text);
+    for (std::size_t piece = 1; piece <= 7; ++piece) {
+      SCOPED_TRACE(piece);
+      EXPECT_EQ(ReadableWithLinks(kLinkedPage, text, piece), whole);
+    }
+  }
+}
+
+// A page in windows-1252 gives its targets as UTF-8, percent-encoded, as a URL takes them.
+TEST(ReadableConverterTest, TargetsOutsideAsciiArePercentEncodedUtf8) {
+  const std::string page = "<a href=\"/caf\xE9\">x</a>";
+  for (const ReadableText text : {ReadableText::kCp437, ReadableText::kUtf8}) {
+    EXPECT_NE(ReadableWithLinks(page, text).find("\r\n 1. /caf%C3%A9\r\n"), std::string::npos);
   }
 }
 

@@ -42,8 +42,16 @@ class ShownRecorder final : public ShownContentSink {
     Check(open_.empty(), "End with elements open");
     ended_ = true;
   }
+  // Kept apart from the mark-up: the page's base address is no shown content.
+  void BaseAddress(std::string_view href) override {
+    Check(!ended_, "BaseAddress after End");
+    bases_ += '[';
+    bases_ += href;
+    bases_ += ']';
+  }
 
   const std::string& Out() const { return out_; }
+  const std::string& Bases() const { return bases_; }
   const std::string& Faults() const { return faults_; }
   bool Ended() const { return ended_; }
   std::size_t Deepest() const { return deepest_; }
@@ -61,6 +69,7 @@ class ShownRecorder final : public ShownContentSink {
   }
 
   std::string out_;
+  std::string bases_;
   std::string faults_;
   std::vector<Opened> open_;
   std::size_t deepest_ = 0;

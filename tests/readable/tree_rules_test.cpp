@@ -195,6 +195,31 @@ TEST(TreeRulesTest, BeforeTheBody) {
   ExpectRows(rows);
 }
 
+// The layout gets the href of the first base that has one, wherever it stands (a base in the
+// body is read as one in the head), once, and before the content after it.
+TEST(TreeRulesTest, TheFirstBaseWithAnHrefIsTheBaseAddress) {
+  const struct {
+    const char* name;
+    const char* page;
+    const char* bases;
+  } rows[] = {
+      {"in the head", "<head><base href=http://a/b><base href=http://c></head>t", "[http://a/b]"},
+      {"one without an href first", "<head><base target=x><base href=y></head>t", "[y]"},
+      {"in the body", "<p>t<base href=z><a href=w>u</a>", "[z]"},
+      {"an empty href is one", "<base href=><base href=q>", "[]"},
+      {"none", "<head><link href=x></head><a href=y>t</a>", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TokenScript script;
+    ShownRecorder recorder;
+    TreeRules rules(script, recorder);
+    script.Run(row.page, rules, false);
+    EXPECT_EQ(recorder.Bases(), row.bases);
+    EXPECT_EQ(recorder.Faults(), "");
+  }
+}
+
 TEST(TreeRulesTest, ImpliedEndTags) {
   const Row rows[] = {
       {"p closed by a block", "<p>a<div>b</div>", "<html><body><p>a</p><div>b</div></body></html>"},

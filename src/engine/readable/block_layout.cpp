@@ -1,6 +1,8 @@
 #include "engine/readable/block_layout.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "engine/readable/form_controls.h"
@@ -50,9 +52,11 @@ bool IsHeading(Element element) {
 
 }  // namespace
 
-BlockLayout::BlockLayout(const LayoutSettings& settings, engine::LineSink& lines)
+BlockLayout::BlockLayout(const LayoutSettings& settings, engine::LineSink& lines,
+                         LinkReferences* links)
     : settings_{std::clamp(settings.width, 1, kMaxWidth), settings.centring_enabled,
-                std::min(settings.table_bytes, TableContent::kMaxBytes)},
+                std::min(settings.table_bytes, TableContent::kMaxBytes), settings.lists_targets},
+      links_(links),
       lines_(settings_.width, lines),
       breaker_(lines_, settings_.width),
       preformatted_(lines_) {
@@ -164,19 +168,24 @@ void BlockLayout::End() {
   if (table_held_) FinishTable();
   while (frames_.size() > 1) Close(Top().element);
   EndParagraph();
+  if (settings_.lists_targets) WriteReferences();
 }
 
-// An anchor or an element the layout does not style, but a drawing's text: OpenByElement
-// would change nothing of its frame.
-bool BlockLayout::OpensNothing(const OpenElement& element) {
-  return element.element == Element::kAnchor ||
+void BlockLayout::BaseAddress(std::string_view href) {
+  if (links_ != nullptr) links_->SetBase(href);
+}
+
+// An anchor whose target is not numbered, or an element the layout does not style but a
+// drawing's text: OpenByElement would change nothing of its frame.
+bool BlockLayout::OpensNothing(const OpenElement& element) const {
+  return (element.element == Element::kAnchor && links_ == nullptr) ||
          (element.element == Element::kOther && !(element.foreign && element.name == "text"));
 }
 
 // A frame such an element opened: CloseByElement has nothing to end, nothing to apply.
 bool BlockLayout::ClosesNothing(const Frame& frame) {
   return (frame.element == Element::kAnchor || frame.element == Element::kOther) &&
-         frame.margin == Margin::kInline && !frame.pre && !frame.cell;
+         frame.margin == Margin::kInline && !frame.pre && !frame.cell && frame.link_number == 0;
 }
 
 void BlockLayout::ResetForElement(Frame& frame, Element element) {
@@ -186,6 +195,7 @@ void BlockLayout::ResetForElement(Frame& frame, Element element) {
   frame.cells_lifted = 0;
   frame.cell_lifted = false;
   frame.as_blocks = frame.as_blocks && element != Element::kTable;
+  frame.link_number = 0;
 }
 
 void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {
@@ -195,6 +205,7 @@ void BlockLayout::OpenByElement(Frame& frame, const OpenElement& element) {
       if (element.foreign && element.name == "text") OpenBlock(frame, element, Margin::kLine);
       return;
     case Element::kAnchor:
+      return OpenLink(frame, element);
     case Element::kRuby:
     case Element::kTableHead:
     case Element::kTableBody:
@@ -341,6 +352,20 @@ void BlockLayout::CloseByElement(const Frame& frame) {
       return PutGlued("]", LineBreaker::Glue::kClosing);
     case Element::kRubyText:
       return PutGlued(")", LineBreaker::Glue::kClosing);
+    case Element::kAnchor:
+      if (frame.link_number != 0) {
+        // Through the text's own path, so that the number lands wherever the text does.
+        char number[24];
+        char* at = std::end(number);
+        *--at = ']';
+        for (std::uint64_t n = frame.link_number; n != 0; n /= 10) {
+          *--at = static_cast<char>('0' + n % 10);
+        }
+        *--at = '[';
+        PutGlued(std::string_view(at, static_cast<std::size_t>(std::end(number) - at)),
+                 LineBreaker::Glue::kSuffix);
+      }
+      return;
     case Element::kSelect:
       return CloseSelect();
     case Element::kOption:
@@ -440,6 +465,13 @@ void BlockLayout::StartTable() {
 }
 
 bool BlockLayout::HoldTableOpen(const OpenElement& element) {
+  // A link's target is numbered as the link comes, as outside a table: its cell is laid out
+  // later, perhaps more than once, and finds the number given.
+  std::string_view href;
+  if (links_ != nullptr && element.element == Element::kAnchor && select_depth_ == 0 &&
+      FindAttribute(element.attributes, "href", href)) {
+    links_->Number(href);
+  }
   return Held(table_.Open(element));
 }
 
@@ -473,8 +505,12 @@ bool BlockLayout::Held(TableContent::Taken taken) {
 void BlockLayout::FinishTable() {
   table_held_ = false;
   const Frame& table = Top();
-  TableStyle style{settings_.width, EffectiveIndent(table.indent), table_border_,
-                   settings_.centring_enabled && table.centred, settings_.centring_enabled};
+  TableStyle style{settings_.width,
+                   EffectiveIndent(table.indent),
+                   table_border_,
+                   settings_.centring_enabled && table.centred,
+                   settings_.centring_enabled,
+                   links_};
   TableReading reading = LayOutTable(table_, style, lines_);
   // A table too wide for its indent gives the indent up, as it would give up its columns.
   if (reading == TableReading::kAsRows && style.indent != 0) {
@@ -764,6 +800,31 @@ void BlockLayout::PutGlued(std::string_view ascii, LineBreaker::Glue glue) {
   } else {
     breaker_.Glued(ascii, glue);
   }
+}
+
+void BlockLayout::OpenLink(Frame& frame, const OpenElement& element) {
+  std::string_view href;
+  if (links_ == nullptr || select_depth_ != 0) return;
+  if (FindAttribute(element.attributes, "href", href)) frame.link_number = links_->Number(href);
+}
+
+void BlockLayout::WriteReferences() {
+  if (links_ == nullptr || links_->Count() == 0) return;
+  constexpr std::string_view kHeading = "References";
+  constexpr int kHeadingColumns = static_cast<int>(kHeading.size());
+  lines_.RequestBlank();
+  lines_.Write(kHeading, kHeadingColumns, false);
+  WriteRule(kSingleRule, kHeadingColumns);
+  lines_.RequestBlank();
+  const std::size_t digits = std::to_string(links_->Count()).size();
+  links_->ForEach([&](std::uint64_t number, std::string_view target) {
+    const std::string shown = std::to_string(number);
+    scratch_.assign(1 + digits - shown.size(), ' ');
+    scratch_ += shown;
+    scratch_ += ". ";
+    scratch_ += target;
+    lines_.Write(scratch_, static_cast<int>(scratch_.size()), false);
+  });
 }
 
 void BlockLayout::BeforeInlineContent() {

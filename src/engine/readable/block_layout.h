@@ -9,6 +9,7 @@
 #include "engine/line_sink.h"
 #include "engine/readable/layout_lines.h"
 #include "engine/readable/line_breaker.h"
+#include "engine/readable/link_references.h"
 #include "engine/readable/list_markers.h"
 #include "engine/readable/preformatted_lines.h"
 #include "engine/readable/shown_content.h"
@@ -22,6 +23,8 @@ struct LayoutSettings {
   bool centring_enabled = false;  // /C: the lines of centred blocks are centred
   // The most a table's content may take while it is held to be laid out in columns.
   std::size_t table_bytes = TableContent::kMaxBytes;
+  // The numbered targets of links listed after the text: not after a table cell's content.
+  bool lists_targets = true;
 };
 
 // Whether the layout reads the value of the attribute `name` (align, alt, start, type, value);
@@ -73,9 +76,15 @@ inline bool LayoutReadsValueOf(std::string_view name) {
 // - /C: the lines of center and of blocks with align=center or align=middle centred.
 // - ruby text in parentheses after its base; rp left out.
 // - An SVG text element a line of its own.
+// - With `links`: after the text of each a with an href whose target is listed, its number in
+//   brackets glued to the link's last word ("word[1]"); after the text an empty line, the
+//   heading "References" underlined as an h2, an empty line, and a line for each target in
+//   the order of the numbers (" 1. target", the numbers aligned on the right), each line as
+//   long as its target: a target must stay usable.
 class BlockLayout final : public ShownContentSink {
  public:
-  BlockLayout(const LayoutSettings& settings, engine::LineSink& lines);
+  BlockLayout(const LayoutSettings& settings, engine::LineSink& lines,
+              LinkReferences* links = nullptr);
   ~BlockLayout() override;
   BlockLayout(const BlockLayout&) = delete;
   BlockLayout& operator=(const BlockLayout&) = delete;
@@ -84,6 +93,7 @@ class BlockLayout final : public ShownContentSink {
   void Close(Element element) override;
   void Text(std::string_view utf8) override;
   void End() override;
+  void BaseAddress(std::string_view href) override;
 
   // The bytes of shown content held back now: a table's until its end, a reversed list's until
   // its items are counted.
@@ -126,13 +136,14 @@ class BlockLayout final : public ShownContentSink {
     Numbering numbering = Numbering::kDecimal;
     long long next_number = 1;
     long long step = 1;
+    std::uint64_t link_number = 0;  // an a with a listed target: its number
   };
 
   Frame& Top() { return frames_.back(); }
   bool InCell() const { return cell_depth_ != 0; }
   bool OpenBlock(Frame& frame, const OpenElement& element, Margin margin);
   void CloseBlock(const Frame& frame);
-  static bool OpensNothing(const OpenElement& element);
+  bool OpensNothing(const OpenElement& element) const;
   static bool ClosesNothing(const Frame& frame);
   static void ResetForElement(Frame& frame, Element element);
   void OpenByElement(Frame& frame, const OpenElement& element);
@@ -173,8 +184,11 @@ class BlockLayout final : public ShownContentSink {
   void Put(std::string_view utf8);
   void PutGlued(std::string_view ascii, LineBreaker::Glue glue);
   void BeforeInlineContent();
+  void OpenLink(Frame& frame, const OpenElement& element);
+  void WriteReferences();
 
   LayoutSettings settings_;
+  LinkReferences* links_;
   LayoutLines lines_;
   LineBreaker breaker_;
   PreformattedLines preformatted_;

@@ -200,4 +200,8 @@ void Cp437ShownContent::End() {
   next_.End();
 }
 
+void Cp437ShownContent::BaseAddress(std::string_view href) {
+  next_.BaseAddress(href);
+}
+
 }  // namespace velmorin::readable

@@ -28,6 +28,8 @@ class Cp437ShownContent final : public ShownContentSink {
   void Close(Element element) override;
   void Text(std::string_view utf8) override;
   void End() override;
+  // As it came: a link's target is not text to bring to the code page.
+  void BaseAddress(std::string_view href) override;
 
  private:
   ShownContentSink& next_;

@@ -140,6 +140,14 @@ void LineBreaker::Text(std::string_view utf8) {
 
 void LineBreaker::Glued(std::string_view ascii, Glue glue) {
   if (ascii.empty()) return;
+  if (glue == Glue::kSuffix) {
+    const bool space = space_pending_;
+    space_pending_ = false;
+    // Begun as closing punctuation: no break before it.
+    AppendAscii(ascii.data(), ascii.size(), BreakClass::kClosing, AsciiBreakClass(ascii.back()));
+    space_pending_ = space;
+    return;
+  }
   if (glue == Glue::kClosing) space_pending_ = false;
   AppendAscii(ascii.data(), ascii.size(), AsciiBreakClass(ascii.front()),
               AsciiBreakClass(ascii.back()));
@@ -236,7 +244,8 @@ const char* LineBreaker::AppendAsciiRun(const char* p, const char* end) {
   }
   previous_class_ = AsciiBreakClass(last_word_byte);
   clusters_.Reset();
-  // After white space a mark begins a cluster, as after a space handed over on its own.
+  // After white space a mark begins a cluster of its own, as it does when the space comes in
+  // a piece of its own.
   if (!white) clusters_.BreakBefore(static_cast<unsigned char>(last_word_byte));
   zero_width_run_ = 0;
   return p;

@@ -45,11 +45,16 @@ class LineBreaker {
 
   // Text in UTF-8, cut anywhere between characters.
   void Text(std::string_view utf8);
-  // A collapsible space, as a space in the text would be.
-  void Space() { space_pending_ = HasText(); }
+  // A collapsible space, as a space in the text would be (a mark after it begins a cluster).
+  void Space() {
+    space_pending_ = HasText();
+    clusters_.Reset();
+  }
   // ASCII text taken as it is, spaces included, as one word ("[X]", "(*)"). A control's
   // opening bracket drops the white space after it, its closing bracket the white space before.
-  enum class Glue : unsigned char { kWord, kOpening, kClosing };
+  // A suffix (a link's number) sticks to the word before it: the line never breaks between
+  // them, and a space after the word stands after the suffix.
+  enum class Glue : unsigned char { kWord, kOpening, kClosing, kSuffix };
   void Glued(std::string_view ascii, Glue glue = Glue::kWord);
   // A break opportunity without a space (wbr).
   void BreakOpportunity();

@@ -17,12 +17,14 @@ LayoutSettings LayoutFor(const engine::EngineSettings& settings) {
 
 ReadableConverter::ReadableConverter(const text::ByteOrderMark& encoding,
                                      const engine::EngineSettings& settings, ReadableText text,
-                                     engine::LineSink& lines)
+                                     engine::LineSink& lines, ReadableLinks links)
     : decoder_(text::MakeDecoder(encoding.encoding)),
       mark_left_(encoding.length),
       cp437_lines_(lines),
+      links_(links.listed ? std::make_unique<LinkReferences>(links.spill) : nullptr),
       layout_(LayoutFor(settings),
-              text == ReadableText::kUtf8 ? lines : static_cast<engine::LineSink&>(cp437_lines_)),
+              text == ReadableText::kUtf8 ? lines : static_cast<engine::LineSink&>(cp437_lines_),
+              links_.get()),
       cp437_content_(layout_),
       tree_(tokenizer_, text == ReadableText::kUtf8
                             ? static_cast<ShownContentSink&>(layout_)

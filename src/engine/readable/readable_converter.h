@@ -11,6 +11,7 @@
 #include "engine/readable/cp437_lines.h"
 #include "engine/readable/cp437_shown_content.h"
 #include "engine/readable/html_tokenizer.h"
+#include "engine/readable/link_references.h"
 #include "engine/readable/tree_rules.h"
 #include "text/encoding_sniffing.h"
 #include "text/text_decoder.h"
@@ -19,6 +20,13 @@ namespace velmorin::readable {
 
 // How the readable text is written: in code page 437, or in UTF-8 (/Unicode).
 enum class ReadableText : unsigned char { kCp437, kUtf8 };
+
+// Whether the targets of the links are numbered and listed (/Links), and where their list goes
+// once it passes what is held in memory (without a store it is held whole).
+struct ReadableLinks {
+  bool listed = false;
+  engine::SpillStores* spill = nullptr;
+};
 
 // The readable reading of the HTML file fed to it, piece after piece: the page decoded from
 // its encoding (decided beforehand, see text::DecideEncoding) into UTF-8, through the HTML
@@ -30,7 +38,7 @@ class ReadableConverter final : public engine::ConverterInput, private text::Dec
  public:
   // `encoding` must be one MakeDecoder can decode; its byte-order mark, if any, is skipped.
   ReadableConverter(const text::ByteOrderMark& encoding, const engine::EngineSettings& settings,
-                    ReadableText text, engine::LineSink& lines);
+                    ReadableText text, engine::LineSink& lines, ReadableLinks links = {});
   ReadableConverter(const ReadableConverter&) = delete;
   ReadableConverter& operator=(const ReadableConverter&) = delete;
 
@@ -49,6 +57,7 @@ class ReadableConverter final : public engine::ConverterInput, private text::Dec
   std::unique_ptr<text::TextDecoder> decoder_;
   std::size_t mark_left_;  // bytes of the byte-order mark not yet skipped
   Cp437Lines cp437_lines_;
+  std::unique_ptr<LinkReferences> links_;
   BlockLayout layout_;
   Cp437ShownContent cp437_content_;
   HtmlTokenizer tokenizer_;

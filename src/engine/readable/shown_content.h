@@ -117,6 +117,9 @@ class ShownContentSink {
   virtual void Text(std::string_view utf8) = 0;
   // The end of the page: every element still open has been closed before.
   virtual void End() = 0;
+  // The href of the page's first base element, which stands in its head, where nothing else
+  // reaches the layout: at most once, before the content that follows it.
+  virtual void BaseAddress(std::string_view href) { static_cast<void>(href); }
 };
 
 // How deep elements nest before the tree rules stop opening more (as browsers cap it): deeper

@@ -16,6 +16,16 @@
 namespace velmorin::readable {
 namespace {
 
+// A cell's content laid out as a page is, but for the list of link targets: that follows
+// the whole text.
+LayoutSettings CellSettings(int width, bool centring) {
+  LayoutSettings settings;
+  settings.width = width;
+  settings.centring_enabled = centring;
+  settings.lists_targets = false;
+  return settings;
+}
+
 // Spaces between columns without a border: two, or one where two leave the table too wide.
 constexpr int kGap = 2;
 constexpr int kNarrowGap = 1;
@@ -250,7 +260,7 @@ ColumnExtent TableLayouter::Measure(std::size_t begin, std::size_t end, bool pre
   if (begin >= end) return {};
   measured_.Clear();
   {
-    BlockLayout layout({BlockLayout::kMaxWidth, false}, measured_);
+    BlockLayout layout(CellSettings(BlockLayout::kMaxWidth, false), measured_, style_.links);
     table_.Recording().ReplayEvents(begin, end, layout);
     layout.End();
   }
@@ -328,7 +338,7 @@ bool TableLayouter::LayOutCells() {
     p.first_line = cell_lines_.Count();
     if (cell.begin >= cell.end || p.width == 0) continue;
     {
-      BlockLayout layout({p.width, style_.centring}, cell_lines_);
+      BlockLayout layout(CellSettings(p.width, style_.centring), cell_lines_, style_.links);
       table_.Recording().ReplayEvents(cell.begin, cell.end, layout);
       layout.End();
     }
@@ -356,7 +366,7 @@ bool TableLayouter::LayOutCaption() {
   if (extent.widest == 0) return true;
   const int width = std::clamp(std::max(table_width_, std::min(extent.widest, room_)), 1, room_);
   caption_lines_.Clear();
-  BlockLayout layout({width, style_.centring}, caption_lines_);
+  BlockLayout layout(CellSettings(width, style_.centring), caption_lines_, style_.links);
   table_.Recording().ReplayEvents(begin, end, layout);
   layout.End();
   caption_width_ = width;

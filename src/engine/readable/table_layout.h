@@ -1,16 +1,18 @@
 #pragma once
 
 #include "engine/readable/layout_lines.h"
+#include "engine/readable/link_references.h"
 #include "engine/readable/table_content.h"
 
 namespace velmorin::readable {
 
 struct TableStyle {
-  int width = 70;         // columns of the line
-  int indent = 0;         // the table's left edge
-  bool border = false;    // drawn with box-drawing lines
-  bool centred = false;   // centred as a whole in the room right of the indent
-  bool centring = false;  // /C, for the blocks inside the cells
+  int width = 70;                   // columns of the line
+  int indent = 0;                   // the table's left edge
+  bool border = false;              // drawn with box-drawing lines
+  bool centred = false;             // centred as a whole in the room right of the indent
+  bool centring = false;            // /C, for the blocks inside the cells
+  LinkReferences* links = nullptr;  // /L: the numbers of the links in the cells
 };
 
 // How a held table is read.

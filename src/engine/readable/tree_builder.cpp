@@ -303,6 +303,17 @@ void TreeBuilder::StartText(const Tok& tok, ContentState state, bool shown) {
   mode_ = Mode::kText;
 }
 
+void TreeBuilder::TellBaseAddress(const Token& token) {
+  if (base_told_) return;
+  for (const Attribute& attribute : token.attributes) {
+    if (attribute.name == "href") {
+      base_told_ = true;
+      shown_.BaseAddress(attribute.value);
+      return;
+    }
+  }
+}
+
 void TreeBuilder::InHead(const Tok& tok) {
   const Token& token = tok.token;
   switch (token.kind) {
@@ -326,6 +337,7 @@ void TreeBuilder::InHead(const Tok& tok) {
           InBody(tok);
           return;
         case Tag::kBase:
+          return TellBaseAddress(tok.token);
         case Tag::kBasefont:
         case Tag::kBgsound:
         case Tag::kLink:

@@ -61,6 +61,8 @@ class TreeBuilder {
   void BeforeHtml(const Tok& tok);
   void BeforeHead(const Tok& tok);
   void InHead(const Tok& tok);
+  // The first base element with an href gives the page's base address to the layout.
+  void TellBaseAddress(const Token& token);
   void AfterHead(const Tok& tok);
   void InText(const Tok& tok);
   void AfterBody(const Tok& tok);
@@ -129,6 +131,7 @@ class TreeBuilder {
   Mode mode_ = Mode::kInitial;
   Mode original_mode_ = Mode::kInitial;  // where the text and table text modes return to
   bool head_seen_ = false;
+  bool base_told_ = false;
   bool frameset_ok_ = true;
   bool quirks_ = true;
   bool form_open_ = false;     // the form element pointer, as a flag
