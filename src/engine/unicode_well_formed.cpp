@@ -1,48 +1,15 @@
 #include "engine/unicode_well_formed.h"
 
-#include <cstring>
+#include "text/utf8_bytes.h"
 
 namespace velmorin::engine {
 namespace {
 
-bool Ascii8(const unsigned char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  return (word & 0x8080808080808080ull) == 0;
-}
-
-bool Ascii64(const unsigned char* p) {
-  std::uint64_t words[8];
-  std::memcpy(words, p, 64);
-  std::uint64_t any = 0;
-  for (const std::uint64_t word : words) any |= word;
-  return (any & 0x8080808080808080ull) == 0;
-}
-
-// What a byte from 0x80 up begins: how many continuation bytes follow it (0: it begins
-// nothing), and the range of the first (narrower after E0 and F0, which would be overlong,
-// ED, a surrogate, and F4, past U+10FFFF).
-struct Lead {
-  unsigned char continuations;
-  unsigned char lower;
-  unsigned char upper;
-};
-
-constexpr Lead LeadOf(unsigned b) {
-  if (b >= 0xC2 && b <= 0xDF) return {1, 0x80, 0xBF};
-  if (b == 0xE0) return {2, 0xA0, 0xBF};
-  if (b == 0xED) return {2, 0x80, 0x9F};
-  if (b >= 0xE1 && b <= 0xEF) return {2, 0x80, 0xBF};
-  if (b == 0xF0) return {3, 0x90, 0xBF};
-  if (b == 0xF4) return {3, 0x80, 0x8F};
-  if (b >= 0xF1 && b <= 0xF3) return {3, 0x80, 0xBF};
-  return {0, 0, 0};
-}
-
 struct LeadTable {
-  Lead leads[128];
+  text::Utf8Lead leads[128];
   constexpr LeadTable() : leads() {
-    for (unsigned b = 0; b < 128; ++b) leads[b] = LeadOf(0x80 + b);
+    for (unsigned b = 0; b < 128; ++b)
+      leads[b] = text::Utf8LeadOf(static_cast<unsigned char>(0x80 + b));
   }
 };
 
@@ -67,11 +34,11 @@ bool WellFormedUtf8::Feed(std::string_view bytes) {
   while (well_formed_ && end - p >= 4) {
     if (*p < 0x80) {
       ++p;
-      while (end - p >= 64 && Ascii64(p)) p += 64;
-      while (end - p >= 8 && Ascii8(p)) p += 8;
+      while (end - p >= 64 && text::AllAscii64(p)) p += 64;
+      while (end - p >= 8 && text::AllAscii8(p)) p += 8;
       continue;
     }
-    const Lead lead = kLeads.leads[*p - 0x80];
+    const text::Utf8Lead lead = kLeads.leads[*p - 0x80];
     bool fits = lead.continuations != 0 && p[1] >= lead.lower && p[1] <= lead.upper;
     if (lead.continuations >= 2) fits = fits && Continues(p[2]);
     if (lead.continuations == 3) fits = fits && Continues(p[3]);
@@ -85,7 +52,7 @@ bool WellFormedUtf8::Feed(std::string_view bytes) {
       upper_ = 0xBF;
       --needed_;
     } else if (*p >= 0x80) {
-      const Lead lead = kLeads.leads[*p - 0x80];
+      const text::Utf8Lead lead = kLeads.leads[*p - 0x80];
       well_formed_ = lead.continuations != 0;
       needed_ = lead.continuations;
       lower_ = lead.lower;

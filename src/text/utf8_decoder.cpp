@@ -1,44 +1,13 @@
 #include "text/utf8_decoder.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "text/utf8_bytes.h"
 
 namespace velmorin::text {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// The continuation bytes a lead byte needs, and the range its first continuation byte must lie
-// in (the later ones lie in 0x80-0xBF); 0 needed for a byte that begins no sequence.
-struct Lead {
-  std::size_t needed;
-  unsigned char lower, upper;
-};
-
-Lead LeadOf(unsigned char b) {
-  if (b >= 0xC2 && b <= 0xDF) return {1, 0x80, 0xBF};
-  if (b == 0xE0) return {2, 0xA0, 0xBF};
-  if (b == 0xED) return {2, 0x80, 0x9F};  // no surrogates
-  if (b >= 0xE1 && b <= 0xEF) return {2, 0x80, 0xBF};
-  if (b == 0xF0) return {3, 0x90, 0xBF};
-  if (b >= 0xF1 && b <= 0xF3) return {3, 0x80, 0xBF};
-  if (b == 0xF4) return {3, 0x80, 0x8F};  // nothing above U+10FFFF
-  return {0, 0, 0};
-}
-
-bool Ascii8(const unsigned char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  return (word & 0x8080808080808080ull) == 0;
-}
-
-bool Ascii64(const unsigned char* p) {
-  std::uint64_t words[8];
-  std::memcpy(words, p, 64);
-  std::uint64_t any = 0;
-  for (const std::uint64_t word : words) any |= word;
-  return (any & 0x8080808080808080ull) == 0;
-}
 
 }  // namespace
 
@@ -77,11 +46,11 @@ void Utf8Decoder::Decode(std::string_view bytes, DecodedTextSink& out) {
       out.Append({reinterpret_cast<const char*>(valid), static_cast<std::size_t>(to - valid)});
   };
   while (p < end) {
-    if (end - p >= 64 && Ascii64(p)) {
+    if (end - p >= 64 && AllAscii64(p)) {
       p += 64;
       continue;
     }
-    if (end - p >= 8 && Ascii8(p)) {
+    if (end - p >= 8 && AllAscii8(p)) {
       p += 8;
       continue;
     }
@@ -102,8 +71,8 @@ void Utf8Decoder::Decode(std::string_view bytes, DecodedTextSink& out) {
         continue;
       }
     }
-    const Lead lead = LeadOf(*p);
-    if (lead.needed == 0) {
+    const Utf8Lead lead = Utf8LeadOf(*p);
+    if (lead.continuations == 0) {
       hand_on(p);
       Replace(out);
       valid = ++p;
@@ -111,12 +80,12 @@ void Utf8Decoder::Decode(std::string_view bytes, DecodedTextSink& out) {
     }
     std::size_t i = 1;
     unsigned char lower = lead.lower, upper = lead.upper;
-    for (; i <= lead.needed && p + i < end; ++i) {
+    for (; i <= lead.continuations && p + i < end; ++i) {
       if (p[i] < lower || p[i] > upper) break;
       lower = 0x80;
       upper = 0xBF;
     }
-    if (i > lead.needed) {
+    if (i > lead.continuations) {
       p += i;
       continue;
     }
@@ -125,7 +94,7 @@ void Utf8Decoder::Decode(std::string_view bytes, DecodedTextSink& out) {
       // Cut by the end of the piece: kept for the next one.
       carried_size_ = i;
       std::memcpy(carried_, p, i);
-      needed_ = lead.needed + 1 - i;
+      needed_ = lead.continuations + 1 - i;
       lower_ = lower;
       upper_ = upper;
       return;
