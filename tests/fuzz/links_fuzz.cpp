@@ -22,28 +22,17 @@
 #include "engine/readable/tree_rules.h"
 #include "engine_harness.h"
 #include "fuzz_check.h"
-#include "text/utf8_decoder.h"
+#include "readable_fuzz_input.h"
 
 namespace velmorin::fuzzing {
 namespace {
-
-class Collect : public text::DecodedTextSink {
- public:
-  void Append(std::string_view utf8) override { text += utf8; }
-  std::string text;
-};
 
 std::string Converted(std::string_view page, readable::ReadableText written,
                       const std::array<std::size_t, 4>& pieces) {
   testing::RecordingSink sink;
   readable::ReadableConverter converter({text::PageEncoding{}, 0}, {70, false}, written, sink,
                                         {true, nullptr});
-  std::size_t next = 0;
-  while (!page.empty()) {
-    const std::size_t n = std::min(pieces[next++ % pieces.size()], page.size());
-    converter.Feed(page.substr(0, n));
-    page.remove_prefix(n);
-  }
+  FeedInTurns(page, pieces, false, [&](std::string_view piece) { converter.Feed(piece); });
   converter.Finish();
   return sink.Raw();
 }
@@ -145,11 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Converted(page, text, pieces) == whole, "the text depends on how the page is cut");
   }
   // The decoder hands the tokenizer valid UTF-8: so does this.
-  velmorin::text::Utf8Decoder decoder;
-  Collect utf8;
-  decoder.Decode(page, utf8);
-  decoder.Finish(utf8);
-  CheckList(utf8.text);
+  CheckList(DecodedUtf8(page));
   CheckSpilledNumbers(page);
   return 0;
 }

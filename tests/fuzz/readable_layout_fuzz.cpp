@@ -18,16 +18,10 @@
 #include "engine/readable/html_tokenizer.h"
 #include "engine/readable/tree_rules.h"
 #include "fuzz_check.h"
-#include "text/utf8_decoder.h"
+#include "readable_fuzz_input.h"
 
 namespace velmorin::fuzzing {
 namespace {
-
-class Collect : public text::DecodedTextSink {
- public:
-  void Append(std::string_view utf8) override { text += utf8; }
-  std::string text;
-};
 
 std::vector<std::string> Lines(std::string_view page, int width,
                                const std::array<std::size_t, 4>& pieces) {
@@ -35,24 +29,9 @@ std::vector<std::string> Lines(std::string_view page, int width,
   readable::BlockLayout layout({width, true}, lines);
   readable::HtmlTokenizer tokenizer;
   readable::TreeRules rules(tokenizer, layout);
-  std::size_t next = 0;
-  while (!page.empty()) {
-    std::size_t n = std::min(pieces[next++ % pieces.size()], page.size());
-    // Cut between characters, as the decoder hands the text over.
-    while (n < page.size() && (static_cast<unsigned char>(page[n]) & 0xC0) == 0x80) ++n;
-    tokenizer.Feed(page.substr(0, n), rules);
-    page.remove_prefix(n);
-  }
+  FeedInTurns(page, pieces, true, [&](std::string_view piece) { tokenizer.Feed(piece, rules); });
   tokenizer.Finish(rules);
   return lines.Lines();
-}
-
-bool IsValidUtf8(std::string_view text) {
-  Collect copy;
-  text::Utf8Decoder decoder;
-  decoder.Decode(text, copy);
-  decoder.Finish(copy);
-  return copy.text == text;
 }
 
 }  // namespace
@@ -64,14 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int width = 20 + data[0] % 64;
   std::array<std::size_t, 4> pieces{};
   for (std::size_t i = 0; i < 4; ++i) pieces[i] = ((data[1] >> (2 * i)) & 3) + 1;
-  velmorin::text::Utf8Decoder decoder;
-  Collect page;
-  decoder.Decode(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2), page);
-  decoder.Finish(page);
+  const std::string page =
+      DecodedUtf8(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
 
-  const std::vector<std::string> whole = Lines(page.text, width, {page.text.size() + 1, 1, 1, 1});
-  Check(Lines(page.text, width, pieces) == whole, "the lines depend on how the page is cut");
-  for (const std::string& line : whole) Check(IsValidUtf8(line), "a line is not UTF-8");
+  const std::vector<std::string> whole = Lines(page, width, {page.size() + 1, 1, 1, 1});
+  Check(Lines(page, width, pieces) == whole, "the lines depend on how the page is cut");
+  for (const std::string& line : whole) Check(DecodedUtf8(line) == line, "a line is not UTF-8");
   Check(whole.empty() || !whole.front().empty(), "an empty line at the start");
   return 0;
 }

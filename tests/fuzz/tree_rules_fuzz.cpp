@@ -15,31 +15,16 @@
 #include "engine/readable/html_tokenizer.h"
 #include "engine/readable/tree_rules.h"
 #include "fuzz_check.h"
-#include "text/utf8_decoder.h"
+#include "readable_fuzz_input.h"
 
 namespace velmorin::fuzzing {
 namespace {
-
-class Collect : public text::DecodedTextSink {
- public:
-  void Append(std::string_view utf8) override { text += utf8; }
-  std::string text;
-};
 
 std::string Shown(std::string_view page, const std::array<std::size_t, 4>& pieces) {
   readable::HtmlTokenizer tokenizer;
   readable::ShownRecorder recorder;
   readable::TreeRules rules(tokenizer, recorder);
-  std::size_t next = 0;
-  while (!page.empty()) {
-    std::size_t n = std::min(pieces[next++ % pieces.size()], page.size());
-    // Cut between characters, as the decoder hands the text over.
-    while (n < page.size() && (static_cast<unsigned char>(page[n]) & 0xC0) == 0x80) {
-      ++n;
-    }
-    tokenizer.Feed(page.substr(0, n), rules);
-    page.remove_prefix(n);
-  }
+  FeedInTurns(page, pieces, true, [&](std::string_view piece) { tokenizer.Feed(piece, rules); });
   tokenizer.Finish(rules);
   Check(recorder.Faults().empty(), "the shown stream is not well formed");
   Check(recorder.Ended(), "the end of the page was not given");
@@ -56,12 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint16_t bits = static_cast<std::uint16_t>(data[0] | data[1] << 8);
   std::array<std::size_t, 4> pieces{};
   for (std::size_t i = 0; i < 4; ++i) pieces[i] = ((bits >> (4 * i)) & 15) + 1;
-  velmorin::text::Utf8Decoder decoder;
-  Collect page;
-  decoder.Decode(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2), page);
-  decoder.Finish(page);
+  const std::string page =
+      DecodedUtf8(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
 
-  const std::string whole = Shown(page.text, {page.text.size() + 1, 1, 1, 1});
-  Check(Shown(page.text, pieces) == whole, "what is shown depends on how the page is cut");
+  const std::string whole = Shown(page, {page.size() + 1, 1, 1, 1});
+  Check(Shown(page, pieces) == whole, "what is shown depends on how the page is cut");
   return 0;
 }
