@@ -10,7 +10,7 @@ namespace velmorin::engine {
 // ">", in a tag, text off, "&", ";" closing an entity, in an entity, ordinary text. Owns the
 // mark-up half of the conversion state; what concerns lines goes to `steps` as line steps,
 // for a line pass to carry out.
-class MarkupPass : private MarkupPassBase {
+class MarkupPass : private MarkupPassBase<DefaultTextStops> {
  public:
   using Iterator = MarkupPassBase::Iterator;
 
