@@ -43,17 +43,7 @@ typename MarkupPassBase<Stops>::Iterator MarkupPassBase<Stops>::FeedTextOff(Iter
   while (p < end) {
     const Iterator stop = marks_.NextTagStop(p);
     if (stop == end) return end;
-    switch (*stop) {
-      case kLineFeedByte:
-        steps_.LineFeed();
-        break;
-      case '<':
-        OpenTag();
-        return stop + 1;
-      default:  // ">"
-        CloseTag();
-        return stop + 1;
-    }
+    if (TakeTagStop(*stop)) return stop + 1;
     p = stop + 1;
   }
   return p;

@@ -94,6 +94,35 @@ class MarkupPassBase {
     recalled = Remembered();
     return {p, state_.in_tag || !state_.text_on};
   }
+  // At the "<" at p in text: the tag is taken, at once where QuickTag can, and p moves past
+  // it. Returns whether text is over there (see AfterTag), so that the text loop must return;
+  // `recalled` becomes the tag remembered now.
+  [[gnu::always_inline]] bool TagInText(Iterator& p, Iterator end, Recalled& recalled) {
+    Iterator stop;
+    if (const Iterator next = QuickTag(p, end, recalled, stop)) {
+      p = next;
+      return false;
+    }
+    const AfterTag after = TakeTagInText(p, stop, end, recalled);
+    p = after.next;
+    return after.text_left;
+  }
+  // At a line feed, "<" or ">" with no tag open (text off, or in an entity): the line feed
+  // acts and the run goes on; a "<" opens a tag, and a ">" hands the kept text of the last tag
+  // over again, and both end the run. Returns whether the run ends.
+  bool TakeTagStop(unsigned char b) {
+    switch (b) {
+      case kLineFeedByte:
+        steps_.LineFeed();
+        return false;
+      case '<':
+        OpenTag();
+        return true;
+      default:  // ">"
+        CloseTag();
+        return true;
+    }
+  }
   // At a ">" in text, with no tag open: the kept text of the last tag is handed over again.
   // Text may be off after it. Returns where to go on.
   Iterator StrayTagClose(Iterator p, Iterator end) {

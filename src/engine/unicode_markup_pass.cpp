@@ -85,14 +85,7 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator
     }
     // Most runs end at a tag: taken before the general dispatch, whose jump is dearer.
     if (*p == '<') [[likely]] {
-      Iterator stop;
-      if (const Iterator next = QuickTag(p, end, recalled, stop)) {
-        p = next;
-        continue;
-      }
-      const AfterTag after = TakeTagInText(p, stop, end, recalled);
-      if (after.text_left) return after.next;
-      p = after.next;
+      if (TagInText(p, end, recalled)) return p;
       continue;
     }
     switch (*p) {
