@@ -17,8 +17,10 @@ class MarkupPass : private MarkupPassBase<DefaultTextStops> {
   // From the start of the input, or from `start`, the state at some offset of it.
   explicit MarkupPass(StepWriter& steps, const MarkupState& start = {});
 
-  // A piece of at most PieceMarks::kMaxPiece bytes; `steps` has room for its steps.
-  void Feed(Iterator p, Iterator end);
+  // A piece of at most PieceMarks::kMaxPiece bytes; `steps` has room for its steps. Kept out
+  // of its callers: taken into SliceMarkup::Feed by the link-time inliner, its text loop
+  // costs 0.7% more on tiny tags.
+  [[gnu::noinline]] void Feed(Iterator p, Iterator end);
   // After the last byte: the last paragraph is written, never centred.
   void Finish();
 
