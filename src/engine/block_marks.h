@@ -14,8 +14,10 @@ struct BlockMarks {
 };
 
 // Marks `count` blocks from p, all of whose bytes must be readable: block i's tag stops go to
-// tag_stops[i] and its text stops to text_stops[i]. Done by the fastest kernel the processor
-// has (block_marks_kernels.h), chosen once.
+// tag_stops[i] and its text stops, those of `Stops` (a TextStops of stop_bytes.h), to
+// text_stops[i]. Done by the fastest kernel the processor has (block_marks_kernels.h), chosen
+// once. Built for DefaultTextStops and UnicodeTextStops.
+template <class Stops>
 void MarkBlocks(const unsigned char* p, std::size_t count, std::uint64_t* tag_stops,
                 std::uint64_t* text_stops);
 

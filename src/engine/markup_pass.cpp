@@ -103,21 +103,15 @@ MarkupPass::Iterator MarkupPass::FeedInEntity(Iterator p, Iterator end) {
                                  [](unsigned char b) { return b; });
     if (stop == end) return end;
     switch (*stop) {
-      case kLineFeedByte:
-        steps_.LineFeed();
-        break;
-      case '<':
-        OpenTag();
-        return stop + 1;
-      case '>':
-        CloseTag();
+      case ';':
+        CloseEntity();
         return stop + 1;
       case '&':
         state_.entity_text.Clear();
         break;
-      default:  // ";"
-        CloseEntity();
-        return stop + 1;
+      default:  // a line feed, "<" or ">"
+        if (TakeTagStop(*stop)) return stop + 1;
+        break;
     }
     p = stop + 1;
   }
@@ -152,14 +146,7 @@ MarkupPass::Iterator MarkupPass::FeedTextRuns(Iterator p, Iterator end) {
     }
     // Most runs end at a tag: taken before the general dispatch, whose jump is dearer.
     if (*p == '<') [[likely]] {
-      Iterator stop;
-      if (const Iterator next = QuickTag(p, end, recalled, stop)) {
-        p = next;
-        continue;
-      }
-      const AfterTag after = TakeTagInText(p, stop, end, recalled);
-      if (after.text_left) return after.next;
-      p = after.next;
+      if (TagInText(p, end, recalled)) return p;
       continue;
     }
     if (*p == kLineFeedByte) {

@@ -14,7 +14,9 @@ namespace velmorin::engine {
 
 using TagText = decltype(MarkupState::tag_text);
 
-MarkupPassBase::Iterator MarkupPassBase::FeedInTag(Iterator p, Iterator end) {
+template <class Stops>
+typename MarkupPassBase<Stops>::Iterator MarkupPassBase<Stops>::FeedInTag(Iterator p,
+                                                                          Iterator end) {
   while (p < end) {
     const Iterator stop = marks_.NextTagStop(p);
     state_.tag_text.AppendRun(p, static_cast<std::size_t>(stop - p), LowerAscii);
@@ -35,66 +37,44 @@ MarkupPassBase::Iterator MarkupPassBase::FeedInTag(Iterator p, Iterator end) {
   return p;
 }
 
-MarkupPassBase::Iterator MarkupPassBase::FeedTextOff(Iterator p, Iterator end) {
+template <class Stops>
+typename MarkupPassBase<Stops>::Iterator MarkupPassBase<Stops>::FeedTextOff(Iterator p,
+                                                                            Iterator end) {
   while (p < end) {
     const Iterator stop = marks_.NextTagStop(p);
     if (stop == end) return end;
-    switch (*stop) {
-      case kLineFeedByte:
-        steps_.LineFeed();
-        break;
-      case '<':
-        OpenTag();
-        return stop + 1;
-      default:  // ">"
-        CloseTag();
-        return stop + 1;
-    }
+    if (TakeTagStop(*stop)) return stop + 1;
     p = stop + 1;
   }
   return p;
 }
 
-void MarkupPassBase::OpenTag() {
+template <class Stops>
+void MarkupPassBase<Stops>::OpenTag() {
   state_.in_tag = true;
   state_.tag_text.Clear();
 }
 
-void MarkupPassBase::CloseTag() {
+template <class Stops>
+void MarkupPassBase<Stops>::CloseTag() {
   state_.in_tag = false;
   CarryTag();
 }
 
-std::optional<LineStep> MarkupPassBase::CarryTag() {
+template <class Stops>
+std::optional<LineStep> MarkupPassBase<Stops>::CarryTag() {
   const std::optional<LineStep> step = InterpretTag(state_);
   if (step) steps_.Carry(*step);
   return step;
-}
-
-// At a "<" in text, with `stop` the first line feed, "<" or ">" after it (or the end): a tag
-// that ends at a ">" is carried out; otherwise it is opened with the bytes up to the stop, and
-// FeedInTag goes on from the stop. Returns where to go on.
-MarkupPassBase::Iterator MarkupPassBase::TakeTag(Iterator p, Iterator stop, Iterator end) {
-  const auto length = static_cast<std::size_t>(stop - (p + 1));
-  if (stop == end || *stop != '>') {
-    last_tag_ = nullptr;
-    OpenTag();
-    state_.tag_text.AppendRun(p + 1, length, LowerAscii);
-    return stop;
-  }
-  last_tag_ = p + 1;
-  last_tag_length_ = length;
-  KeepLastTag(end);
-  const std::optional<LineStep> step = CarryTag();
-  if (state_.text_on) Remember(p + 1, length, step);
-  return stop + 1;
 }
 
 // Pages repeat the same few tags with a rule ("br", "p", "/p"), spelled alike: the last one
 // carried out while text is on, with its "<" and ">" when they fit in a word, and its step are
 // kept, and the same bytes again give the same step without a search or the rules being tried.
 // (Text was on before it too: the same rules give the same step.)
-void MarkupPassBase::Remember(Iterator text, std::size_t length, std::optional<LineStep> step) {
+template <class Stops>
+void MarkupPassBase<Stops>::Remember(Iterator text, std::size_t length,
+                                     std::optional<LineStep> step) {
   const std::size_t whole = length + 2;
   if (std::endian::native != std::endian::little || length == 0 || whole > 8) return;
   // Only the tag's own bytes may be read: it may end the piece.
@@ -106,7 +86,8 @@ void MarkupPassBase::Remember(Iterator text, std::size_t length, std::optional<L
   remembered_step_ = step;
 }
 
-void MarkupPassBase::KeepLastTag(Iterator end) {
+template <class Stops>
+void MarkupPassBase<Stops>::KeepLastTag(Iterator end) {
   if (last_tag_ == nullptr) return;
   if (static_cast<std::size_t>(end - last_tag_) >= TagText::kWordsRead) {
     state_.tag_text.AssignWords(last_tag_, last_tag_length_, LowerAsciiWord);
@@ -116,5 +97,8 @@ void MarkupPassBase::KeepLastTag(Iterator end) {
   }
   last_tag_ = nullptr;
 }
+
+template class MarkupPassBase<DefaultTextStops>;
+template class MarkupPassBase<UnicodeTextStops>;
 
 }  // namespace velmorin::engine

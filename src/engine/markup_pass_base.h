@@ -6,10 +6,12 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/ascii_case.h"
 #include "engine/byte_search.h"
 #include "engine/conversion_state.h"
 #include "engine/line_steps.h"
 #include "engine/piece_marks.h"
+#include "engine/stop_bytes.h"
 #include "engine/tag_filter.h"
 
 namespace velmorin::engine {
@@ -23,6 +25,10 @@ inline constexpr unsigned char kLineFeedByte = 10;
 // Each Feed... handles the bytes of one mark-up state until one changes the state, and
 // returns after it. Runs of bytes that are handled alike go in one piece; that changes
 // nothing in the result.
+//
+// `Stops` are the pass's own text stops (a TextStops of stop_bytes.h), derived from its own
+// alphabet at compile time: each pass's text loop finds its runs with one search.
+template <class Stops>
 class MarkupPassBase {
  public:
   using Iterator = const unsigned char*;
@@ -51,8 +57,10 @@ class MarkupPassBase {
   // Before a piece is fed: its stops.
   void Mark(Iterator p, Iterator end) { marks_.Mark(p, end); }
 
-  Iterator FeedInTag(Iterator p, Iterator end);
-  Iterator FeedTextOff(Iterator p, Iterator end);
+  // Kept out of the passes' Feed (the link-time inliner takes them in otherwise), whose text
+  // loop is faster without them.
+  [[gnu::noinline]] Iterator FeedInTag(Iterator p, Iterator end);
+  [[gnu::noinline]] Iterator FeedTextOff(Iterator p, Iterator end);
 
   // At a "<" in text. Most tags end before the piece does, and most have no rule: such a tag,
   // or the remembered one, is taken here at once, and the others are matched only when they
@@ -86,6 +94,35 @@ class MarkupPassBase {
     recalled = Remembered();
     return {p, state_.in_tag || !state_.text_on};
   }
+  // At the "<" at p in text: the tag is taken, at once where QuickTag can, and p moves past
+  // it. Returns whether text is over there (see AfterTag), so that the text loop must return;
+  // `recalled` becomes the tag remembered now.
+  [[gnu::always_inline]] bool TagInText(Iterator& p, Iterator end, Recalled& recalled) {
+    Iterator stop;
+    if (const Iterator next = QuickTag(p, end, recalled, stop)) {
+      p = next;
+      return false;
+    }
+    const AfterTag after = TakeTagInText(p, stop, end, recalled);
+    p = after.next;
+    return after.text_left;
+  }
+  // At a line feed, "<" or ">" with no tag open (text off, or in an entity): the line feed
+  // acts and the run goes on; a "<" opens a tag, and a ">" hands the kept text of the last tag
+  // over again, and both end the run. Returns whether the run ends.
+  bool TakeTagStop(unsigned char b) {
+    switch (b) {
+      case kLineFeedByte:
+        steps_.LineFeed();
+        return false;
+      case '<':
+        OpenTag();
+        return true;
+      default:  // ">"
+        CloseTag();
+        return true;
+    }
+  }
   // At a ">" in text, with no tag open: the kept text of the last tag is handed over again.
   // Text may be off after it. Returns where to go on.
   Iterator StrayTagClose(Iterator p, Iterator end) {
@@ -109,10 +146,28 @@ class MarkupPassBase {
 
   MarkupState state_;
   StepWriter& steps_;
-  PieceMarks marks_;
+  BasicPieceMarks<Stops> marks_;
 
  private:
-  Iterator TakeTag(Iterator p, Iterator stop, Iterator end);
+  // At a "<" in text, with `stop` the first line feed, "<" or ">" after it (or the end): a tag
+  // that ends at a ">" is carried out; otherwise it is opened with the bytes up to the stop,
+  // and FeedInTag goes on from the stop. Returns where to go on. Here, so that the text loops
+  // take it in (as they did while the passes' base was no template).
+  Iterator TakeTag(Iterator p, Iterator stop, Iterator end) {
+    const auto length = static_cast<std::size_t>(stop - (p + 1));
+    if (stop == end || *stop != '>') {
+      last_tag_ = nullptr;
+      OpenTag();
+      state_.tag_text.AppendRun(p + 1, length, LowerAscii);
+      return stop;
+    }
+    last_tag_ = p + 1;
+    last_tag_length_ = length;
+    KeepLastTag(end);
+    const std::optional<LineStep> step = CarryTag();
+    if (state_.text_on) Remember(p + 1, length, step);
+    return stop + 1;
+  }
   std::optional<LineStep> CarryTag();
   void Remember(Iterator text, std::size_t length, std::optional<LineStep> step);
 
@@ -142,5 +197,8 @@ class MarkupPassBase {
   std::size_t remembered_length_ = 0;
   std::optional<LineStep> remembered_step_;
 };
+
+extern template class MarkupPassBase<DefaultTextStops>;
+extern template class MarkupPassBase<UnicodeTextStops>;
 
 }  // namespace velmorin::engine

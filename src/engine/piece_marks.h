@@ -6,14 +6,17 @@
 #include <cstring>
 
 #include "engine/block_marks.h"
+#include "engine/stop_bytes.h"
 
 namespace velmorin::engine {
 
 // The stops of a piece of input (see BlockMarks), marked once for every block of 64 bytes
 // before the piece is converted. A search then looks at the 64 bytes from its position in one
 // go, across the end of a block without a test of its own, and only a run longer than that
-// goes on block by block.
-class PieceMarks {
+// goes on block by block. The text stops are those of `Stops` (a TextStops of stop_bytes.h),
+// the reading's own.
+template <class Stops>
+class BasicPieceMarks {
  public:
   static constexpr std::size_t kMaxPiece = std::size_t{1} << 16;
 
@@ -23,13 +26,13 @@ class PieceMarks {
     begin_ = begin;
     const auto size = static_cast<std::size_t>(end - begin);
     const std::size_t full = size / BlockMarks::kSize;
-    MarkBlocks(begin, full, tag_stops_, text_stops_);
+    MarkBlocks<Stops>(begin, full, tag_stops_, text_stops_);
     // The last bytes, too few for a block, are marked from a copy; the rest of it is the end.
     // (An empty piece may have no address to copy from.)
     const std::size_t rest = size % BlockMarks::kSize;
     unsigned char tail[BlockMarks::kSize] = {};
     if (rest != 0) std::memcpy(tail, begin + full * BlockMarks::kSize, rest);
-    MarkBlocks(tail, 1, tag_stops_ + full, text_stops_ + full);
+    MarkBlocks<Stops>(tail, 1, tag_stops_ + full, text_stops_ + full);
     const std::uint64_t past_end = ~std::uint64_t{0} << rest;
     tag_stops_[full] |= past_end;
     text_stops_[full] |= past_end;
@@ -77,5 +80,8 @@ class PieceMarks {
   std::uint64_t tag_stops_[kBlocks];
   std::uint64_t text_stops_[kBlocks];
 };
+
+using PieceMarks = BasicPieceMarks<DefaultTextStops>;
+using UnicodePieceMarks = BasicPieceMarks<UnicodeTextStops>;
 
 }  // namespace velmorin::engine

@@ -23,8 +23,8 @@ constexpr bool IsTextStop(unsigned char b) {
 }
 
 // In the text of the /Unicode reading: the ASCII controls, DEL and the bytes with a meaning in
-// text. Every other byte, from 0x80 up too, is a character of the text, whatever the default
-// alphabet makes of it.
+// text. Every other byte, from 0x80 up too, is a character of the text; nothing here depends
+// on the default reading's alphabet.
 constexpr bool IsUnicodeTextStop(unsigned char b) {
   return b < 0x20 || b == 0x7F || b == '<' || b == '>' || b == '&';
 }
@@ -48,24 +48,46 @@ constexpr auto ListPrintable() {
   return list;
 }
 
+// Whether the stops have the shape the kernels mark: every ASCII control and DEL, every byte
+// from 0x80 up or none of them, and printable bytes compared one by one.
+template <bool (*kIsStop)(unsigned char)>
+constexpr bool HasKernelShape() {
+  for (int b = 0; b < 0x100; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    if ((b < 0x20 || b == 0x7F) && !kIsStop(byte)) return false;
+    if (b >= 0x80 && kIsStop(byte) != kIsStop(0x80)) return false;
+  }
+  return true;
+}
+
 }  // namespace stop_bytes
 
-// The text stops inside printable ASCII, which the kernels compare one by one ("&", "<", ">",
-// and the two bytes the translation drops there, "`" and "|").
-inline constexpr auto kPrintableTextStops = stop_bytes::ListPrintable<IsTextStop>();
+// The bytes that end a run of text in one reading, in the form the kernels mark them: each
+// reading's mark-up pass finds its own runs, and an edit of one reading's alphabet leaves the
+// other's runs as they are.
+template <bool (*kIsStop)(unsigned char)>
+struct TextStops {
+  static_assert(stop_bytes::HasKernelShape<kIsStop>(),
+                "the kernels mark the controls, DEL, the bytes from 0x80 up or none, and a "
+                "few printable bytes");
+  static constexpr bool Is(unsigned char b) { return kIsStop(b); }
+  // Whether every byte from 0x80 up is a stop (else none is).
+  static constexpr bool kHighBytes = kIsStop(0x80);
+  // The stops inside printable ASCII, which the kernels compare one by one.
+  static constexpr auto kPrintable = stop_bytes::ListPrintable<kIsStop>();
+};
+
+// The default reading: a run is copied as it is, so it ends at every byte its alphabet
+// changes or drops.
+using DefaultTextStops = TextStops<IsTextStop>;
+// The /Unicode reading, whose alphabet is every character but the controls.
+using UnicodeTextStops = TextStops<IsUnicodeTextStop>;
+
+// The default text stops inside printable ASCII ("&", "<", ">", and the two bytes the
+// translation drops there, "`" and "|").
+inline constexpr auto kPrintableTextStops = DefaultTextStops::kPrintable;
 // The tag stops inside printable ASCII; the line feed besides.
 inline constexpr auto kPrintableTagStops = stop_bytes::ListPrintable<IsTagStop>();
-// The /Unicode reading finds its stops among the default text stops that the kernels mark, so
-// those must be all of its own and more.
-static_assert(
-    [] {
-      for (int b = 0; b < 0x100; ++b) {
-        const auto byte = static_cast<unsigned char>(b);
-        if (IsUnicodeTextStop(byte) && !IsTextStop(byte)) return false;
-      }
-      return true;
-    }(),
-    "every /Unicode text stop is a marked text stop");
 static_assert(IsTagStop('\n') && stop_bytes::CountPrintable<IsTagStop>() + 1 == 3,
               "the kernels look for the line feed and the printable tag stops only");
 

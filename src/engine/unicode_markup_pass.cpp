@@ -24,27 +24,6 @@ int HexValue(unsigned char b) {
   return -1;
 }
 
-// The first byte of [p, end) that ends a run of text: an ASCII control, DEL, "<", ">" or "&".
-// Bytes from 0x80 up are characters of the text. Eight bytes at a time.
-const unsigned char* FindTextStop(const unsigned char* p, const unsigned char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-  // The tests work on the low seven bits of each byte, where adding to a byte never carries
-  // into the next: a byte from 0x80 up can neither be taken for a stop nor disturb its
-  // neighbours' tests.
-  const auto equal = [](std::uint64_t low, unsigned char b) {
-    return ~((low ^ (b * kOnes)) + 0x7F * kOnes);  // high bit set where the byte is b
-  };
-  const auto word_stops = [equal](std::uint64_t word) {
-    const std::uint64_t ascii = ~word & kHighs;
-    const std::uint64_t low = word & ~kHighs;
-    const std::uint64_t below_space = ~(low + (0x80 - 0x20) * kOnes);
-    return (below_space | equal(low, 0x7F) | equal(low, '<') | equal(low, '>') | equal(low, '&')) &
-           ascii;
-  };
-  return FindFirstByWords(p, end, word_stops, [](unsigned char b) { return IsUnicodeTextStop(b); });
-}
-
 }  // namespace
 
 bool SameUnicodeMarkup(const UnicodeMarkupState& a, const UnicodeMarkupState& b) {
@@ -84,20 +63,6 @@ void UnicodeMarkupPass::Finish() {
   steps_.Carry(LineStep::kEnd);
 }
 
-// The end of a run of text from p: the marks of the default conversion's text stops find it
-// at once in ASCII text; they stop at more bytes than end a run here (what the default
-// alphabet translates or drops, and every byte from 0x80 up), and where such bytes come the
-// search goes on without them.
-UnicodeMarkupPass::Iterator UnicodeMarkupPass::NextTextStop(Iterator p, Iterator end) const {
-  for (;;) {
-    Iterator stop = marks_.NextTextStop(p);
-    if (stop == end) return end;
-    if (*stop >= 0x80) return FindTextStop(stop, end);
-    if (IsUnicodeTextStop(*stop)) return stop;
-    p = stop + 1;
-  }
-}
-
 UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedText(Iterator p, Iterator end) {
   p = FeedTextRuns(p, end);
   KeepLastTag(end);
@@ -109,7 +74,7 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator
   while (p < end) {
     // Right after a tag there is often no run of text: the search is spared.
     if (*p != '<') {
-      const Iterator stop = NextTextStop(p, end);
+      const Iterator stop = marks_.NextTextStop(p);
       if (stop != p) {
         steps_.AppendUnchangedRun(reinterpret_cast<const char*>(p),
                                   static_cast<std::size_t>(stop - p),
@@ -120,14 +85,7 @@ UnicodeMarkupPass::Iterator UnicodeMarkupPass::FeedTextRuns(Iterator p, Iterator
     }
     // Most runs end at a tag: taken before the general dispatch, whose jump is dearer.
     if (*p == '<') [[likely]] {
-      Iterator stop;
-      if (const Iterator next = QuickTag(p, end, recalled, stop)) {
-        p = next;
-        continue;
-      }
-      const AfterTag after = TakeTagInText(p, stop, end, recalled);
-      if (after.text_left) return after.next;
-      p = after.next;
+      if (TagInText(p, end, recalled)) return p;
       continue;
     }
     switch (*p) {

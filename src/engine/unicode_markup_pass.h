@@ -43,7 +43,7 @@ bool SameUnicodeMarkup(const UnicodeMarkupState& a, const UnicodeMarkupState& b)
 // controls are dropped; every other character goes on to the line builder, which decides what
 // it is. Writes line steps: text as its UTF-8 bytes, and every byte of a character from a
 // reference after a kDecoded step.
-class UnicodeMarkupPass : private MarkupPassBase {
+class UnicodeMarkupPass : private MarkupPassBase<UnicodeTextStops> {
  public:
   using Iterator = MarkupPassBase::Iterator;
 
@@ -62,7 +62,7 @@ class UnicodeMarkupPass : private MarkupPassBase {
         names_(start.names),
         number_(start.number) {}
 
-  // Whole characters of UTF-8, at most PieceMarks::kMaxPiece bytes; `steps` has room for a
+  // Whole characters of UTF-8, at most UnicodePieceMarks::kMaxPiece bytes; `steps` has room for a
   // byte of steps per byte (references make room for what they put out beyond that).
   void Feed(Iterator p, Iterator end);
   // After the last byte: a reference still open ends, and the last paragraph is written.
@@ -79,7 +79,6 @@ class UnicodeMarkupPass : private MarkupPassBase {
   Iterator FeedTextRuns(Iterator p, Iterator end);
   Iterator FeedReference(Iterator p, Iterator end);
   Iterator WholeReference(Iterator p, Iterator end);
-  Iterator NextTextStop(Iterator p, Iterator end) const;
 
   // Each puts out what the reference stands for, after making room for it beside a byte of
   // steps for each of the `still_to_come` bytes of the piece.

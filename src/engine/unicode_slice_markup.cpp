@@ -57,7 +57,7 @@ UnicodeSliceState UnicodeSliceMarkup::StateAfter(const UnicodeSliceState& start,
 
 void UnicodeSliceMarkup::Append(std::string_view utf8) {
   while (!utf8.empty()) {
-    std::size_t piece = std::min(utf8.size(), PieceMarks::kMaxPiece);
+    std::size_t piece = std::min(utf8.size(), UnicodePieceMarks::kMaxPiece);
     // A piece ends where a character ends.
     while (piece < utf8.size() && (static_cast<unsigned char>(utf8[piece]) & 0xC0) == 0x80) --piece;
     steps_.Reserve(piece);

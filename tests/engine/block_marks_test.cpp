@@ -16,19 +16,22 @@ namespace velmorin::engine {
 namespace {
 
 // The kernels this processor can run, and MarkBlocks itself (the chosen one, as a piece is
-// marked).
-std::vector<BlockMarker> Markers() {
-  std::vector<BlockMarker> markers;
-  for (const BlockMarker& marker : BlockMarkers()) {
+// marked), for the text stops `Stops`.
+template <class Stops>
+std::vector<BlockMarker<Stops>> Markers() {
+  std::vector<BlockMarker<Stops>> markers;
+  for (const BlockMarker<Stops>& marker : BlockMarkers<Stops>()) {
     if (marker.available()) markers.push_back(marker);
   }
-  markers.push_back({"MarkBlocks", &MarkBlocks, [] { return true; }});
+  markers.push_back({"MarkBlocks", &MarkBlocks<Stops>, [] { return true; }});
   return markers;
 }
 
-// Every byte value at every position of a block, among ordinary letters.
-TEST(BlockMarksTest, MarksEveryByteValueAtEveryPosition) {
-  for (const BlockMarker& marker : Markers()) {
+// Every byte value at every position of a block, among ordinary letters, each reading's text
+// stops by its own kernels.
+template <class Stops>
+void ExpectEveryByteValueMarked(bool (*is_text_stop)(unsigned char)) {
+  for (const BlockMarker<Stops>& marker : Markers<Stops>()) {
     SCOPED_TRACE(std::string(marker.name));
     for (int value = 0; value < 256; ++value) {
       const auto b = static_cast<unsigned char>(value);
@@ -41,9 +44,20 @@ TEST(BlockMarksTest, MarksEveryByteValueAtEveryPosition) {
         marker.mark(block.data(), 1, &tags, &texts);
         const std::uint64_t bit = std::uint64_t{1} << at;
         ASSERT_EQ(tags, IsTagStop(b) ? bit : 0) << value << " at " << at;
-        ASSERT_EQ(texts, IsTextStop(b) ? bit : 0) << value << " at " << at;
+        ASSERT_EQ(texts, is_text_stop(b) ? bit : 0) << value << " at " << at;
       }
     }
+  }
+}
+
+TEST(BlockMarksTest, MarksEveryByteValueAtEveryPosition) {
+  {
+    SCOPED_TRACE("default");
+    ExpectEveryByteValueMarked<DefaultTextStops>(IsTextStop);
+  }
+  {
+    SCOPED_TRACE("unicode");
+    ExpectEveryByteValueMarked<UnicodeTextStops>(IsUnicodeTextStop);
   }
 }
 
@@ -59,7 +73,7 @@ TEST(BlockMarksTest, MarksBlocksInOrder) {
     at[32] = 0xE9;  // text only
     at[63] = '>';   // the last bit
   }
-  for (const BlockMarker& marker : Markers()) {
+  for (const BlockMarker<DefaultTextStops>& marker : Markers<DefaultTextStops>()) {
     SCOPED_TRACE(std::string(marker.name));
     std::uint64_t tags[kBlocks];
     std::uint64_t texts[kBlocks];
@@ -80,16 +94,18 @@ TEST(BlockMarksTest, TheKernelAskedForIsChosen) {
   if (asked == nullptr) {
     // Unasked, the fastest this processor can run: the last available one of the list.
     std::string_view fastest;
-    for (const BlockMarker& marker : BlockMarkers()) {
+    for (const BlockMarker<DefaultTextStops>& marker : BlockMarkers<DefaultTextStops>()) {
       if (marker.available()) fastest = marker.name;
     }
-    EXPECT_EQ(ChosenBlockMarker().name, fastest);
+    EXPECT_EQ(ChosenBlockMarker<DefaultTextStops>().name, fastest);
+    EXPECT_EQ(ChosenBlockMarker<UnicodeTextStops>().name, fastest);
     return;
   }
-  for (const BlockMarker& marker : BlockMarkers()) {
+  for (const BlockMarker<DefaultTextStops>& marker : BlockMarkers<DefaultTextStops>()) {
     if (marker.name != asked) continue;
     if (!marker.available()) GTEST_SKIP() << asked << " is not available on this processor";
-    EXPECT_EQ(ChosenBlockMarker().name, asked);
+    EXPECT_EQ(ChosenBlockMarker<DefaultTextStops>().name, asked);
+    EXPECT_EQ(ChosenBlockMarker<UnicodeTextStops>().name, asked);
     return;
   }
   FAIL() << kKernelVariable << "=" << asked << " names no kernel of this build";

@@ -13,24 +13,28 @@ namespace velmorin::engine {
 namespace {
 
 // Every search from every position of the piece finds what a plain search finds.
-void ExpectPlainResults(const PieceMarks& marks, const std::vector<unsigned char>& piece) {
+template <class Stops>
+void ExpectPlainResults(const BasicPieceMarks<Stops>& marks,
+                        const std::vector<unsigned char>& piece) {
   const unsigned char* const begin = piece.data();
   const unsigned char* const end = begin + piece.size();
   for (const unsigned char* p = begin; p <= end; ++p) {
     ASSERT_EQ(marks.NextTagStop(p) - begin, std::find_if(p, end, IsTagStop) - begin)
         << "tag stop from " << p - begin << " of " << piece.size();
-    ASSERT_EQ(marks.NextTextStop(p) - begin, std::find_if(p, end, IsTextStop) - begin)
+    ASSERT_EQ(marks.NextTextStop(p) - begin, std::find_if(p, end, Stops::Is) - begin)
         << "text stop from " << p - begin << " of " << piece.size();
   }
 }
 
 // Pieces of every length around the block size and a few blocks long, stops placed at random,
-// some far apart: runs within a block, across one block's end and across several blocks.
-TEST(PieceMarksTest, FindsWhatAPlainSearchFinds) {
+// some far apart: runs within a block, across one block's end and across several blocks; each
+// reading's own text stops.
+template <class Stops>
+void ExpectPlainResultsOnRandomPieces() {
   std::mt19937_64 random(7);
-  const unsigned char alphabet[] = {'a', ' ', '<',  '>',  '\n', '&',
-                                    '`', '|', 0x01, 0x7F, 0x80, 0xFF};
-  auto marks = std::make_unique<PieceMarks>();
+  const unsigned char alphabet[] = {'a', ' ',  '<',  '>',  '\n', '&',  '`', '|',
+                                    '~', 0x01, 0x7F, 0x80, 0x9C, 0xE5, 0xFF};
+  auto marks = std::make_unique<BasicPieceMarks<Stops>>();
   for (int trial = 0; trial < 1500; ++trial) {
     std::vector<unsigned char> piece(trial < 300 ? static_cast<std::size_t>(trial)
                                                  : random() % 600);
@@ -41,6 +45,17 @@ TEST(PieceMarksTest, FindsWhatAPlainSearchFinds) {
     marks->Mark(piece.data(), piece.data() + piece.size());
     ExpectPlainResults(*marks, piece);
     if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(PieceMarksTest, FindsWhatAPlainSearchFinds) {
+  {
+    SCOPED_TRACE("default");
+    ExpectPlainResultsOnRandomPieces<DefaultTextStops>();
+  }
+  {
+    SCOPED_TRACE("unicode");
+    ExpectPlainResultsOnRandomPieces<UnicodeTextStops>();
   }
 }
 

@@ -36,6 +36,8 @@ TEST(UnicodeMarkupPassTest, WritesTheStepsOfEachKindOfInput) {
     std::string steps;
   } rows[] = {
       {"text, UTF-8 as it is", "café 中", "café 中"},
+      {"what the default alphabet translates or drops", "~`|^\\_ åäöüÅÄÖÜ £ é",
+       "~`|^\\_ åäöüÅÄÖÜ £ é"},
       {"a tag with a rule and a line feed", "a<br>\nb", "a" + kBR + kLF + "b"},
       {"tab, CR and another control",
        "a\tb\r\x01"
