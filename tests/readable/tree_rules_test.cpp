@@ -302,6 +302,10 @@ TEST(TreeRulesTest, Tables) {
        "<html><body><table><thead><tr><th>a</th><th>b</th></tr><tr><td>c</td></tr></thead>"
        "<tbody><tr><td>d</td><th>e</th></tr><tr><td>f</td></tr></tbody><tfoot><tr><td>g</td>"
        "</tr><tr><td>h</td></tr></tfoot></table>x</body></html>"},
+      {"formatting closed inside a cell is not reopened past the table",
+       "<table><tr><td><p><b>a</p><td>b<tr><td><p><i>c</p><td>d</table>e",
+       "<html><body><table><tbody><tr><td><p><b>a</b></p></td><td>b</td></tr><tr><td><p><i>c"
+       "</i></p></td><td>d</td></tr></tbody></table>e</body></html>"},
       {"the next cell or row closes what the cell left open",
        "<table><tr><td><b>a<p>b<td>c<ul><li>d<tr><td>e</table>",
        "<html><body><table><tbody><tr><td><b>a<p>b</p></b></td><td>c<ul><li>d</li></ul></td>"
