@@ -296,6 +296,20 @@ TEST(TreeRulesTest, Tables) {
       {"implied body and row", "<table><td>a<td>b<tr><th>c</table>",
        "<html><body><table><tbody><tr><td>a</td><td>b</td></tr><tr><th>c</th></tr></tbody>"
        "</table></body></html>"},
+      {"rows in every section, cells of both kinds",
+       "<table><thead><tr><th>a<th>b<tr><td>c<tbody><tr><td>d<th>e<tr><td>f<tfoot><tr><td>g"
+       "<tr><td>h</table>x",
+       "<html><body><table><thead><tr><th>a</th><th>b</th></tr><tr><td>c</td></tr></thead>"
+       "<tbody><tr><td>d</td><th>e</th></tr><tr><td>f</td></tr></tbody><tfoot><tr><td>g</td>"
+       "</tr><tr><td>h</td></tr></tfoot></table>x</body></html>"},
+      {"formatting closed inside a cell is not reopened past the table",
+       "<table><tr><td><p><b>a</p><td>b<tr><td><p><i>c</p><td>d</table>e",
+       "<html><body><table><tbody><tr><td><p><b>a</b></p></td><td>b</td></tr><tr><td><p><i>c"
+       "</i></p></td><td>d</td></tr></tbody></table>e</body></html>"},
+      {"the next cell or row closes what the cell left open",
+       "<table><tr><td><b>a<p>b<td>c<ul><li>d<tr><td>e</table>",
+       "<html><body><table><tbody><tr><td><b>a<p>b</p></b></td><td>c<ul><li>d</li></ul></td>"
+       "</tr><tr><td>e</td></tr></tbody></table></body></html>"},
       {"text before the first row goes before the table", "<table>x<tr><td>a</table>",
        "<html><body>x<table><tbody><tr><td>a</td></tr></tbody></table></body></html>"},
       {"an element before the first row goes before the table", "<table><div>x</div><tr><td>a",

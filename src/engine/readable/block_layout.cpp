@@ -45,6 +45,11 @@ bool IsList(Element element) {
          element == Element::kMenu;
 }
 
+bool IsRowOrCell(Element element) {
+  return element == Element::kTableRow || element == Element::kTableDataCell ||
+         element == Element::kTableHeaderCell;
+}
+
 bool IsHeading(Element element) {
   return element == Element::kH1 || element == Element::kH2 || element == Element::kH3 ||
          element == Element::kH4 || element == Element::kH5 || element == Element::kH6;
@@ -80,6 +85,7 @@ void BlockLayout::Open(const OpenElement& element) {
     ResetForElement(frame, element.element);
     return;
   }
+  if (IsRowOrCell(element.element)) return OpenRowOrCell(element);
   Frame frame = Top();
   ResetForElement(frame, element.element);
   if (!frame.hidden) OpenByElement(frame, element);
@@ -122,6 +128,7 @@ void BlockLayout::Close(Element element) {
     frames_.pop_back();
     return;
   }
+  if (IsRowOrCell(Top().element)) return CloseRowOrCell();
   const Frame frame = Top();
   if (!frame.hidden) CloseByElement(frame);
   if (frame.pre && preformatted_.MarkerPending()) {  // an empty pre: the marker goes on
@@ -131,6 +138,27 @@ void BlockLayout::Close(Element element) {
   if (frame.pre) --pre_depth_;
   if (frame.cell) --cell_depth_;
   if (frame.margin == Margin::kLine || frame.margin == Margin::kBlank) ApplyTop();
+}
+
+// A row or a cell opens in a frame made in place and closes by a pop: of the general steps only
+// those that can apply to them (never pre, never a list or a table to start), so that a table of
+// many short rows does not copy a frame twice at each.
+void BlockLayout::OpenRowOrCell(const OpenElement& element) {
+  Frame& frame = frames_.emplace_back(Top());
+  ResetForElement(frame, element.element);
+  if (!frame.hidden) OpenByElement(frame, element);
+  if (frame.cell) ++cell_depth_;
+  if (frame.margin == Margin::kLine || frame.margin == Margin::kBlank) ApplyTop();
+}
+
+void BlockLayout::CloseRowOrCell() {
+  const Frame& frame = Top();
+  if (!frame.hidden) CloseByElement(frame);
+  const bool cell = frame.cell;
+  const bool apply = frame.margin == Margin::kLine || frame.margin == Margin::kBlank;
+  frames_.pop_back();
+  if (cell) --cell_depth_;
+  if (apply) ApplyTop();
 }
 
 void BlockLayout::Text(std::string_view utf8) {

@@ -147,6 +147,8 @@ class BlockLayout final : public ShownContentSink {
   static bool ClosesNothing(const Frame& frame);
   static void ResetForElement(Frame& frame, Element element);
   void OpenByElement(Frame& frame, const OpenElement& element);
+  void OpenRowOrCell(const OpenElement& element);
+  void CloseRowOrCell();
   void CloseByElement(const Frame& frame);
   void OpenHeading(Frame& frame, const OpenElement& element);
   void CloseHeading(const Frame& frame);

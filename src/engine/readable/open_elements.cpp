@@ -55,13 +55,16 @@ bool OpenElements::ShowsInto(bool fostered) const {
   if (nodes_.empty()) {
     return true;
   }
-  // Content is fostered only where it would go into a table's own parts.
   const OpenNode& current = nodes_.back();
+  if (!fostered) {
+    return current.shows_content;  // the common case, asked at every element and text
+  }
+  // Content is fostered only where it would go into a table's own parts.
   const bool into_table =
       current.ns == Namespace::kHtml &&
       (current.tag == Tag::kTable || current.tag == Tag::kTbody || current.tag == Tag::kTfoot ||
        current.tag == Tag::kThead || current.tag == Tag::kTr);
-  if (fostered && into_table) {
+  if (into_table) {
     const std::size_t table = Find(Tag::kTable);
     if (table != kNone && table > 0) {
       return nodes_[table - 1].shows_content;

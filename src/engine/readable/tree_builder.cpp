@@ -38,12 +38,17 @@ void TreeBuilder::Take(const Token& token) {
     return;
   }
   const Tok tok{token, tag ? TagNamed(token.name) : Tag::kUnknown};
-  // Most tokens come in the body with an HTML element current: straight to the body's rules.
-  if (mode_ == Mode::kInBody && token.kind != TokenKind::kEndOfFile && !open_.Empty() &&
-      open_.Current().ns == Namespace::kHtml) {
+  // Most tokens come with an HTML element current, where the foreign rules never apply: in the
+  // body (or a cell's text, which the body's rules read) straight to the body's rules, elsewhere
+  // to the mode's.
+  if (token.kind == TokenKind::kEndOfFile || open_.Empty() ||
+      open_.Current().ns != Namespace::kHtml) {
+    Dispatch(tok);
+  } else if (mode_ == Mode::kInBody ||
+             (mode_ == Mode::kInCell && token.kind == TokenKind::kCharacters)) {
     InBody(tok);
   } else {
-    Dispatch(tok);
+    Process(mode_, tok);
   }
   UpdateCdata();
 }

@@ -104,6 +104,8 @@ class TreeBuilder {
   void ClearToTableBodyContext();
   void ClearToRowContext();
   void CloseCell();
+  // True when the tag (td, th or tr in a cell) was read by the rows' quick path.
+  bool NextCellOrRow(const Tok& tok);
   void InsertImplied(Tag tag);
   void ResetMode();
 

@@ -462,8 +462,41 @@ void TreeBuilder::InRow(const Tok& tok) {
   InTable(tok);
 }
 
+// A row's next cell or next row where the stack is as rows leave it: the cell current, its
+// row under it and, for a row, the row's section under that. The steps are those of closing
+// the cell and reading the tag in the row (and in the section), without the scope searches and
+// the reprocessing between the modes, which a table of many short rows pays for at every cell.
+bool TreeBuilder::NextCellOrRow(const Tok& tok) {
+  const std::size_t size = open_.Size();
+  const bool row_tag = tok.tag == Tag::kTr;
+  if (size < 3 || !(open_.CurrentIs(Tag::kTd) || open_.CurrentIs(Tag::kTh)) ||
+      !open_.IsHtml(size - 2, Tag::kTr)) {
+    return false;
+  }
+  if (row_tag && !(open_.IsHtml(size - 3, Tag::kTbody) || open_.IsHtml(size - 3, Tag::kThead) ||
+                   open_.IsHtml(size - 3, Tag::kTfoot))) {
+    return false;
+  }
+  open_.Pop();
+  formatting_.ClearToMarker();
+  if (row_tag) {
+    open_.Pop();
+    Insert(tok);
+    mode_ = Mode::kInRow;
+    return true;
+  }
+  Insert(tok);
+  mode_ = Mode::kInCell;
+  formatting_.AddMarker();
+  return true;
+}
+
 void TreeBuilder::InCell(const Tok& tok) {
   const Token& token = tok.token;
+  if (token.kind == TokenKind::kStartTag &&
+      (tok.tag == Tag::kTd || tok.tag == Tag::kTh || tok.tag == Tag::kTr) && NextCellOrRow(tok)) {
+    return;
+  }
   if (token.kind == TokenKind::kEndTag && (tok.tag == Tag::kTd || tok.tag == Tag::kTh)) {
     if (!open_.InScope(tok.tag, Scope::kTable)) {
       return;
