@@ -262,7 +262,9 @@ const char* LineBreaker::AppendShortWord(const char* p, const char* end) {
   for (const char* q = p; q < end; ++q) {
     if (kRunClasses[static_cast<unsigned char>(*q)] != 0) return nullptr;
   }
-  line_.append(p, static_cast<std::size_t>(n));
+  // A byte at a time: the line's buffer has room as a rule, and a call to append costs more
+  // than the few bytes.
+  for (const char* q = p; q < end; ++q) line_.push_back(*q);
   columns_ += static_cast<int>(n);
   const char last = end[-1];
   previous_class_ = AsciiBreakClass(last);
@@ -375,15 +377,20 @@ void LineBreaker::Overflow() {
 // A word longer than the line: as many whole clusters as fill width - 3 columns, then "-".
 void LineBreaker::CutWord() {
   const int target = std::max(1, available_ - 3);
-  if (CutsPrintableAscii(target)) {
-    const std::size_t cut = text_begin_ + static_cast<std::size_t>(target);
-    WriteLine(cut, prefix_columns_ + target, "-");
-    RestartFrom(cut, target);
-    return;
-  }
-  text::ClusterBoundaries clusters;
   std::size_t cut = text_begin_;
   int cut_columns = 0;
+  if (CutsPrintableAscii(target)) {
+    cut = text_begin_ + static_cast<std::size_t>(target);
+    cut_columns = target;
+  } else {
+    CutByClusters(target, cut, cut_columns);
+  }
+  WriteLine(cut, prefix_columns_ + cut_columns, "-");
+  RestartFrom(cut, cut_columns);
+}
+
+void LineBreaker::CutByClusters(int target, std::size_t& cut, int& cut_columns) const {
+  text::ClusterBoundaries clusters;
   int columns = 0;
   for (std::size_t at = text_begin_; at < line_.size();) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(line_.data() + at);
@@ -401,8 +408,6 @@ void LineBreaker::CutWord() {
     cut = line_.size();
     cut_columns = columns_;
   }
-  WriteLine(cut, prefix_columns_ + cut_columns, "-");
-  RestartFrom(cut, cut_columns);
 }
 
 // Printable ASCII is one column and one cluster a byte: when the bytes up to the cut and the

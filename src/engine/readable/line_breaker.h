@@ -76,6 +76,7 @@ class LineBreaker {
   void Overflow();
   void CutWord();
   bool CutsPrintableAscii(int target) const;
+  void CutByClusters(int target, std::size_t& cut, int& cut_columns) const;
   void RestartFrom(std::size_t offset, int columns);
   void WriteLine(std::size_t bytes, int columns, std::string_view suffix = {});
   void Reset();
