@@ -74,7 +74,8 @@ class LineBreaker {
   void BeginWord(BreakClass first);
   void StartLine();
   void Overflow();
-  void CutWord();
+  // Out of line: rare, and kept out of the way of a line broken at a space.
+  [[gnu::noinline]] void CutWord();
   bool CutsPrintableAscii(int target) const;
   void CutByClusters(int target, std::size_t& cut, int& cut_columns) const;
   void RestartFrom(std::size_t offset, int columns);
