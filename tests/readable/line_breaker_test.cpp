@@ -231,6 +231,38 @@ TEST(LineBreakerTest, SuffixesStickToTheWordBefore) {
   }
 }
 
+// A word longer than the line is cut between clusters, width - 3 columns in, whether its bytes
+// near the cut are plain ASCII or a mark, a letter of two bytes: whole and fed a character at
+// a time (so that the short pieces take their own way in).
+TEST(LineBreakerTest, LongWordsAreCutBetweenClusters) {
+  struct Row {
+    std::string_view name;
+    std::string_view text;
+    Lines expected;
+  };
+  const Row rows[] = {
+      {"ascii", "abcdefghijklmnop", {"abcdefg-", "hijklmnop"}},
+      {"a mark on the last letter kept", "abcdefg\u0301hijk", {"abcdefg\u0301-", "hijk"}},
+      {"a mark on the first letter cut off", "abcdefgh\u0301ijk", {"abcdefg-", "h\u0301ijk"}},
+      {"two marks after the cut", "abcdefgh\u0301\u0301ijk", {"abcdefg-", "h\u0301\u0301ijk"}},
+      {"a letter of two bytes before the cut", "ab\u00E9cdefghij", {"ab\u00E9cdef-", "ghij"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Break({row.text}, 10), row.expected);
+    std::vector<std::string_view> characters;
+    for (std::size_t at = 0; at < row.text.size();) {
+      std::size_t n = 1;
+      while (at + n < row.text.size() &&
+             (static_cast<unsigned char>(row.text[at + n]) & 0xC0) == 0x80)
+        ++n;
+      characters.push_back(row.text.substr(at, n));
+      at += n;
+    }
+    EXPECT_EQ(Break(characters, 10), row.expected);
+  }
+}
+
 // Combining marks beyond the bound in a row are dropped, so a line stays bounded in bytes.
 TEST(LineBreakerTest, ZeroWidthRunsAreBounded) {
   testing::LineCollector collector;

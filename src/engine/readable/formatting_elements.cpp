@@ -77,10 +77,7 @@ void FormattingElements::Erase(std::size_t index) {
   --size_;
 }
 
-void FormattingElements::Reconstruct(OpenElements& open, bool fostered) {
-  if (size_ == 0) {
-    return;
-  }
+void FormattingElements::ReconstructFrom(OpenElements& open, bool fostered) {
   const auto is_open = [&](const Entry& entry) {
     return entry.marker || open.FindById(entry.node_id) != OpenElements::kNone;
   };

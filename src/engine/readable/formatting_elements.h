@@ -37,7 +37,17 @@ class FormattingElements {
   void Erase(std::size_t index);
   // Reopens the entries whose elements are no longer open, as the text or an element is about
   // to be inserted; `fostered` as for OpenElements::Push.
-  void Reconstruct(OpenElements& open, bool fostered);
+  void Reconstruct(OpenElements& open, bool fostered) {
+    // Most text and elements come where nothing is to be reopened: no entry, or the last one
+    // is the current node (text inside a formatting element just opened).
+    if (size_ == 0) return;
+    const Entry& last = entries_[size_ - 1];
+    if (!last.marker && !open.Empty() && open.Current().id == last.node_id &&
+        !open.Current().removed) {
+      return;
+    }
+    ReconstructFrom(open, fostered);
+  }
 
   std::size_t Size() const { return size_; }
   Entry& At(std::size_t index) { return entries_[index]; }
@@ -46,6 +56,8 @@ class FormattingElements {
   static constexpr std::size_t kMaxFormattingElements = 48;
 
  private:
+  void ReconstructFrom(OpenElements& open, bool fostered);
+
   std::vector<Entry> entries_;
   std::size_t size_ = 0;  // the entries in use, from the first
   KeptAttributes::Views views_{};

@@ -203,6 +203,7 @@ void LineBreaker::AppendAscii(const char* p, std::size_t n, BreakClass first, Br
 const char* LineBreaker::AppendAsciiRun(const char* p, const char* end) {
   BeginWord(AsciiBreakClass(*p));
   if (columns_ > available_) Overflow();
+  if (const char* word_end = AppendShortWord(p, end); word_end != nullptr) return word_end;
   char last_word_byte = *p;
   bool white = false;
   for (;;) {
@@ -249,6 +250,28 @@ const char* LineBreaker::AppendAsciiRun(const char* p, const char* end) {
   if (!white) clusters_.BreakBefore(static_cast<unsigned char>(last_word_byte));
   zero_width_run_ = 0;
   return p;
+}
+
+// A piece that is one short word that fits (a letter between tags, a word of a link) is
+// appended at once, past the copying loop and its search for a space: what the loop would do
+// for it. Null when the piece is not such a word.
+const char* LineBreaker::AppendShortWord(const char* p, const char* end) {
+  constexpr std::ptrdiff_t kShortWord = 16;
+  const std::ptrdiff_t n = end - p;
+  if (n > kShortWord || n > available_ - columns_) return nullptr;
+  for (const char* q = p; q < end; ++q) {
+    if (kRunClasses[static_cast<unsigned char>(*q)] != 0) return nullptr;
+  }
+  // A byte at a time: the line's buffer has room as a rule, and a call to append costs more
+  // than the few bytes.
+  for (const char* q = p; q < end; ++q) line_.push_back(*q);
+  columns_ += static_cast<int>(n);
+  const char last = end[-1];
+  previous_class_ = AsciiBreakClass(last);
+  clusters_.Reset();
+  clusters_.BreakBefore(static_cast<unsigned char>(last));
+  zero_width_run_ = 0;
+  return end;
 }
 
 // The last space of the `length` bytes just added at `start` is the place to break.
@@ -354,9 +377,20 @@ void LineBreaker::Overflow() {
 // A word longer than the line: as many whole clusters as fill width - 3 columns, then "-".
 void LineBreaker::CutWord() {
   const int target = std::max(1, available_ - 3);
-  text::ClusterBoundaries clusters;
   std::size_t cut = text_begin_;
   int cut_columns = 0;
+  if (CutsPrintableAscii(target)) {
+    cut = text_begin_ + static_cast<std::size_t>(target);
+    cut_columns = target;
+  } else {
+    CutByClusters(target, cut, cut_columns);
+  }
+  WriteLine(cut, prefix_columns_ + cut_columns, "-");
+  RestartFrom(cut, cut_columns);
+}
+
+void LineBreaker::CutByClusters(int target, std::size_t& cut, int& cut_columns) const {
+  text::ClusterBoundaries clusters;
   int columns = 0;
   for (std::size_t at = text_begin_; at < line_.size();) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(line_.data() + at);
@@ -374,8 +408,16 @@ void LineBreaker::CutWord() {
     cut = line_.size();
     cut_columns = columns_;
   }
-  WriteLine(cut, prefix_columns_ + cut_columns, "-");
-  RestartFrom(cut, cut_columns);
+}
+
+// Printable ASCII is one column and one cluster a byte: when the bytes up to the cut and the
+// one after it are such, the cut is `target` bytes in, as the walk by clusters finds it.
+bool LineBreaker::CutsPrintableAscii(int target) const {
+  const std::size_t bytes = static_cast<std::size_t>(target) + 1;
+  if (line_.size() - text_begin_ < bytes) return false;
+  const std::size_t seen = std::min(line_.size() - text_begin_, bytes + 1);
+  const auto* p = reinterpret_cast<const unsigned char*>(line_.data() + text_begin_);
+  return std::all_of(p, p + seen, [](unsigned char b) { return b >= 0x20 && b < 0x7F; });
 }
 
 void LineBreaker::RestartFrom(std::size_t offset, int columns) {

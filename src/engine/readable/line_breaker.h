@@ -68,12 +68,16 @@ class LineBreaker {
  private:
   void AppendAscii(const char* p, std::size_t n, BreakClass first, BreakClass last);
   const char* AppendAsciiRun(const char* p, const char* end);
+  const char* AppendShortWord(const char* p, const char* end);
   void NoteLastSpace(std::size_t start, std::size_t length);
   const char* AppendCharacter(const char* p, const char* end);
   void BeginWord(BreakClass first);
   void StartLine();
   void Overflow();
-  void CutWord();
+  // Out of line: rare, and kept out of the way of a line broken at a space.
+  [[gnu::noinline]] void CutWord();
+  bool CutsPrintableAscii(int target) const;
+  void CutByClusters(int target, std::size_t& cut, int& cut_columns) const;
   void RestartFrom(std::size_t offset, int columns);
   void WriteLine(std::size_t bytes, int columns, std::string_view suffix = {});
   void Reset();

@@ -505,13 +505,9 @@ void TreeBuilder::BodyOtherEnd(const Tok& tok) {
 }
 
 void TreeBuilder::AdoptionAgency(const Tok& tok) {
-  if (!open_.Empty() && open_.CurrentIs(tok.tag) &&
-      formatting_.FindNode(open_.Current().id) == FormattingElements::kNone) {
-    open_.Pop();
-    return;
-  }
-  // The common case, a formatting element closed where it is the current node and the last
-  // entry listed: nothing to adopt, it is popped and unlisted as the first pass would.
+  // The common case first, a formatting element closed where it is the current node and the
+  // last entry listed: nothing to adopt, it is popped and unlisted as the first pass would.
+  // (Listed, it is not the unlisted current node of the next case: the order changes nothing.)
   if (formatting_.Size() > 0 && open_.CurrentIs(tok.tag)) {
     const std::size_t last = formatting_.Size() - 1;
     const FormattingElements::Entry& entry = formatting_.At(last);
@@ -520,6 +516,11 @@ void TreeBuilder::AdoptionAgency(const Tok& tok) {
       formatting_.Erase(last);
       return;
     }
+  }
+  if (!open_.Empty() && open_.CurrentIs(tok.tag) &&
+      formatting_.FindNode(open_.Current().id) == FormattingElements::kNone) {
+    open_.Pop();
+    return;
   }
   for (int outer = 0; outer < 8; ++outer) {
     bool done = false;
