@@ -51,6 +51,13 @@ std::optional<int> ProgressRow(const VtermScreen& screen) {
   return std::nullopt;
 }
 
+// A percentage under way shown whole, the cursor back where each update leaves it (the start
+// of the row), not caught halfway through an update.
+bool ProgressAtRest(const VtermScreen& screen) {
+  const std::optional<int> row = ProgressRow(screen);
+  return row.has_value() && screen.Cursor() == VtermScreen::Position{*row, 1};
+}
+
 class ScreenPictureTest : public ::testing::Test {
  protected:
   void Record(const PtyRun& run, milliseconds shown) {
@@ -85,10 +92,10 @@ class ScreenPictureTest : public ::testing::Test {
     Record(run, milliseconds(2000));
     run.Type("y");
     const bool seen = run.WaitFor([](const VtermScreen& screen) {
-      return ProgressRow(screen).has_value() || screen.Text(7) == "Finished!";
+      return ProgressAtRest(screen) || screen.Text(7) == "Finished!";
     });
     EXPECT_TRUE(seen) << "neither progress nor the end";
-    const bool under_way = ProgressRow(run.Screen()).has_value();
+    const bool under_way = ProgressAtRest(run.Screen());
     if (under_way) Record(run, milliseconds(3000));
     EXPECT_TRUE(run.WaitForRow(7, "Finished!", {8, 1}));
     Record(run, milliseconds(4000));
