@@ -162,7 +162,11 @@ class ConsoleSessionTest(unittest.TestCase):
         pane = self.start()
         pane.wait_for("Enter name of HTML file: [")
         # Each would type or move as the plain key: "x", Left, Right, Left, Home.
-        pane.keys("ab", ALT_X, CTRL_LEFT, CTRL_RIGHT, LEFT, ALT_LEFT, CTRL_HOME, "c")
+        # The text first, seen in the field, then the modified keys: sent while Wine's console
+        # had not yet handed "ab" over, they have been seen to come with an "a" twice.
+        pane.keys("ab")
+        pane.wait_for("[ab_")
+        pane.keys(ALT_X, CTRL_LEFT, CTRL_RIGHT, LEFT, ALT_LEFT, CTRL_HOME, "c")
         rows = pane.wait_for("[acb_")
         self.assertEqual(rows[2], "Enter name of HTML file: [acb" + "_" * 49 + "]")
         pane.keys(HOME, "sample", DELETE, DELETE, DELETE, ENTER)
