@@ -34,24 +34,29 @@ namespace velmorin::pipeline {
 //
 // A reading whose pass or layout keeps state outside these values cannot run in slices.
 
-// The default conversion: Latin-1, the tag rules, the eight entities, code page 437.
-struct DefaultReading {
-  using MarkupState = engine::MarkupState;
-  using Markup = engine::SliceMarkup;
-  using LineState = engine::LineState;
-  using LinePass = engine::LinePass;
+// Where a stream of line steps (engine/line_steps.h) has its fresh line starts and its centre
+// steps: both readings write such steps, and search them alike.
+struct LineStepSearch {
   using FreshStart = engine::FreshLineStart;
 
-  static constexpr std::size_t kMostTextPerByte = 1;
-
-  static bool SameMarkup(const MarkupState& a, const MarkupState& b) {
-    return engine::SameMarkup(a, b);
-  }
   static std::optional<FreshStart> FindFreshLineStart(std::string_view steps) {
     return engine::FindFreshLineStart(steps);
   }
   static std::optional<bool> CentreSetBy(std::string_view steps) {
     return engine::CentreSetBy(steps);
+  }
+};
+
+// The default conversion: Latin-1, the tag rules, the eight entities, code page 437.
+struct DefaultReading : LineStepSearch {
+  using MarkupState = engine::MarkupState;
+  using Markup = engine::SliceMarkup;
+  using LineState = engine::LineState;
+  using LinePass = engine::LinePass;
+  static constexpr std::size_t kMostTextPerByte = 1;
+
+  static bool SameMarkup(const MarkupState& a, const MarkupState& b) {
+    return engine::SameMarkup(a, b);
   }
   static LineState FreshLineState(const FreshStart& start, bool centre_region) {
     return engine::FreshLineState(start, centre_region);
@@ -68,24 +73,16 @@ struct DefaultReading {
 // space) only makes a fresh start found where there is none, which the check of the state
 // there turns down. Its pages run in slices only in an encoding whose decoder can start from a
 // state (UnicodeSliceMarkup::CanSlice).
-struct UnicodeReading {
+struct UnicodeReading : LineStepSearch {
   using MarkupState = engine::UnicodeSliceState;
   using Markup = engine::UnicodeSliceMarkup;
   using LineState = engine::UnicodeLineState;
   using LinePass = engine::UnicodeLinePass;
-  using FreshStart = engine::FreshLineStart;
-
   // A byte of a single-byte encoding may be a character of three bytes in UTF-8.
   static constexpr std::size_t kMostTextPerByte = 3;
 
   static bool SameMarkup(const MarkupState& a, const MarkupState& b) {
     return engine::SameUnicodeSlice(a, b);
-  }
-  static std::optional<FreshStart> FindFreshLineStart(std::string_view steps) {
-    return engine::FindFreshLineStart(steps);
-  }
-  static std::optional<bool> CentreSetBy(std::string_view steps) {
-    return engine::CentreSetBy(steps);
   }
   static LineState FreshLineState(const FreshStart& start, bool centre_region) {
     LineState state;
